@@ -1,0 +1,215 @@
+// korvane-extract: cuts a report's interval lines into depth records, or
+// the depth / cumulative cut volume table, for use in scripts.
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "depth_records.h"
+#include "file_bytes.h"
+#include "file_text.h"
+#include "program_directory.h"
+#include "report_reader.h"
+#include "settings_file.h"
+#include "volume_table.h"
+
+using namespace korvane;
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume] [--csv] REPORT\n"
+    "\n"
+    "Keeps the lines of REPORT that contain '>' and cuts each into initial depth,\n"
+    "end depth, cut volume and fill volume at the two column ends.\n"
+    "\n"
+    "  --end1 N         last character position of the depth column (0 to 32767)\n"
+    "  --end2 N         last character position of the cut volume column\n"
+    "  --settings FILE  read missing column ends from FILE instead of the\n"
+    "                   settings.ini beside this program (40 and 60 without one)\n"
+    "  --volume         print depth against cumulative cut volume instead\n"
+    "  --csv            write comma-separated values instead of tab-separated\n"
+    "  --help           show this help\n";
+
+struct Options {
+    std::optional<std::int16_t> end1, end2;
+    std::optional<std::filesystem::path> settings;
+    bool volume = false;
+    bool csv = false;
+    std::filesystem::path report;
+};
+
+std::optional<std::int16_t> ParseEnd(std::string_view text)
+{
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 32767)
+        return std::nullopt;
+    return static_cast<std::int16_t>(value);
+}
+
+// Returns the exit status to stop with, or nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options)
+{
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    bool haveReport = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            return args[++i];
+        };
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--volume") {
+            options.volume = true;
+        } else if (arg == "--csv") {
+            options.csv = true;
+        } else if (arg == "--end1" || arg == "--end2") {
+            const auto text = value();
+            const auto end = text ? ParseEnd(*text) : std::nullopt;
+            if (!end)
+                return 2;
+            (arg == "--end1" ? options.end1 : options.end2) = end;
+        } else if (arg == "--settings") {
+            const auto text = value();
+            if (!text)
+                return 2;
+            options.settings = std::filesystem::path(std::string(*text));
+        } else if (arg.size() > 1 && arg.front() == '-') {
+            return 2;
+        } else if (!haveReport) {
+            options.report = std::filesystem::path(std::string(arg));
+            haveReport = true;
+        } else {
+            return 2;
+        }
+    }
+    return haveReport ? std::nullopt : std::optional<int>(2);
+}
+
+void PrintError(TextView message) { std::fprintf(stderr, "%s\n", EncodeFileText(message).c_str()); }
+
+// The column ends as the window would start with them: those given, the
+// rest from the settings file, 40 and 60 when there is none.
+std::pair<std::int16_t, std::int16_t> ColumnEnds(const Options& options, const char* argv0)
+{
+    if (options.end1 && options.end2)
+        return {*options.end1, *options.end2};
+    std::int16_t ends[2] = {0, 0};
+    const auto programDir = ExecutableDirectory(argv0);
+    const bool haveFile = options.settings.has_value() || SettingsFileExists(programDir);
+    if (!haveFile) {
+        ends[0] = 40;
+        ends[1] = 60;
+    } else {
+        const auto file = options.settings.value_or(SettingsPath(programDir));
+        const bool loaded = LoadColumnSettingsFile(file, [&](int index, std::int16_t value) {
+            // The window's scroll bars refuse anything outside 0 to 80.
+            if (value < 0 || value > 80)
+                throw ConversionError("column end outside the scroll bar's range");
+            ends[index - 1] = value;
+        });
+        if (!loaded)
+            PrintError(kSettingsLoadErrorMessage);
+    }
+    return {options.end1.value_or(ends[0]), options.end2.value_or(ends[1])};
+}
+
+class TableWriter {
+public:
+    explicit TableWriter(bool csv) : csv_(csv) { buffer_.reserve(kFlushAt + 4096); }
+    ~TableWriter() { Flush(); }
+
+    void Row(std::initializer_list<TextView> fields)
+    {
+        bool first = true;
+        for (const TextView field : fields) {
+            if (!first)
+                buffer_.push_back(csv_ ? ',' : '\t');
+            first = false;
+            if (csv_ && field.find_first_of(u",\"\r\n") != TextView::npos) {
+                buffer_.push_back('"');
+                for (const char16_t c : field) {
+                    if (c == u'"')
+                        buffer_.push_back('"');
+                    AppendFileText(buffer_, TextView(&c, 1));
+                }
+                buffer_.push_back('"');
+            } else {
+                AppendFileText(buffer_, field);
+            }
+        }
+        buffer_.push_back('\n');
+        if (buffer_.size() >= kFlushAt)
+            Flush();
+    }
+
+    bool Flush()
+    {
+        const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) == buffer_.size();
+        buffer_.clear();
+        return ok && std::fflush(stdout) == 0;
+    }
+
+private:
+    static constexpr std::size_t kFlushAt = 1 << 16;
+    bool csv_;
+    std::string buffer_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (const auto status = ParseOptions(argc, argv, options)) {
+        if (*status == 2)
+            std::fputs(kUsage, stderr);
+        return *status;
+    }
+
+    Text report;
+    try {
+        report = ReadReportFile(options.report);
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "There is an error opening the file: %s: %s\n", options.report.string().c_str(),
+                     error.what());
+        return 1;
+    }
+
+    const auto [end1, end2] = ColumnEnds(options, argv[0]);
+    DepthRecords records;
+    if (ExtractRecords(records, std::move(report), end1, end2) == ExtractResult::ColumnsOutOfOrder) {
+        PrintError(u"Value cols NOK : Column 1 is bigger then Column 2 !");
+        return 1;
+    }
+
+    TableWriter out(options.csv);
+    if (options.volume) {
+        // A sum can still overflow part-way; nothing is printed unless the
+        // whole table can be built.
+        if (BuildVolumeRows(records, [](TextView, TextView) {}) != VolumeResult::Success) {
+            PrintError(u"No valid data in Grid !");
+            return 1;
+        }
+        out.Row({u"Depth", u"Volume"});
+        BuildVolumeRows(records, [&](TextView depth, TextView volume) { out.Row({depth, volume}); });
+    } else {
+        out.Row({u"Initial Depth", u"End Depth", u"Cut Volume", u"Fill Volume"});
+        for (std::size_t i = 1; i <= records.UpperBound(); ++i) {
+            const DepthRecord record = records[i];
+            out.Row({record.InitialDepth, record.EndDepth, record.CutVolume, record.FillVolume});
+        }
+    }
+    if (!out.Flush()) {
+        std::perror("korvane-extract: writing the table failed");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,10 @@
+// The folder the running program was started from.
+#pragma once
+
+#include <filesystem>
+
+namespace korvane {
+
+std::filesystem::path ExecutableDirectory(const char* argv0);
+
+}  // namespace korvane

@@ -1,0 +1,58 @@
+// Text and number operations every rule of Korvane is written in: 1-based
+// positions, blanks that are the space character only, a reader that takes
+// the leading number of any text, and the "#.0" one-decimal format.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane {
+
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+// Raised by an operation given an argument outside its domain, or by a
+// rounding or number reading whose result does not fit.
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The first n characters; the whole text when n reaches its length.
+TextView TakeLeft(TextView text, std::int64_t n);
+// From 1-based position `start` on, at most n characters (all when n < 0 is
+// not given); empty when start lies past the end.
+TextView TakeMid(TextView text, std::int64_t start);
+TextView TakeMid(TextView text, std::int64_t start, std::int64_t n);
+// Without leading and trailing blanks (U+0020 only).
+TextView TrimSpaces(TextView text);
+// 1-based position of the first / last occurrence; 0 when absent.
+std::int64_t FindText(TextView text, TextView pattern);
+std::int64_t FindTextLast(TextView text, TextView pattern);
+
+// Calls `piece` for every piece between CR LF pairs, in order: k pairs give
+// k+1 pieces, an empty text none. A lone CR or LF does not divide.
+void ForEachLine(TextView text, const std::function<void(TextView)>& piece);
+std::vector<TextView> DivideLines(TextView text);
+
+// The number at the start of the text; 0 when there is none. Blanks, tabs
+// and line feeds before or inside the number are skipped, so "4 0" is 40.
+double ParseLeadingNumber(TextView text);
+
+// Nearest integer, a half going to the even neighbour.
+std::int16_t RoundHalfEven16(double value);
+std::int32_t RoundHalfEven32(double value);
+
+Text IntToText(std::int64_t value);
+// The "#.0" pattern: one decimal, halves away from zero, no leading zero
+// (0 gives ".0", 0.4 gives ".4").
+Text FormatOneDecimal(double value);
+
+// Convenience for literals and messages that are plain ASCII.
+Text Ascii(std::string_view ascii);
+
+}  // namespace korvane

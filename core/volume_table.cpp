@@ -1,0 +1,26 @@
+#include "volume_table.h"
+
+namespace korvane {
+
+VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emitRow,
+                             const ReadVolumeText& readVolume)
+{
+    const std::size_t n = table.Exists() ? table.UpperBound() : 0;
+    if (n < 1)
+        return VolumeResult::NoValidData;
+    try {
+        Text volume = u"0.0";
+        emitRow(table[1].InitialDepth, volume);
+        for (std::size_t i = 2; i <= n; ++i) {
+            const double previous = ParseLeadingNumber(readVolume ? readVolume(i - 1) : volume);
+            const double cut = ParseLeadingNumber(table[i - 1].CutVolume);
+            volume = FormatOneDecimal(previous + cut);
+            emitRow(table[i].InitialDepth, volume);
+        }
+    } catch (const ConversionError&) {
+        return VolumeResult::NoValidData;
+    }
+    return VolumeResult::Success;
+}
+
+}  // namespace korvane

@@ -1,0 +1,112 @@
+#include "file_bytes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace korvane {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+[[noreturn]] void ThrowSystemError(int error)
+{
+    throw FileError(std::generic_category().message(error));
+}
+
+FileHandle Open(const std::filesystem::path& path, const char* mode)
+{
+    errno = 0;
+#ifdef _WIN32
+    const std::wstring wideMode(mode, mode + std::strlen(mode));
+    FileHandle file(_wfopen(path.c_str(), wideMode.c_str()));
+#else
+    FileHandle file(std::fopen(path.c_str(), mode));
+#endif
+    if (!file)
+        ThrowSystemError(errno ? errno : ENOENT);
+    return file;
+}
+
+bool FlushToDisk(std::FILE* file)
+{
+    if (std::fflush(file) != 0)
+        return false;
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+}  // namespace
+
+std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
+                              const std::function<void(std::string_view)>& chunk)
+{
+    const FileHandle file = Open(path, "rb");
+    constexpr std::size_t kChunk = 1 << 20;
+    const auto buffer = std::make_unique<char[]>(kChunk);
+    std::uintmax_t total = 0;
+    for (;;) {
+        errno = 0;
+        const std::size_t got = std::fread(buffer.get(), 1, kChunk, file.get());
+        if (got > 0) {
+            total += got;
+            chunk(std::string_view(buffer.get(), got));
+        }
+        if (got < kChunk) {
+            if (std::ferror(file.get()))
+                ThrowSystemError(errno ? errno : EIO);
+            return total;
+        }
+    }
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path)
+{
+    std::string bytes;
+    ReadFileChunks(path, [&](std::string_view chunk) { bytes.append(chunk); });
+    return bytes;
+}
+
+void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::filesystem::path temporary = path;
+    temporary += ".saving";
+    try {
+        {
+            FileHandle file = Open(temporary, "wb");
+            errno = 0;
+            bool saved = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()
+                         && FlushToDisk(file.get());
+            const int writeError = errno;
+            // A full disk may show only when the last buffer goes out at close.
+            saved = std::fclose(file.release()) == 0 && saved;
+            if (!saved)
+                ThrowSystemError(writeError ? writeError : (errno ? errno : EIO));
+        }
+        std::error_code error;
+        std::filesystem::rename(temporary, path, error);
+        if (error)
+            throw FileError(error.message());
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,31 @@
+// Whole-file reading and safe replacement of a file, with the system's
+// reason on failure. Files are open only inside one call.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// A file could not be read or written; what() is the system's reason.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// Hands the file to `chunk` piece by piece, so a large report never has to
+// sit in memory twice. Returns the file's size in bytes.
+std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
+                              const std::function<void(std::string_view)>& chunk);
+
+// Writes `bytes` to a temporary file beside `path`, flushes it to the disk
+// and only then renames it over `path`; on any failure `path` is left as it
+// was and the temporary file is removed.
+void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace korvane

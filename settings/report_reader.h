@@ -1,0 +1,34 @@
+// Reads a report file and keeps its interval lines: every line that
+// contains ">", whole (leading blanks, commas and quotes included), each
+// followed by CR LF. This is the text the report box holds.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "text.h"
+
+namespace korvane {
+
+// Gathers the kept lines from text given piece by piece. A line ends at
+// CR LF, at LF or at a lone CR; a last line without a line end still
+// counts; a text that ends with a line end has no extra empty line.
+class IntervalLineKeeper {
+public:
+    explicit IntervalLineKeeper(std::size_t expectedSize = 0) { kept_.reserve(expectedSize); }
+    void Feed(TextView piece);
+    Text Finish();
+
+private:
+    void EndLine(TextView line);
+
+    Text kept_;
+    Text pending_;        // the start of a line that the next piece goes on with
+    bool afterCr_ = false;  // a CR ended the last line; an LF next belongs to it
+};
+
+Text ReadReportBytes(std::string_view bytes);
+// Throws FileError with the system's reason when the file cannot be read.
+Text ReadReportFile(const std::filesystem::path& path);
+
+}  // namespace korvane

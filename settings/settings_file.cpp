@@ -1,0 +1,73 @@
+#include "settings_file.h"
+
+#include "file_bytes.h"
+#include "file_text.h"
+#include "item_reader.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr char kFileName[] = "settings.ini";
+constexpr char16_t kLabel1[] = u"[ TextCol_1 ]";
+constexpr char16_t kLabel2[] = u"[ TextCol_2 ]";
+
+std::string TextItem(TextView text) { return "\"" + EncodeFileText(text) + "\"\r\n"; }
+std::string IntegerItem(std::int16_t value) { return EncodeFileText(IntToText(value)) + "\r\n"; }
+
+}  // namespace
+
+std::filesystem::path SettingsPath(const std::filesystem::path& programDir)
+{
+    return programDir / kFileName;
+}
+
+bool SettingsFileExists(const std::filesystem::path& programDir)
+{
+    // List the folder rather than ask for the path: on a file system that
+    // ignores case the listing gives the name as stored.
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(programDir, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->path().filename() == kFileName && !it->is_directory(error))
+            return true;
+    }
+    return false;
+}
+
+bool LoadColumnSettings(const std::filesystem::path& programDir,
+                        const std::function<void(int index, std::int16_t value)>& apply)
+{
+    return LoadColumnSettingsFile(SettingsPath(programDir), apply);
+}
+
+bool LoadColumnSettingsFile(const std::filesystem::path& file,
+                            const std::function<void(int index, std::int16_t value)>& apply)
+{
+    try {
+        const Text contents = DecodeFileText(ReadFileBytes(file));
+        ItemReader reader(contents);
+        while (!reader.AtEnd()) {
+            const Text item = reader.ReadItem();
+            const int index = item == kLabel1 ? 1 : item == kLabel2 ? 2 : 0;
+            if (index != 0)
+                apply(index, RoundHalfEven16(ParseLeadingNumber(reader.ReadItem())));
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SaveColumnSettings(const std::filesystem::path& programDir, std::int16_t end1, std::int16_t end2)
+{
+    try {
+        ReplaceFileContents(SettingsPath(programDir),
+                            TextItem(kLabel1) + IntegerItem(end1) + TextItem(kLabel2) + IntegerItem(end2));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace korvane

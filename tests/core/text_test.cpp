@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "text.h"
+
+using namespace korvane;
+
+TEST(TextOperations, TakeLeftAndTakeMid)
+{
+    EXPECT_EQ(TakeLeft(u"abc", 10), u"abc");
+    EXPECT_EQ(TakeLeft(u"abc", 0), u"");
+    EXPECT_EQ(TakeLeft(u"abc", 2), u"ab");
+    EXPECT_EQ(TakeMid(u"abcdef", 3, 2), u"cd");
+    EXPECT_EQ(TakeMid(u"abc", 4), u"");
+    EXPECT_EQ(TakeMid(u"abc", 2), u"bc");
+    EXPECT_EQ(TakeMid(u"abc", 3, 10), u"c");
+    EXPECT_EQ(TakeMid(u"abc", 9, 0), u"");
+}
+
+TEST(TextOperations, ArgumentsOutsideTheirDomainAreConversionErrors)
+{
+    EXPECT_THROW(TakeLeft(u"abc", -1), ConversionError);
+    EXPECT_THROW(TakeMid(u"abc", 0), ConversionError);
+    EXPECT_THROW(TakeMid(u"abc", 1, -1), ConversionError);
+}
+
+TEST(TextOperations, TrimSpacesRemovesBlanksOnly)
+{
+    EXPECT_EQ(TrimSpaces(u"  a b  "), u"a b");
+    EXPECT_EQ(TrimSpaces(u"\ta "), u"\ta");  // a tab is not a blank
+    EXPECT_EQ(TrimSpaces(u"   "), u"");
+    EXPECT_EQ(TrimSpaces(u""), u"");
+}
+
+TEST(TextOperations, FindFirstAndLast)
+{
+    EXPECT_EQ(FindText(u"a b c", u" "), 2);
+    EXPECT_EQ(FindTextLast(u"a b c", u" "), 4);
+    EXPECT_EQ(FindText(u"abc", u" "), 0);
+    EXPECT_EQ(FindTextLast(u"abc", u" "), 0);
+    EXPECT_EQ(FindText(u"abcabc", u"bc"), 2);
+    EXPECT_EQ(FindTextLast(u"abcabc", u"bc"), 5);
+}
+
+TEST(TextOperations, DivideLinesSplitsAtCrLfOnly)
+{
+    const struct {
+        Text text;
+        std::vector<TextView> pieces;
+    } cases[] = {
+        {u"a\r\nb\r\n", {u"a", u"b", u""}},
+        {u"", {}},
+        {u"a", {u"a"}},
+        {u"a\rb\nc", {u"a\rb\nc"}},  // a lone CR or LF does not divide
+        {u"\r\n", {u"", u""}},
+        {u"a\r\r\nb", {u"a\r", u"b"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DivideLines(c.text), c.pieces) << "text of length " << c.text.size();
+}
+
+TEST(NumberReading, ParseLeadingNumber)
+{
+    const struct {
+        const char16_t* text;
+        double value;
+    } cases[] = {
+        {u"", 0},
+        {u"abc", 0},
+        {u"-1.000", -1},
+        {u".5", 0.5},
+        {u"-.5", -0.5},
+        {u"+7", 7},
+        {u"4 0", 40},            // blanks inside the number are skipped
+        {u" \t\n12", 12},        // as are tabs and line feeds before it
+        {u"45.0 m3", 45},        // reading stops at the first foreign character
+        {u"12abc", 12},
+        {u"1,5", 1},             // the decimal point is always the full stop
+        {u"1.5e2", 150},
+        {u"1.5E-1", 0.15},
+        {u"2e+3", 2000},
+        {u"12E", 12},            // an exponent letter without digits is not read
+        {u"12e-", 12},
+        {u"5.", 5},
+        {u".", 0},
+        {u"-", 0},
+        {u"\r12", 0},            // a CR is not skipped
+        {u"1e-400", 0},          // too small to hold reads as zero
+        {u"0.000000000000000000000000000000000001e-300", 0},
+        {u"1 . 2 5", 1.25},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ParseLeadingNumber(c.text), c.value) << std::u16string_view(c.text).size();
+}
+
+TEST(NumberReading, TooLargeForADoubleIsAConversionError)
+{
+    EXPECT_THROW(ParseLeadingNumber(u"1e400"), ConversionError);
+    EXPECT_THROW(ParseLeadingNumber(u"-1e400"), ConversionError);
+    EXPECT_THROW(ParseLeadingNumber(u"1e99999999999999999999999"), ConversionError);
+    EXPECT_THROW(ParseLeadingNumber(Text(400, u'9')), ConversionError);
+    EXPECT_DOUBLE_EQ(ParseLeadingNumber(Text(400, u'9') + u"e-390"), 1e10);
+}
+
+TEST(NumberRounding, HalvesGoToTheEvenNeighbour)
+{
+    const struct {
+        double value;
+        int rounded;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {79.5, 80}, {78.5, 78}, {12.5, 12},
+                 {13.5, 14}, {0.4, 0}, {-0.5, 0}, {32767.4, 32767}, {-32768.4, -32768}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundHalfEven16(c.value), c.rounded) << c.value;
+        EXPECT_EQ(RoundHalfEven32(c.value), c.rounded) << c.value;
+    }
+    EXPECT_THROW(RoundHalfEven16(32767.5), ConversionError);
+    EXPECT_THROW(RoundHalfEven16(-32768.6), ConversionError);
+    EXPECT_EQ(RoundHalfEven32(32768), 32768);
+    EXPECT_THROW(RoundHalfEven32(2147483647.5), ConversionError);
+    EXPECT_THROW(RoundHalfEven32(std::nan("")), ConversionError);
+}
+
+TEST(NumberWriting, IntToText)
+{
+    EXPECT_EQ(IntToText(40), u"40");
+    EXPECT_EQ(IntToText(-7), u"-7");
+    EXPECT_EQ(IntToText(0), u"0");
+}
+
+TEST(NumberWriting, FormatOneDecimal)
+{
+    const struct {
+        double value;
+        const char16_t* text;
+    } cases[] = {
+        {0, u".0"},           // no leading zero
+        {0.4, u".4"},
+        {45, u"45.0"},
+        {12.34, u"12.3"},
+        {-5, u"-5.0"},
+        {0.05, u".1"},        // halves go away from zero
+        {-0.05, u"-.1"},
+        {0.25, u".3"},
+        {2.45, u"2.5"},       // judged as written with 15 digits, not on the binary value
+        {0.1 + 0.25, u".4"},
+        {-0.04, u".0"},       // a negative value that rounds to zero loses its sign
+        {9.95, u"10.0"},
+        {99.96, u"100.0"},
+        {1234567.25, u"1234567.3"},
+        {1e20, u"100000000000000000000.0"},
+        {0.0001, u".0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatOneDecimal(c.value), c.text) << c.value;
+    EXPECT_THROW(FormatOneDecimal(INFINITY), ConversionError);
+}
+
+TEST(NumberWriting, FormattedValuesReadBackUnchanged)
+{
+    for (const double v : {0.0, 0.5, 0.8, 12.3, -4.5, 1e6 + 0.1})
+        EXPECT_EQ(FormatOneDecimal(ParseLeadingNumber(FormatOneDecimal(v))), FormatOneDecimal(v)) << v;
+}

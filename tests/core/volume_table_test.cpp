@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "volume_table.h"
+
+using namespace korvane;
+
+namespace {
+
+using Rows = std::vector<std::pair<Text, Text>>;
+
+// A table whose records have the given initial depths d1, d2 ... and cut volumes.
+DepthRecords TableWithCuts(const std::vector<Text>& cuts)
+{
+    Text text;
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+        text += u"d" + IntToText(static_cast<int>(i + 1)) + u" >|" + cuts[i] + u"\r\n";
+    DepthRecords table;
+    ExtractRecords(table, text, 5, 40);
+    return table;
+}
+
+std::pair<VolumeResult, Rows> Build(const DepthRecords& table)
+{
+    Rows rows;
+    const auto result = BuildVolumeRows(table, [&](TextView depth, TextView volume) {
+        rows.emplace_back(Text(depth), Text(volume));
+    });
+    return {result, rows};
+}
+
+}  // namespace
+
+TEST(CumulativeVolume, RunningTotalOfEarlierCutVolumes)
+{
+    const struct {
+        const char* fault;
+        std::vector<Text> cuts;
+        std::vector<Text> volumes;
+    } cases[] = {
+        {"one record shows 0.0", {u"5.0"}, {u"0.0"}},
+        {"the last record's cut is never added", {u"5.0", u"15.0", u"25.0"}, {u"0.0", u"5.0", u"20.0"}},
+        {"the total is rounded at every step", {u"0.04", u"0.04", u"9"}, {u"0.0", u".0", u".0"}},
+        {"a total below one is read back", {u"0.5", u"0.3", u"1"}, {u"0.0", u".5", u".8"}},
+        {"empty and non-numeric cuts count as zero", {u"", u"abc", u"2"}, {u"0.0", u".0", u".0"}},
+        {"negative cut volumes subtract", {u"-1.5", u"0.5", u"0"}, {u"0.0", u"-1.5", u"-1.0"}},
+    };
+    for (const auto& c : cases) {
+        const auto [result, rows] = Build(TableWithCuts(c.cuts));
+        EXPECT_EQ(result, VolumeResult::Success) << c.fault;
+        ASSERT_EQ(rows.size(), c.volumes.size()) << c.fault;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].first, u"d" + IntToText(static_cast<int>(i + 1))) << c.fault;
+            EXPECT_EQ(rows[i].second, c.volumes[i]) << c.fault << ", row " << i + 1;
+        }
+    }
+}
+
+TEST(CumulativeVolume, NoValidDataWithoutRecords)
+{
+    DepthRecords missing;
+    EXPECT_EQ(Build(missing).first, VolumeResult::NoValidData);
+    DepthRecords empty;
+    ExtractRecords(empty, u"", 15, 35);
+    EXPECT_EQ(Build(empty).first, VolumeResult::NoValidData);
+    EXPECT_TRUE(Build(empty).second.empty());
+}
+
+TEST(CumulativeVolume, OverflowStopsTheRowsWithNoValidData)
+{
+    const auto [overflowingNumber, rows1] = Build(TableWithCuts({u"1", u"1e400", u"1"}));
+    EXPECT_EQ(overflowingNumber, VolumeResult::NoValidData);
+    EXPECT_EQ(rows1.size(), 2u);  // rows before the failure were emitted
+    const auto [overflowingSum, rows2] = Build(TableWithCuts({u"1e308", u"1e308", u"1", u"1"}));
+    EXPECT_EQ(overflowingSum, VolumeResult::NoValidData);
+    EXPECT_EQ(rows2.size(), 2u);
+}
+
+TEST(CumulativeVolume, PreviousTotalIsReadWhereTheRowsAreKept)
+{
+    const DepthRecords table = TableWithCuts({u"1", u"2", u"3"});
+    std::vector<Text> cells;
+    const auto result = BuildVolumeRows(
+        table, [&](TextView, TextView volume) { cells.emplace_back(volume); },
+        [&](std::size_t row) { return row == 1 ? Text(u"100") : cells.at(row - 1); });
+    ASSERT_EQ(result, VolumeResult::Success);
+    EXPECT_EQ(cells, (std::vector<Text>{u"0.0", u"101.0", u"103.0"}));
+}

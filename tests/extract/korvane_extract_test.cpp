@@ -1,0 +1,128 @@
+// korvane-extract run as a script would run it: exit status, stdout, stderr.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "test_folder.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome Extract(const TestFolder& folder, const std::string& args)
+{
+    const auto out = folder.path() / "stdout", err = folder.path() / "stderr";
+    const std::string command = std::string(KORVANE_EXTRACT) + " " + args + " >" + out.string() + " 2>" + err.string();
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, folder.Read("stdout"), folder.Read("stderr")};
+}
+
+const std::string kReport =
+    "VOLUME REPORT\r\n"
+    "  -1.000 >   0.000      45.0     12.3\r\n"
+    "   0.000 >   1.000       5.5      0.0\r\n"
+    "TOTAL                   50.5     12.3\r\n";
+
+}  // namespace
+
+TEST(KorvaneExtract, CutsTheReportAtTheGivenEnds)
+{
+    TestFolder folder;
+    folder.Write("r.txt", kReport);
+    const Outcome run = Extract(folder, "--end1 19 --end2 29 " + (folder.path() / "r.txt").string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Initial Depth\tEnd Depth\tCut Volume\tFill Volume\n"
+              "-1.000\t0.000\t45.0\t12.3\n"
+              "0.000\t1.000\t5.5\t0.0\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(KorvaneExtract, VolumeTableAndLfReports)
+{
+    TestFolder folder;
+    std::string lf = kReport;
+    std::erase(lf, '\r');
+    folder.Write("r.txt", lf);
+    const Outcome run = Extract(folder, "--volume --end1 19 --end2 29 " + (folder.path() / "r.txt").string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Depth\tVolume\n-1.000\t0.0\n0.000\t45.0\n");
+}
+
+TEST(KorvaneExtract, CsvQuotesOnlyWhereNeeded)
+{
+    TestFolder folder;
+    folder.Write("r.txt", "1 > 2  a,b  \"q\"\r\n");
+    const Outcome run = Extract(folder, "--csv --end1 5 --end2 10 " + (folder.path() / "r.txt").string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Initial Depth,End Depth,Cut Volume,Fill Volume\n1,2,\"a,b\",\"\"\"q\"\"\"\n");
+}
+
+TEST(KorvaneExtract, ColumnEndsFromTheSettingsFile)
+{
+    TestFolder folder;
+    folder.Write("r.txt", kReport);
+    const auto report = (folder.path() / "r.txt").string();
+    folder.Write("s.ini", "\"[ TextCol_1 ]\"\r\n19\r\n\"[ TextCol_2 ]\"\r\n29\r\n");
+    const std::string settings = "--settings " + (folder.path() / "s.ini").string() + " ";
+
+    Outcome run = Extract(folder, settings + report);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("-1.000\t0.000\t45.0\t12.3\n"), std::string::npos) << run.out;
+
+    // A given end wins over the file's.
+    run = Extract(folder, settings + "--end2 25 " + report);
+    EXPECT_NE(run.out.find("-1.000\t0.000\t4\t5.0     12.3\n"), std::string::npos) << run.out;
+
+    // A value the scroll bar would refuse fails the load; what was applied stays.
+    folder.Write("s.ini", "\"[ TextCol_1 ]\"\r\n19\r\n\"[ TextCol_2 ]\"\r\n90\r\n");
+    run = Extract(folder, settings + "--end2 29 " + report);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "There is an error in the ...\\settings.ini file \n");
+    EXPECT_NE(run.out.find("-1.000\t0.000\t45.0\t12.3\n"), std::string::npos) << run.out;
+}
+
+TEST(KorvaneExtract, ErrorsGoToStderrWithNothingOnStdout)
+{
+    TestFolder folder;
+    folder.Write("r.txt", kReport);
+    folder.Write("headers.txt", "VOLUME REPORT\r\n");
+    const auto report = (folder.path() / "r.txt").string();
+    const auto missing = (folder.path() / "missing.txt").string();
+    const struct {
+        std::string args;
+        int status;
+        std::string err;  // the start of stderr
+    } cases[] = {
+        {"--end1 30 --end2 30 " + report, 1, "Value cols NOK : Column 1 is bigger then Column 2 !\n"},
+        {"--volume --end1 5 --end2 9 " + (folder.path() / "headers.txt").string(), 1, "No valid data in Grid !\n"},
+        {"--end1 5 --end2 9 " + missing, 1,
+         "There is an error opening the file: " + missing + ": No such file or directory\n"},
+        {"--end1 5 --end2 x " + report, 2, "Usage: korvane-extract"},
+        {"--end1 5 --end2 40000 " + report, 2, "Usage: korvane-extract"},
+        {"--end1 -1 --end2 5 " + report, 2, "Usage: korvane-extract"},
+        {"--bogus " + report, 2, "Usage: korvane-extract"},
+        {"--end1 5 --end2 9", 2, "Usage: korvane-extract"},
+        {"--end1", 2, "Usage: korvane-extract"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Extract(folder, c.args);
+        EXPECT_EQ(run.status, c.status) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << c.args;
+    }
+}
+
+TEST(KorvaneExtract, HelpPrintsUsage)
+{
+    TestFolder folder;
+    const Outcome run = Extract(folder, "--help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume] [--csv] REPORT", 0),
+              0u);
+}

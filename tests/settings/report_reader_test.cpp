@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "file_bytes.h"
+#include "file_text.h"
+#include "report_reader.h"
+#include "test_folder.h"
+
+using namespace korvane;
+
+TEST(ReportReading, KeepsWholeIntervalLines)
+{
+    const struct {
+        const char* fault;
+        std::string bytes;
+        Text kept;
+    } cases[] = {
+        {"only lines with '>' are kept", "-1.000 > 0.000               45.0\r\nTOTAL 450.0\r\n",
+         u"-1.000 > 0.000               45.0\r\n"},
+        {"commas, quotes and leading blanks stay", "   1,000 > \"2,000\"\r\n", u"   1,000 > \"2,000\"\r\n"},
+        {"LF line ends become CR LF", "a > b\nc\nd > e\n", u"a > b\r\nd > e\r\n"},
+        {"a lone CR ends a line", "a > b\rc > d\r", u"a > b\r\nc > d\r\n"},
+        {"a last line without line end counts", "a > b\r\nc > d", u"a > b\r\nc > d\r\n"},
+        {"no line with '>' gives nothing", "HEADER\r\nTOTAL\r\n", u""},
+        {"an empty file gives nothing", "", u""},
+        {"right-aligned depths keep their columns", "   -5.000 >   -4.750\r\n    0.000 >    0.250\r\n",
+         u"   -5.000 >   -4.750\r\n    0.000 >    0.250\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadReportBytes(c.bytes), c.kept) << c.fault;
+}
+
+TEST(FileDecoding, Utf8OrWindows1252)
+{
+    const struct {
+        const char* fault;
+        std::string bytes;
+        Text text;
+    } cases[] = {
+        {"valid UTF-8 is decoded", "m\xC2\xB3 \xE2\x82\xAC", u"m\u00B3 \u20AC"},
+        {"a byte-order mark is dropped", "\xEF\xBB\xBF" "a", u"a"},
+        {"invalid UTF-8 is Windows-1252", "m\xB3 \x80", u"m\u00B3 \u20AC"},
+        {"undefined bytes keep their value", "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
+        {"a cut-off sequence at the end is Windows-1252", "a\xE2\x82", u"a\u00E2\u201A"},
+        {"characters beyond 16 bits become surrogate pairs", "\xF0\x9F\x98\x80", u"\U0001F600"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.fault;
+}
+
+TEST(FileDecoding, ChunksMaySplitASequence)
+{
+    const std::string bytes = "\xEF\xBB\xBFx\xE2\x82\xACy";
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+        FileEncodingProbe probe;
+        probe.Feed(bytes.substr(0, cut));
+        probe.Feed(bytes.substr(cut));
+        ASSERT_EQ(probe.Result(), FileEncoding::Utf8) << cut;
+        FileTextDecoder decoder(FileEncoding::Utf8);
+        Text text;
+        decoder.Decode(bytes.substr(0, cut), text);
+        decoder.Decode(bytes.substr(cut), text);
+        EXPECT_EQ(text, u"x\u20ACy") << cut;
+    }
+}
+
+TEST(FileDecoding, EncodingBackToUtf8)
+{
+    EXPECT_EQ(EncodeFileText(u"m\u00B3\U0001F600"), "m\xC2\xB3\xF0\x9F\x98\x80");
+    EXPECT_EQ(EncodeFileText(Text(1, char16_t(0xD83D))), "\xEF\xBF\xBD") << "a lone surrogate";
+}
+
+TEST(ReportReading, FromAFileAcrossChunkBoundaries)
+{
+    TestFolder folder;
+    // Lines long enough that the 1 MiB chunks end inside lines and between
+    // CR and LF.
+    std::string bytes;
+    Text expected;
+    for (int i = 0; bytes.size() < 3'500'000; ++i) {
+        const std::string line = std::to_string(i) + " > " + std::string(static_cast<std::size_t>(i % 97), ' ')
+                                 + "\xC3\xA9";
+        bytes += line + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+        bytes += "dropped\r\n";
+        expected += DecodeFileText(line) + u"\r\n";
+    }
+    const auto path = folder.Write("report.txt", bytes);
+    EXPECT_EQ(ReadReportFile(path), expected);
+}
+
+TEST(ReportReading, AMissingFileIsAFileError)
+{
+    TestFolder folder;
+    EXPECT_THROW(ReadReportFile(folder.path() / "missing.txt"), FileError);
+    EXPECT_THROW(ReadReportFile(folder.path()), FileError) << "a folder";
+}

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+
+#include "settings_file.h"
+#include "test_folder.h"
+
+using namespace korvane;
+
+namespace {
+
+using Applied = std::vector<std::pair<int, int>>;
+
+std::pair<bool, Applied> Load(const TestFolder& folder)
+{
+    Applied applied;
+    const bool ok = LoadColumnSettings(folder.path(), [&](int index, std::int16_t value) {
+        applied.emplace_back(index, value);
+    });
+    return {ok, applied};
+}
+
+const std::string kWritten40And60 = "\"[ TextCol_1 ]\"\r\n40\r\n\"[ TextCol_2 ]\"\r\n60\r\n";
+
+}  // namespace
+
+TEST(SettingsFile, SaveWritesTheFourLines)
+{
+    TestFolder folder;
+    ASSERT_TRUE(SaveColumnSettings(folder.path(), 40, 60));
+    EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
+    EXPECT_EQ(kWritten40And60.size(), 42u);
+    ASSERT_TRUE(SaveColumnSettings(folder.path(), -3, 7));
+    EXPECT_EQ(folder.Read("settings.ini"), "\"[ TextCol_1 ]\"\r\n-3\r\n\"[ TextCol_2 ]\"\r\n7\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+        << "no temporary file is left behind";
+}
+
+TEST(SettingsFile, LoadAppliesEveryValueInFileOrder)
+{
+    const struct {
+        const char* fault;
+        std::string contents;
+        bool ok;
+        Applied applied;
+    } cases[] = {
+        {"the saved file reads back", kWritten40And60, true, {{1, 40}, {2, 60}}},
+        {"a missing label leaves that column alone", "\"[ TextCol_2 ]\"\r\n25\r\n", true, {{2, 25}}},
+        {"labels in either order", "\"[ TextCol_2 ]\"\r\n5\r\n\"[ TextCol_1 ]\"\r\n3\r\n", true, {{2, 5}, {1, 3}}},
+        {"a repeated label is applied each time", "\"[ TextCol_1 ]\"\r\n5\r\n\"[ TextCol_1 ]\"\r\n6\r\n", true,
+         {{1, 5}, {1, 6}}},
+        {"unquoted labels still match", "[ TextCol_1 ]\r\n15\r\n[ TextCol_2 ]\r\n35\r\n", true, {{1, 15}, {2, 35}}},
+        {"a half goes to the even neighbour", "\"[ TextCol_1 ]\"\r\n12.5\r\n\"[ TextCol_2 ]\"\r\n13.5\r\n", true,
+         {{1, 12}, {2, 14}}},
+        {"an empty file applies nothing", "", true, {}},
+        {"other items are ignored", "hello\r\n1,2\r\n\r\n", true, {}},
+        {"LF line ends are read too", "\"[ TextCol_1 ]\"\n9\n", true, {{1, 9}}},
+        {"a trailing label fails", "\"[ TextCol_2 ]\"\r\n25\r\n\"[ TextCol_1 ]\"\r\n", false, {{2, 25}}},
+        {"a value outside 16 bits fails", "\"[ TextCol_1 ]\"\r\n40000\r\n", false, {}},
+        {"a value too large for a double fails", "\"[ TextCol_1 ]\"\r\n1e400\r\n", false, {}},
+        {"a non-numeric value reads as 0", "\"[ TextCol_1 ]\"\r\nabc\r\n", true, {{1, 0}}},
+    };
+    for (const auto& c : cases) {
+        TestFolder folder;
+        folder.Write("settings.ini", c.contents);
+        const auto [ok, applied] = Load(folder);
+        EXPECT_EQ(ok, c.ok) << c.fault;
+        EXPECT_EQ(applied, c.applied) << c.fault;
+    }
+}
+
+TEST(SettingsFile, LoadFailsWhenApplyRefusesOrTheFileIsMissing)
+{
+    TestFolder folder;
+    EXPECT_FALSE(Load(folder).first);
+    folder.Write("settings.ini", kWritten40And60);
+    Applied applied;
+    EXPECT_FALSE(LoadColumnSettings(folder.path(), [&](int index, std::int16_t value) {
+        if (index == 2)
+            throw std::out_of_range("refused");
+        applied.emplace_back(index, value);
+    }));
+    EXPECT_EQ(applied, (Applied{{1, 40}}));
+}
+
+TEST(SettingsFile, ExistsOnlyUnderTheExactName)
+{
+    TestFolder folder;
+    EXPECT_FALSE(SettingsFileExists(folder.path()));
+    folder.Write("Settings.ini", kWritten40And60);
+    EXPECT_FALSE(SettingsFileExists(folder.path()));
+    folder.Write("settings.ini", kWritten40And60);
+    EXPECT_TRUE(SettingsFileExists(folder.path()));
+    TestFolder other;
+    std::filesystem::create_directory(other.path() / "settings.ini");
+    EXPECT_FALSE(SettingsFileExists(other.path())) << "a folder of that name is no settings file";
+    EXPECT_EQ(SettingsPath(folder.path()), folder.path() / "settings.ini");
+}
+
+TEST(SettingsFile, AFailedSaveLeavesTheOldFileIntact)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no way to make a write fail here";
+    TestFolder folder;
+    ASSERT_TRUE(SaveColumnSettings(folder.path(), 40, 60));
+
+    // A full disk: the temporary file is /dev/full, so every write fails.
+    std::filesystem::create_symlink("/dev/full", folder.path() / "settings.ini.saving");
+    EXPECT_FALSE(SaveColumnSettings(folder.path(), 15, 35));
+    EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.path() / "settings.ini.saving"))
+        << "the temporary file is removed";
+
+    // A folder where the temporary file cannot be created.
+    std::filesystem::create_directory(folder.path() / "settings.ini.saving");
+    EXPECT_FALSE(SaveColumnSettings(folder.path(), 15, 35));
+    EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
+}

@@ -1,0 +1,34 @@
+#include "test_folder.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+TestFolder::TestFolder()
+{
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() / ("korvane-test-" + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+}
+
+TestFolder::~TestFolder()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path TestFolder::Write(const std::string& name, std::string_view bytes) const
+{
+    const auto file = path_ / name;
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+std::string TestFolder::Read(const std::string& name) const
+{
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
