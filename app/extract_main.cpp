@@ -121,46 +121,76 @@ std::pair<std::int16_t, std::int16_t> ColumnEnds(const Options& options, const c
     return {options.end1.value_or(ends[0]), options.end2.value_or(ends[1])};
 }
 
+// Writes rows to stdout through a buffer of its own: a million rows are
+// mostly ASCII characters copied straight into it.
 class TableWriter {
 public:
-    explicit TableWriter(bool csv) : csv_(csv) { buffer_.reserve(kFlushAt + 4096); }
-    ~TableWriter() { Flush(); }
+    explicit TableWriter(bool csv) : csv_(csv), buffer_(kSize) {}
 
     void Row(std::initializer_list<TextView> fields)
     {
         bool first = true;
         for (const TextView field : fields) {
             if (!first)
-                buffer_.push_back(csv_ ? ',' : '\t');
+                PutByte(csv_ ? ',' : '\t');
             first = false;
             if (csv_ && field.find_first_of(u",\"\r\n") != TextView::npos) {
-                buffer_.push_back('"');
-                for (const char16_t c : field) {
-                    if (c == u'"')
-                        buffer_.push_back('"');
-                    AppendFileText(buffer_, TextView(&c, 1));
-                }
-                buffer_.push_back('"');
+                Text quoted = u"\"";
+                for (const char16_t c : field)
+                    quoted.append(c == u'"' ? 2 : 1, c);
+                Put(quoted.append(1, u'"'));
             } else {
-                AppendFileText(buffer_, field);
+                Put(field);
             }
         }
-        buffer_.push_back('\n');
-        if (buffer_.size() >= kFlushAt)
-            Flush();
+        PutByte('\n');
     }
 
     bool Flush()
     {
-        const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) == buffer_.size();
-        buffer_.clear();
-        return ok && std::fflush(stdout) == 0;
+        const bool ok = std::fwrite(buffer_.data(), 1, used_, stdout) == used_;
+        used_ = 0;
+        return ok && std::fflush(stdout) == 0 && !failed_;
     }
 
 private:
-    static constexpr std::size_t kFlushAt = 1 << 16;
+    static constexpr std::size_t kSize = 1 << 16;
+
+    void PutByte(char byte)
+    {
+        if (used_ == kSize)
+            FlushSome();
+        buffer_[used_++] = byte;
+    }
+
+    void Put(TextView field)
+    {
+        if (kSize - used_ < field.size())
+            FlushSome();
+        std::size_t i = 0;
+        if (field.size() <= kSize - used_) {
+            char* const out = buffer_.data() + used_;
+            for (; i < field.size() && field[i] < 0x80; ++i)
+                out[i] = static_cast<char>(field[i]);
+            used_ += i;
+        }
+        if (i < field.size()) {
+            const std::string rest = EncodeFileText(field.substr(i));
+            for (const char byte : rest)
+                PutByte(byte);
+        }
+    }
+
+    void FlushSome()
+    {
+        failed_ = std::fwrite(buffer_.data(), 1, used_, stdout) != used_ || failed_;
+        used_ = 0;
+    }
+
     bool csv_;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    bool failed_ = false;
 };
 
 }  // namespace

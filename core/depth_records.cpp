@@ -1,8 +1,23 @@
 #include "depth_records.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace korvane {
+
+namespace {
+
+// Position of the next CR LF at or after `from`.
+std::size_t NextLineEnd(TextView text, std::size_t from)
+{
+    for (std::size_t at = from; (at = FindChar(text, u'\r', at)) != TextView::npos; ++at)
+        if (at + 1 < text.size() && text[at + 1] == u'\n')
+            return at;
+    return TextView::npos;
+}
+
+}  // namespace
 
 DepthRecord DepthRecords::operator[](std::size_t slot) const
 {
@@ -19,39 +34,63 @@ DepthRecords::Span DepthRecords::SpanOf(TextView field) const
             static_cast<std::uint32_t>(field.size())};
 }
 
-ExtractResult ExtractRecords(DepthRecords& table, Text reportText, std::int16_t end1, std::int16_t end2)
+namespace {
+
+// Why a cut cannot go ahead; nothing of the table has changed yet.
+std::optional<ExtractResult> Refusal(TextView reportText, std::int16_t end1, std::int16_t end2)
 {
     if (end1 >= end2)
         return ExtractResult::ColumnsOutOfOrder;
-    // Checked before the table is touched, so a bad call never leaves it
-    // half rebuilt.
     if (end1 < 0)
         throw ConversionError("column end must not be negative");
     if (reportText.size() > std::numeric_limits<std::uint32_t>::max())
         throw ConversionError("report text too large");
+    return std::nullopt;
+}
 
-    table.exists_ = true;
+}  // namespace
+
+ExtractResult ExtractRecords(DepthRecords& table, const Text& reportText, std::int16_t end1, std::int16_t end2)
+{
+    if (const auto refused = Refusal(reportText, end1, end2))
+        return *refused;
+    table.text_.assign(reportText);
+    table.CutLines(end1, end2);
+    return ExtractResult::Success;
+}
+
+ExtractResult ExtractRecords(DepthRecords& table, Text&& reportText, std::int16_t end1, std::int16_t end2)
+{
+    if (const auto refused = Refusal(reportText, end1, end2))
+        return *refused;
     table.text_ = std::move(reportText);
-    table.records_.assign(1, {});  // slot 0, never filled
+    table.CutLines(end1, end2);
+    return ExtractResult::Success;
+}
 
-    const TextView text(table.text_);
-    const TextView lineEnd = u"\r\n";
+void DepthRecords::CutLines(std::int16_t end1, std::int16_t end2)
+{
+    exists_ = true;
+    const TextView text(text_);
+    records_.clear();
+    records_.reserve(1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')));
+    records_.emplace_back();  // slot 0, never filled
+
     // Only pieces followed by CR LF are cut: the piece after the last CR LF
     // is the empty rest the report box leaves behind its final line.
-    for (std::size_t from = 0, end; (end = text.find(lineEnd, from)) != TextView::npos; from = end + 2) {
+    for (std::size_t from = 0, end; (end = NextLineEnd(text, from)) != TextView::npos; from = end + 2) {
         const TextView line = text.substr(from, end - from);
-        DepthRecords::Spans& spans = table.records_.emplace_back();
+        Spans& spans = records_.emplace_back();
 
         const TextView seg = TrimSpaces(TakeLeft(line, end1));
         if (const auto firstBlank = FindText(seg, u" "); firstBlank != 0) {
-            spans[0] = table.SpanOf(TakeLeft(seg, firstBlank - 1));
-            spans[1] = table.SpanOf(TakeMid(seg, FindTextLast(seg, u" ") + 1));
+            spans[0] = SpanOf(TakeLeft(seg, firstBlank - 1));
+            spans[1] = SpanOf(TakeMid(seg, FindTextLast(seg, u" ") + 1));
         }
-        spans[3] = table.SpanOf(TrimSpaces(TakeMid(line, end1 + 1, end2 - end1)));
+        spans[3] = SpanOf(TrimSpaces(TakeMid(line, end1 + 1, end2 - end1)));
         if (line.size() > static_cast<std::size_t>(end2))
-            spans[2] = table.SpanOf(TrimSpaces(TakeMid(line, end2 + 1)));
+            spans[2] = SpanOf(TrimSpaces(TakeMid(line, end2 + 1)));
     }
-    return ExtractResult::Success;
 }
 
 Text RecordRowText(const DepthRecord& record)

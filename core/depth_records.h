@@ -32,7 +32,11 @@ public:
     DepthRecord operator[](std::size_t slot) const;
 
 private:
-    friend ExtractResult ExtractRecords(DepthRecords&, Text, std::int16_t, std::int16_t);
+    friend ExtractResult ExtractRecords(DepthRecords&, const Text&, std::int16_t, std::int16_t);
+    friend ExtractResult ExtractRecords(DepthRecords&, Text&&, std::int16_t, std::int16_t);
+
+    // Cuts the lines of `text_` into `records_`.
+    void CutLines(std::int16_t end1, std::int16_t end2);
 
     // A field as offset and length in `text_`. The table keeps one copy of
     // the report text and four small spans a record, so a million lines
@@ -54,7 +58,10 @@ private:
 // CR LF: the depth segment runs to `end1`, the cut segment to `end2`, the
 // fill segment is the rest. Refuses end1 >= end2 and leaves the table as it
 // was. A line whose depth segment holds no blank gets empty depth fields.
-ExtractResult ExtractRecords(DepthRecords& table, Text reportText, std::int16_t end1, std::int16_t end2);
+// The table keeps its own copy of the text, reusing its memory from the
+// previous extraction; the second form takes the text over instead.
+ExtractResult ExtractRecords(DepthRecords& table, const Text& reportText, std::int16_t end1, std::int16_t end2);
+ExtractResult ExtractRecords(DepthRecords& table, Text&& reportText, std::int16_t end1, std::int16_t end2);
 
 // The record grid's row: initial depth, end depth, cut volume, fill volume,
 // separated by tabs. The cut volume comes before the fill volume here.

@@ -1,7 +1,9 @@
 #include "text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace korvane {
@@ -54,14 +56,41 @@ TextView TrimSpaces(TextView text)
 
 std::int64_t FindText(TextView text, TextView pattern)
 {
-    const auto at = text.find(pattern);
+    const auto at = pattern.size() == 1 ? text.find(pattern[0]) : text.find(pattern);
     return at == TextView::npos ? 0 : static_cast<std::int64_t>(at) + 1;
 }
 
 std::int64_t FindTextLast(TextView text, TextView pattern)
 {
-    const auto at = text.rfind(pattern);
+    const auto at = pattern.size() == 1 ? text.rfind(pattern[0]) : text.rfind(pattern);
     return at == TextView::npos ? 0 : static_cast<std::int64_t>(at) + 1;
+}
+
+std::size_t FindAnyOf3(TextView text, char16_t a, char16_t b, char16_t c, std::size_t from)
+{
+    std::size_t at = from;
+#if defined(__GNUC__)
+    // Eight characters at a time with the compiler's vector types; the
+    // characters themselves are then found one by one.
+    using Block = std::uint16_t __attribute__((vector_size(16)));
+    constexpr std::size_t kBlock = sizeof(Block) / sizeof(char16_t);
+    const Block wantA = Block{} + static_cast<std::uint16_t>(a);
+    const Block wantB = Block{} + static_cast<std::uint16_t>(b);
+    const Block wantC = Block{} + static_cast<std::uint16_t>(c);
+    for (; at + kBlock <= text.size(); at += kBlock) {
+        Block chars;
+        std::memcpy(&chars, text.data() + at, sizeof chars);
+        const auto hits = (chars == wantA) | (chars == wantB) | (chars == wantC);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        if (halves[0] | halves[1])
+            break;
+    }
+#endif
+    for (; at < text.size(); ++at)
+        if (text[at] == a || text[at] == b || text[at] == c)
+            return at;
+    return TextView::npos;
 }
 
 void ForEachLine(TextView text, const std::function<void(TextView)>& piece)
@@ -89,16 +118,20 @@ std::vector<TextView> DivideLines(TextView text)
 
 double ParseLeadingNumber(TextView text)
 {
-    // Gather the number's characters without the skipped ones, then let
-    // from_chars convert them: it never looks at the user's locale.
+    // Gather the number's characters without the skipped ones into one
+    // buffer, then let from_chars convert them: it never looks at the
+    // user's locale.
+    std::string number;  // integer digits '.' fraction digits ['e' ['-'] exponent digits]
     std::size_t i = 0;
     const auto skip = [&] {
         while (i < text.size() && IsSkippedInNumber(text[i]))
             ++i;
     };
-    const auto digits = [&](std::string& into) {
+    const auto digits = [&] {
+        const std::size_t before = number.size();
         for (skip(); i < text.size() && IsDigit(text[i]); skip())
-            into.push_back(static_cast<char>(text[i++]));
+            number.push_back(static_cast<char>(text[i++]));
+        return number.size() - before;
     };
     const auto sign = [&] {
         skip();
@@ -109,30 +142,49 @@ double ParseLeadingNumber(TextView text)
     };
 
     const bool negative = sign();
-    std::string integer, fraction, exponent;
-    digits(integer);
+    const std::size_t integerDigits = digits();
+    number.push_back('.');
+    std::size_t fractionDigits = 0;
     if (i < text.size() && text[i] == u'.') {
         ++i;
-        digits(fraction);
+        fractionDigits = digits();
     }
-    if (integer.empty() && fraction.empty())
+    if (integerDigits == 0 && fractionDigits == 0)
         return 0.0;
+    const std::size_t mantissaEnd = number.size();
     bool negativeExponent = false;
+    std::size_t exponentDigits = 0;
     if (i < text.size() && (text[i] == u'E' || text[i] == u'e')) {
-        // An exponent letter without digits after it is not part of the number.
         ++i;
         negativeExponent = sign();
-        digits(exponent);
+        number += negativeExponent ? "e-" : "e";
+        exponentDigits = digits();
+        // An exponent letter without digits after it is not part of the number.
+        if (exponentDigits == 0)
+            number.resize(mantissaEnd);
     }
 
-    std::string number = integer + "." + fraction;
-    if (!exponent.empty())
-        number += (negativeExponent ? "e-" : "e") + exponent;
+    // Few digits and no exponent: the digits as a whole number and a power
+    // of ten are both exact doubles, so one division rounds correctly.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15};
+    if (exponentDigits == 0 && integerDigits + fractionDigits <= 15) {
+        std::int64_t mantissa = 0;
+        for (const char c : number)
+            if (c != '.')
+                mantissa = mantissa * 10 + (c - '0');
+        const double value = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+        return negative ? -value : value;
+    }
+
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Too small to hold reads as 0; too large is an error. The decimal
         // order of the first significant digit tells the two apart.
+        const std::string_view integer(number.data(), integerDigits);
+        const std::string_view fraction(number.data() + integerDigits + 1, fractionDigits);
+        const std::string_view exponent(number.data() + number.size() - exponentDigits, exponentDigits);
         std::int64_t order = 0;  // the value lies below 10^order
         if (const auto significant = integer.find_first_not_of('0'); significant != std::string::npos)
             order = static_cast<std::int64_t>(integer.size() - significant);
@@ -175,18 +227,18 @@ Text IntToText(std::int64_t value)
     return Ascii(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
-Text FormatOneDecimal(double value)
+namespace {
+
+// |value| x 10 rounded, a half going away from zero, the half judged on the
+// value as written with 15 significant digits.
+std::string TenthsOf15Digits(double magnitude)
 {
-    if (!std::isfinite(value))
-        throw ConversionError("value is not a finite number");
-    // A half is judged on the value as written with 15 significant digits,
-    // which is what the user sees: 0.1 + 0.25 gives .4.
     char buffer[40];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                    std::chars_format::scientific, 14).ptr;
     const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
     const auto e = scientific.find('e');
-    std::string significand;  // 15 digits d1 d2 ... with the point after d1
+    std::string significand;  // d1 d2 ... d15, the point after d1
     for (char c : scientific.substr(0, e))
         if (c != '.')
             significand.push_back(c);
@@ -194,36 +246,57 @@ Text FormatOneDecimal(double value)
     const char* exponentText = scientific.data() + e + 1;
     std::from_chars(exponentText + (*exponentText == '+'), scientific.data() + scientific.size(), exponent);
 
-    // Digits kept: those down to the tenths, i.e. exponent + 2 of them.
-    const int kept = exponent + 2;
-    std::string digits;  // the value times ten, as decimal digits
-    if (kept <= 0) {
-        digits = (kept == 0 && significand[0] >= '5') ? "1" : "0";
-    } else if (kept >= static_cast<int>(significand.size())) {
-        digits = significand + std::string(static_cast<std::size_t>(kept) - significand.size(), '0');
-    } else {
-        digits = significand.substr(0, static_cast<std::size_t>(kept));
-        if (significand[static_cast<std::size_t>(kept)] >= '5') {
-            int at = kept - 1;
-            while (at >= 0 && digits[static_cast<std::size_t>(at)] == '9')
-                digits[static_cast<std::size_t>(at--)] = '0';
-            if (at < 0)
-                digits.insert(digits.begin(), '1');
-            else
-                ++digits[static_cast<std::size_t>(at)];
-        }
+    const int kept = exponent + 2;  // digits down to the tenths
+    if (kept <= 0)
+        return kept == 0 && significand[0] >= '5' ? "1" : "0";
+    if (kept >= static_cast<int>(significand.size()))
+        return significand + std::string(static_cast<std::size_t>(kept) - significand.size(), '0');
+    std::string digits = significand.substr(0, static_cast<std::size_t>(kept));
+    if (significand[static_cast<std::size_t>(kept)] >= '5') {
+        int at = kept - 1;
+        while (at >= 0 && digits[static_cast<std::size_t>(at)] == '9')
+            digits[static_cast<std::size_t>(at--)] = '0';
+        if (at < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[static_cast<std::size_t>(at)];
     }
-    const auto firstNonZero = digits.find_first_not_of('0');
-    std::string integerPart = firstNonZero == std::string::npos || firstNonZero + 1 >= digits.size()
-                                  ? std::string()
-                                  : digits.substr(firstNonZero, digits.size() - 1 - firstNonZero);
-    const bool isZero = firstNonZero == std::string::npos;
-    // A negative value that rounds to zero is written without its sign.
-    std::string out = (value < 0 && !isZero) ? "-" : "";
-    out += integerPart;
-    out += '.';
-    out += digits.back();
-    return Ascii(out);
+    return digits;
+}
+
+}  // namespace
+
+Text FormatOneDecimal(double value)
+{
+    if (!std::isfinite(value))
+        throw ConversionError("value is not a finite number");
+    // A half is judged on the value as written with 15 significant digits,
+    // which is what the user sees: 0.1 + 0.25 gives .4. Away from a half the
+    // binary value rounds the same way, and far more cheaply.
+    std::string tenths;
+    const double scaled = std::fabs(value) * 10.0;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (scaled < 1e14 && std::fabs(fraction - 0.5) > std::max(scaled * 1e-13, 1e-12)) {
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer,
+                                       static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0)).ptr;
+        tenths.assign(buffer, end);
+    } else {
+        tenths = TenthsOf15Digits(std::fabs(value));
+    }
+    const bool isZero = tenths.find_first_not_of('0') == std::string::npos;
+    // A negative value that rounds to zero is written without its sign; a
+    // zero integer part is not written at all.
+    const std::size_t integerDigits = tenths.size() - 1;
+    const auto firstSignificant = std::min(tenths.find_first_not_of('0'), integerDigits);
+    Text out(integerDigits - firstSignificant + 2 + (value < 0 && !isZero), u'-');
+    auto at = out.end() - static_cast<std::ptrdiff_t>(integerDigits - firstSignificant + 2);
+    at = std::copy(tenths.begin() + static_cast<std::ptrdiff_t>(firstSignificant),
+                   tenths.begin() + static_cast<std::ptrdiff_t>(integerDigits), at);
+    *at++ = u'.';
+    *at = static_cast<char16_t>(tenths.back());
+    return out;
 }
 
 Text Ascii(std::string_view ascii) { return Text(ascii.begin(), ascii.end()); }

@@ -52,6 +52,12 @@ Text IntToText(std::int64_t value);
 // (0 gives ".0", 0.4 gives ".4").
 Text FormatOneDecimal(double value);
 
+// Position of the first of `a`, `b` or `c` at or after `from`, npos when none.
+// Report lines are long and these searches run over every character of a
+// report, so they test blocks of characters at a time.
+std::size_t FindAnyOf3(TextView text, char16_t a, char16_t b, char16_t c, std::size_t from = 0);
+inline std::size_t FindChar(TextView text, char16_t c, std::size_t from = 0) { return FindAnyOf3(text, c, c, c, from); }
+
 // Convenience for literals and messages that are plain ASCII.
 Text Ascii(std::string_view ascii);
 

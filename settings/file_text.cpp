@@ -20,7 +20,10 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
 
 bool IsAscii(std::string_view bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    unsigned char seen = 0;  // no early exit, so the loop vectorises
+    for (const char c : bytes)
+        seen |= static_cast<unsigned char>(c);
+    return (seen & 0x80) == 0;
 }
 
 // How many bytes at the end of `bytes` start a UTF-8 sequence that the
@@ -39,26 +42,6 @@ std::size_t IncompleteTail(std::string_view bytes)
 }
 
 }  // namespace
-
-void FileEncodingProbe::Feed(std::string_view chunk)
-{
-    if (!valid_)
-        return;
-    std::string joined;
-    if (!tail_.empty()) {
-        joined = tail_ + std::string(chunk);
-        chunk = joined;
-    }
-    const std::size_t tail = IncompleteTail(chunk);
-    const auto complete = chunk.substr(0, chunk.size() - tail);
-    valid_ = IsAscii(complete) || utf8::is_valid(complete.begin(), complete.end());
-    tail_ = std::string(chunk.substr(chunk.size() - tail));
-}
-
-FileEncoding FileEncodingProbe::Result() const
-{
-    return valid_ && tail_.empty() ? FileEncoding::Utf8 : FileEncoding::Windows1252;
-}
 
 void FileTextDecoder::Decode(std::string_view chunk, Text& out)
 {
@@ -85,27 +68,52 @@ void FileTextDecoder::Decode(std::string_view chunk, Text& out)
     atStart_ = false;
     const std::size_t tail = IncompleteTail(chunk);
     const auto complete = chunk.substr(0, chunk.size() - tail);
-    if (IsAscii(complete))
-        out.append(complete.begin(), complete.end());
-    else
-        utf8::utf8to16(complete.begin(), complete.end(), std::back_inserter(out));
+    if (IsAscii(complete)) {
+        const std::size_t at = out.size();
+        out.resize(at + complete.size());
+        std::copy(complete.begin(), complete.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+    } else {
+        try {
+            utf8::utf8to16(complete.begin(), complete.end(), std::back_inserter(out));
+        } catch (const utf8::exception&) {
+            throw NotUtf8{};
+        }
+    }
     tail_ = std::string(chunk.substr(chunk.size() - tail));
+}
+
+void FileTextDecoder::Finish() const
+{
+    if (encoding_ == FileEncoding::Utf8 && !tail_.empty())
+        throw NotUtf8{};
 }
 
 Text DecodeFileText(std::string_view bytes)
 {
-    FileEncodingProbe probe;
-    probe.Feed(bytes);
-    FileTextDecoder decoder(probe.Result());
     Text text;
     text.reserve(bytes.size());
-    decoder.Decode(bytes, text);
+    try {
+        FileTextDecoder utf8(FileEncoding::Utf8);
+        utf8.Decode(bytes, text);
+        utf8.Finish();
+    } catch (const FileTextDecoder::NotUtf8&) {
+        text.clear();
+        FileTextDecoder(FileEncoding::Windows1252).Decode(bytes, text);
+    }
     return text;
 }
 
 void AppendFileText(std::string& bytes, TextView text)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Report texts are mostly ASCII: narrow the leading ASCII run in place.
+    const std::size_t at = bytes.size();
+    bytes.resize(at + text.size());
+    char* const out = bytes.data() + at;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] < 0x80; ++i)
+        out[i] = static_cast<char>(text[i]);
+    bytes.resize(at + i);
+    for (; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c < 0x80) {
             bytes.push_back(static_cast<char>(c));

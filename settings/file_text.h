@@ -12,24 +12,18 @@ namespace korvane {
 
 enum class FileEncoding { Utf8, Windows1252 };
 
-// Decides the encoding from a file given chunk by chunk.
-class FileEncodingProbe {
-public:
-    void Feed(std::string_view chunk);
-    FileEncoding Result() const;
-
-private:
-    std::string tail_;  // an incomplete UTF-8 sequence at a chunk's end
-    bool valid_ = true;
-};
-
-// Decodes a file chunk by chunk once its encoding is known. A sequence cut
-// by a chunk's end is completed by the next chunk.
+// Decodes a file chunk by chunk in the given encoding. A sequence cut by a
+// chunk's end is completed by the next chunk. In UTF-8, bytes that are not
+// UTF-8 raise NotUtf8, from Decode or, for a sequence left unfinished at the
+// end of the file, from Finish.
 class FileTextDecoder {
 public:
+    struct NotUtf8 {};
+
     explicit FileTextDecoder(FileEncoding encoding) : encoding_(encoding) {}
     // Appends the decoded characters of `chunk` to `out`.
     void Decode(std::string_view chunk, Text& out);
+    void Finish() const;
 
 private:
     FileEncoding encoding_;

@@ -5,9 +5,9 @@
 
 namespace korvane {
 
-void IntervalLineKeeper::EndLine(TextView line)
+void IntervalLineKeeper::EndLine(TextView line, bool interval)
 {
-    if (line.find(u'>') != TextView::npos)
+    if (interval)
         kept_.append(line).append(u"\r\n");
 }
 
@@ -19,20 +19,28 @@ void IntervalLineKeeper::Feed(TextView piece)
             from = 1;
         afterCr_ = false;
     }
+    // One pass finds both the line's end and whether it holds a '>'.
+    bool interval = pendingIsInterval_;
     while (from < piece.size()) {
-        const auto end = piece.find_first_of(u"\r\n", from);
+        std::size_t end = from;
+        while ((end = FindAnyOf3(piece, u'\r', u'\n', u'>', end)) != TextView::npos && piece[end] == u'>') {
+            interval = true;
+            ++end;
+        }
         if (end == TextView::npos) {
             pending_.append(piece.substr(from));
+            pendingIsInterval_ = interval;
             return;
         }
         const TextView rest = piece.substr(from, end - from);
         if (pending_.empty()) {
-            EndLine(rest);
+            EndLine(rest, interval);
         } else {
             pending_.append(rest);
-            EndLine(pending_);
+            EndLine(pending_, interval);
             pending_.clear();
         }
+        interval = false;
         from = end + 1;
         if (piece[end] == u'\r') {
             if (from == piece.size())
@@ -41,14 +49,16 @@ void IntervalLineKeeper::Feed(TextView piece)
                 ++from;
         }
     }
+    pendingIsInterval_ = interval;
 }
 
 Text IntervalLineKeeper::Finish()
 {
     if (!pending_.empty()) {
-        EndLine(pending_);
+        EndLine(pending_, pendingIsInterval_);
         pending_.clear();
     }
+    pendingIsInterval_ = false;
     return std::move(kept_);
 }
 
@@ -59,31 +69,38 @@ Text ReadReportBytes(std::string_view bytes)
     return keeper.Finish();
 }
 
-Text ReadReportFile(const std::filesystem::path& path)
-{
-    // Two passes over the file: the first decides the encoding, the second
-    // decodes and keeps lines, so the bytes and the text are never held
-    // whole side by side.
-    FileEncodingProbe probe;
-    const auto size = ReadFileChunks(path, [&](std::string_view chunk) { probe.Feed(chunk); });
+namespace {
 
-    FileTextDecoder decoder(probe.Result());
+Text ReadReportFileAs(const std::filesystem::path& path, FileEncoding encoding)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
     // Kept text is at most half again the file's size (LF becoming CR LF);
     // reserved pages that stay unused cost no memory.
-    IntervalLineKeeper keeper(static_cast<std::size_t>(size + size / 2 + 2));
+    IntervalLineKeeper keeper(error ? 0 : static_cast<std::size_t>(size + size / 2 + 2));
+    FileTextDecoder decoder(encoding);
     Text decoded;
-    try {
-        ReadFileChunks(path, [&](std::string_view chunk) {
-            decoded.clear();
-            decoder.Decode(chunk, decoded);
-            keeper.Feed(decoded);
-        });
-    } catch (const FileError&) {
-        throw;
-    } catch (const std::exception&) {
-        throw FileError("the file changed while it was read");
-    }
+    ReadFileChunks(path, [&](std::string_view chunk) {
+        decoded.clear();
+        decoder.Decode(chunk, decoded);
+        keeper.Feed(decoded);
+    });
+    decoder.Finish();
     return keeper.Finish();
+}
+
+}  // namespace
+
+Text ReadReportFile(const std::filesystem::path& path)
+{
+    // Most reports are UTF-8 or plain ASCII and are read once; a file that
+    // turns out not to be UTF-8 is read again as Windows-1252. The bytes are
+    // never held whole beside the text.
+    try {
+        return ReadReportFileAs(path, FileEncoding::Utf8);
+    } catch (const FileTextDecoder::NotUtf8&) {
+        return ReadReportFileAs(path, FileEncoding::Windows1252);
+    }
 }
 
 }  // namespace korvane

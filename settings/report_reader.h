@@ -20,10 +20,11 @@ public:
     Text Finish();
 
 private:
-    void EndLine(TextView line);
+    void EndLine(TextView line, bool interval);
 
     Text kept_;
     Text pending_;        // the start of a line that the next piece goes on with
+    bool pendingIsInterval_ = false;  // the pending start holds a '>'
     bool afterCr_ = false;  // a CR ended the last line; an LF next belongs to it
 };
 

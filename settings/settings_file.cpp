@@ -12,7 +12,11 @@ constexpr char kFileName[] = "settings.ini";
 constexpr char16_t kLabel1[] = u"[ TextCol_1 ]";
 constexpr char16_t kLabel2[] = u"[ TextCol_2 ]";
 
-std::string TextItem(TextView text) { return "\"" + EncodeFileText(text) + "\"\r\n"; }
+std::string TextItem(TextView text)
+{
+    std::string item(1, '"');
+    return item.append(EncodeFileText(text)).append("\"\r\n");
+}
 std::string IntegerItem(std::int16_t value) { return EncodeFileText(IntToText(value)) + "\r\n"; }
 
 }  // namespace

@@ -51,16 +51,22 @@ TEST(FileDecoding, ChunksMaySplitASequence)
 {
     const std::string bytes = "\xEF\xBB\xBFx\xE2\x82\xACy";
     for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
-        FileEncodingProbe probe;
-        probe.Feed(bytes.substr(0, cut));
-        probe.Feed(bytes.substr(cut));
-        ASSERT_EQ(probe.Result(), FileEncoding::Utf8) << cut;
         FileTextDecoder decoder(FileEncoding::Utf8);
         Text text;
         decoder.Decode(bytes.substr(0, cut), text);
         decoder.Decode(bytes.substr(cut), text);
+        EXPECT_NO_THROW(decoder.Finish()) << cut;
         EXPECT_EQ(text, u"x\u20ACy") << cut;
     }
+}
+
+TEST(ReportReading, AFileThatIsNotUtf8IsReadAsWindows1252)
+{
+    TestFolder folder;
+    // The only byte that is not UTF-8 comes after the first chunk.
+    const std::string bytes = std::string(1 << 21, 'x') + "\r\n1 > 2 m\xB3\r\n";
+    EXPECT_EQ(ReadReportFile(folder.Write("report.txt", bytes)), u"1 > 2 m\u00B3\r\n");
+    EXPECT_EQ(ReadReportFile(folder.Write("cut.txt", "1 > 2 \xE2\x82")), u"1 > 2 \u00E2\u201A\r\n");
 }
 
 TEST(FileDecoding, EncodingBackToUtf8)

@@ -1,0 +1,61 @@
+// ExtractRecords and BuildVolumeRows on a generated report of a million
+// interval lines.
+#include <benchmark/benchmark.h>
+
+#include "depth_records.h"
+#include "file_text.h"
+#include "report_generator.h"
+#include "report_reader.h"
+#include "volume_table.h"
+
+using namespace korvane;
+
+namespace {
+
+const Text& ReportText()
+{
+    static const Text text = ReadReportBytes(bench::GenerateReport(1'000'000));
+    return text;
+}
+
+void BM_ExtractRecords(benchmark::State& state)
+{
+    const Text& text = ReportText();
+    DepthRecords table;
+    for (auto _ : state) {
+        ExtractRecords(table, text, bench::kEnd1, bench::kEnd2);
+        benchmark::DoNotOptimize(table.UpperBound());
+    }
+    state.counters["records"] = static_cast<double>(table.UpperBound());
+}
+BENCHMARK(BM_ExtractRecords)->Unit(benchmark::kMillisecond);
+
+void BM_BuildVolumeRows(benchmark::State& state)
+{
+    DepthRecords table;
+    ExtractRecords(table, ReportText(), bench::kEnd1, bench::kEnd2);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        BuildVolumeRows(table, [&](TextView depth, TextView volume) {
+            benchmark::DoNotOptimize(depth.data());
+            benchmark::DoNotOptimize(volume.data());
+            ++rows;
+        });
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_BuildVolumeRows)->Unit(benchmark::kMillisecond);
+
+void BM_ReadReportBytes(benchmark::State& state)
+{
+    const std::string report = bench::GenerateReport(1'000'000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadReportBytes(report).size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * report.size()));
+}
+BENCHMARK(BM_ReadReportBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
