@@ -1,0 +1,25 @@
+# Installs the Debian packages Korvane builds with, when any is missing.
+# Sourced by the run and test scripts.
+
+korvane_packages=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libutfcpp-dev
+                  qt6-base-dev libgl-dev fonts-dejavu-core)
+
+ensure_packages() {
+    local wanted=("${korvane_packages[@]}" "$@") missing=() p
+    for p in "${wanted[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    ((${#missing[@]} == 0)) && return 0
+    local sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds into build/ (or $KORVANE_BUILD).
+build_korvane() {
+    local build=${KORVANE_BUILD:-build}
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@"
+    cmake --build "$build" --parallel "$(nproc)"
+}
