@@ -1,0 +1,95 @@
+// The calculation window on real widgets, opened from the main window.
+#include <QtTest>
+
+#include "window_fixture.h"
+
+using korvane::ToQString;
+
+class FormCalculateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void calculateBeforeFillGridCloses();
+    void showsTheRunningTotal();
+    void rebuildsOnActivation();
+    void oneRecordShowsZero();
+
+private:
+    static QStringList Rows(korvane::Form_Calculate* window)
+    {
+        auto* grid = window->findChild<korvane::Grid*>(QStringLiteral("MSFlexGrid1"));
+        QStringList rows;
+        for (int r = 0; r < grid->Rows(); ++r)
+            rows << ToQString(grid->TextMatrix(r, 0)) + '|' + ToQString(grid->TextMatrix(r, 1));
+        return rows;
+    }
+};
+
+void FormCalculateTest::calculateBeforeFillGridCloses()
+{
+    WindowFixture f(SettingsBytes(5, 8));
+    f.ClickCalculate();
+    QCOMPARE(f.dialogs.messages, QStringList{"No valid data in Grid !"});
+    QCOMPARE(f.Calculation(), nullptr);
+    QCOMPARE(f.forms.Count(), 1);
+
+    // A Fill Grid on an empty report is no better.
+    f.Click("ComFillGrid");
+    f.ClickCalculate();
+    QCOMPARE(f.dialogs.messages.size(), 2);
+    QCOMPARE(f.Calculation(), nullptr);
+}
+
+void FormCalculateTest::showsTheRunningTotal()
+{
+    WindowFixture f(SettingsBytes(5, 12));
+    f.TextEdit()->SetText(u"a > b  5.0\r\nc > d  0.04\r\ne > f  0.04\r\ng > h  25\r\n");
+    f.Click("ComFillGrid");
+    f.ClickCalculate();
+    korvane::Form_Calculate* calculation = f.Calculation();
+    QVERIFY(calculation);
+    QApplication::processEvents();
+    QCOMPARE(calculation->windowTitle(), QStringLiteral("Calculation of: Korvane v:5.1.0"));
+    QCOMPARE(Rows(calculation), (QStringList{"Depth|Volume", "a|0.0", "c|5.0", "e|5.0", "g|5.0"}));
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void FormCalculateTest::rebuildsOnActivation()
+{
+    WindowFixture f(SettingsBytes(5, 12));
+    f.TextEdit()->SetText(u"a > b  1\r\nc > d  2\r\ne > f  3\r\n");
+    f.Click("ComFillGrid");
+    f.ClickCalculate();
+    korvane::Form_Calculate* calculation = f.Calculation();
+    QVERIFY(calculation);
+    QCOMPARE(Rows(calculation), (QStringList{"Depth|Volume", "a|0.0", "c|1.0", "e|3.0"}));
+
+    // Other column ends, Fill Grid again, then back to the calculation window.
+    WindowFixture::Activate(f.window);
+    f.Type(1, QStringLiteral("1"));
+    f.Click("ComFillGrid");
+    WindowFixture::Activate(calculation);
+    QCOMPARE(Rows(calculation), (QStringList{"Depth|Volume", "|0.0", "|.0", "|.0"}));
+
+    // Calculate again, from the main window, brings the same window to the
+    // front, rebuilt.
+    WindowFixture::Activate(f.window);
+    f.Type(1, QStringLiteral("5"));
+    f.Click("ComFillGrid");
+    f.ClickCalculate();
+    QCOMPARE(f.Calculation(), calculation);
+    QCOMPARE(Rows(calculation), (QStringList{"Depth|Volume", "a|0.0", "c|1.0", "e|3.0"}));
+}
+
+void FormCalculateTest::oneRecordShowsZero()
+{
+    WindowFixture f(SettingsBytes(15, 35));
+    f.TextEdit()->SetText(u"-1.000 > 0.000\r\n");
+    f.Click("ComFillGrid");
+    f.ClickCalculate();
+    QVERIFY(f.Calculation());
+    QCOMPARE(Rows(f.Calculation()), (QStringList{"Depth|Volume", "-1.000|0.0"}));
+}
+
+QTEST_MAIN(FormCalculateTest)
+#include "form_calculate_test.moc"

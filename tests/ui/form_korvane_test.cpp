@@ -1,0 +1,381 @@
+// The main window on real widgets: start-up, the column markers, loading
+// a report, Fill Grid, saving and closing.
+#include <QtTest>
+
+#include "window_fixture.h"
+
+using korvane::ToQString;
+
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
+
+class FormKorvaneTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { qunsetenv("USERPROFILE"); }
+
+    void startUp_data();
+    void startUp();
+    void startUpPlacesTheBars();
+    void scrollBarStepMovesMarker();
+    void typingIntoAColumnBox_data();
+    void typingIntoAColumnBox();
+    void typingAReadingOfTheSameValue();
+    void clearingAColumnBox();
+    void typingKeyByKey();
+    void openingReports();
+    void openingFailsWithAMessage();
+    void openDialogStartFolder();
+    void fillGrid();
+    void fillGridRefusesColumnsOutOfOrder();
+    void saveButtonWritesTheSettingsFile();
+    void closingAsksOnlyAfterChanges_data();
+    void closingAsksOnlyAfterChanges();
+    void closingTakesTheCalculationWindowAlong();
+    void controlsAreNamedForScreenReaders();
+};
+
+void FormKorvaneTest::startUp_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("settings");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("end1");
+    QTest::addColumn<int>("end2");
+    QTest::addColumn<QString>("text1");
+    QTest::addColumn<QString>("text2");
+    QTest::addColumn<bool>("changed");
+
+    QTest::newRow("no settings file: defaults typed in, marked as changed")
+        << std::optional<QByteArray>() << QStringList{"No settings file !"} << 40 << 60 << "40" << "60" << true;
+    QTest::newRow("settings 15 and 35") << std::optional(SettingsBytes(15, 35)) << QStringList{} << 15 << 35 << "15"
+                                       << "35" << false;
+    QTest::newRow("empty file: nothing applied") << std::optional(QByteArray()) << QStringList{} << 0 << 0 << ""
+                                                  << "" << false;
+    QTest::newRow("only column 2") << std::optional(QByteArray("\"[ TextCol_2 ]\"\r\n25\r\n")) << QStringList{} << 0
+                                   << 25 << "" << "25" << false;
+    // The scroll bar already holds 1, so no change handler runs for it.
+    QTest::newRow("stored value 1") << std::optional(SettingsBytes(1, 30)) << QStringList{} << 0 << 30 << "" << "30"
+                                    << false;
+    QTest::newRow("trailing label: applied values stay")
+        << std::optional(QByteArray("\"[ TextCol_2 ]\"\r\n25\r\n\"[ TextCol_1 ]\"\r\n"))
+        << QStringList{"There is an error in the ...\\settings.ini file "} << 0 << 25 << "" << "25" << true;
+    QTest::newRow("value the scroll bar refuses") << std::optional(SettingsBytes(20, 90))
+                                                  << QStringList{"There is an error in the ...\\settings.ini file "}
+                                                  << 20 << 0 << "20" << "" << true;
+    QTest::newRow("garbage") << std::optional(QByteArray("\x01\x02garbage,\"[ TextCol_1 ]\",1e400\r\n", 30))
+                             << QStringList{"There is an error in the ...\\settings.ini file "} << 0 << 0 << "" << ""
+                             << false;
+}
+
+void FormKorvaneTest::startUp()
+{
+    QFETCH(std::optional<QByteArray>, settings);
+    WindowFixture f(settings);
+    QTEST(f.dialogs.messages, "messages");
+    QTEST(int(f.window->ColumnEnd(1)), "end1");
+    QTEST(int(f.window->ColumnEnd(2)), "end2");
+    QTEST(f.TextCol(1)->text(), "text1");
+    QTEST(f.TextCol(2)->text(), "text2");
+    QTEST(f.window->SettingsChanged(), "changed");
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Korvane v:5.1.0"));
+    QCOMPARE(f.Grid()->Rows(), 1);
+    QCOMPARE(ToQString(f.Grid()->TextMatrix(0, 2)), QStringLiteral("Cut Volume"));
+}
+
+void FormKorvaneTest::startUpPlacesTheBars()
+{
+    WindowFixture f(SettingsBytes(15, 35));
+    // Each bar stands on the boundary after its column's last character.
+    QVERIFY(qAbs(f.BarMiddle(1) - f.Boundary(15)) <= 1.0);
+    QVERIFY(qAbs(f.BarMiddle(2) - f.Boundary(35)) <= 1.0);
+
+    WindowFixture empty(QByteArray{});
+    QCOMPARE(empty.FrameCol(1)->x(), empty.TextEdit()->x() + 2);
+    QCOMPARE(empty.FrameCol(2)->x(), empty.TextEdit()->x() + 2);
+}
+
+void FormKorvaneTest::scrollBarStepMovesMarker()
+{
+    WindowFixture f(SettingsBytes(14, 35));
+    f.HScrollCol(1)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(int(f.window->ColumnEnd(1)), 15);
+    QCOMPARE(f.TextCol(1)->text(), QStringLiteral("15"));
+    QVERIFY(f.window->SettingsChanged());
+    QVERIFY(qAbs(f.BarMiddle(1) - f.Boundary(15)) <= 1.0);
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void FormKorvaneTest::typingIntoAColumnBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("end");     // column end afterwards
+    QTest::addColumn<QString>("box");  // the box's text afterwards
+
+    const QString tooBig = QStringLiteral("Value to big: max.= 80");
+    QTest::newRow("80 is accepted") << "80" << "" << 80 << "80";
+    QTest::newRow("80.4 is too big") << "80.4" << tooBig << 20 << "80.4";
+    QTest::newRow("81 is too big") << "81" << tooBig << 20 << "81";
+    QTest::newRow("79.5 rounds to even 80") << "79.5" << "" << 80 << "80";
+    QTest::newRow("78.5 rounds to even 78") << "78.5" << "" << 78 << "78";
+    QTest::newRow("blank inside the number") << "1 5" << "" << 15 << "15";
+    QTest::newRow("leading number only") << "12abc" << "" << 12 << "12";
+    QTest::newRow("no number reads as 0") << "abc" << "" << 0 << "0";
+    QTest::newRow("negative is refused") << "-3" << "Value too small: min.= 0" << 20 << "-3";
+    QTest::newRow("too large for a double") << "1e400" << tooBig << 20 << "1e400";
+    QTest::newRow("ten thousand digits") << QString(10000, QLatin1Char('9')) << tooBig << 20
+                                         << QString(10000, QLatin1Char('9'));
+    QTest::newRow("a pasted report line") << "   0.000 >   1.000      45.0" << "" << 0 << "0";
+}
+
+void FormKorvaneTest::typingIntoAColumnBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    WindowFixture f(SettingsBytes(20, 60));
+    f.Type(1, typed);
+    QCOMPARE(f.dialogs.messages, message.isEmpty() ? QStringList{} : QStringList{message});
+    QTEST(int(f.window->ColumnEnd(1)), "end");
+    QTEST(f.TextCol(1)->text(), "box");
+    QCOMPARE(f.HScrollCol(1)->value(), int(f.window->ColumnEnd(1)));
+    QCOMPARE(f.window->SettingsChanged(), message.isEmpty());
+    QVERIFY(qAbs(f.BarMiddle(1) - f.Boundary(f.window->ColumnEnd(1))) <= 1.0);
+}
+
+void FormKorvaneTest::typingAReadingOfTheSameValue()
+{
+    // The scroll bar holds 14: it moves to 15 and its handler rewrites the box.
+    WindowFixture moved(SettingsBytes(14, 60));
+    moved.Type(1, QStringLiteral("015"));
+    QCOMPARE(moved.TextCol(1)->text(), QStringLiteral("15"));
+    QCOMPARE(int(moved.window->ColumnEnd(1)), 15);
+
+    // The scroll bar already holds 15: the box keeps 015, only the flag changes.
+    WindowFixture same(SettingsBytes(15, 60));
+    QVERIFY(!same.window->SettingsChanged());
+    const int barBefore = same.FrameCol(1)->x();
+    same.Type(1, QStringLiteral("015"));
+    QCOMPARE(same.TextCol(1)->text(), QStringLiteral("015"));
+    QCOMPARE(int(same.window->ColumnEnd(1)), 15);
+    QCOMPARE(same.FrameCol(1)->x(), barBefore);
+    QVERIFY(same.window->SettingsChanged());
+}
+
+void FormKorvaneTest::clearingAColumnBox()
+{
+    WindowFixture f(SettingsBytes(14, 60));
+    f.TextCol(1)->selectAll();
+    QTest::keyClick(f.TextCol(1), Qt::Key_Backspace);
+    QCOMPARE(f.HScrollCol(1)->value(), 0);
+    QCOMPARE(f.TextCol(1)->text(), QStringLiteral("0"));
+
+    // Already at 0: the scroll bar does not change and the box stays empty.
+    f.TextCol(1)->selectAll();
+    QTest::keyClick(f.TextCol(1), Qt::Key_Backspace);
+    QCOMPARE(f.TextCol(1)->text(), QString());
+    QCOMPARE(int(f.window->ColumnEnd(1)), 0);
+}
+
+void FormKorvaneTest::typingKeyByKey()
+{
+    WindowFixture f(SettingsBytes(14, 60));
+    f.TextCol(2)->selectAll();
+    QTest::keyClicks(f.TextCol(2), QStringLiteral("35"));
+    QCOMPARE(int(f.window->ColumnEnd(2)), 35);
+    QCOMPARE(f.TextCol(2)->text(), QStringLiteral("35"));
+    QVERIFY(qAbs(f.BarMiddle(2) - f.Boundary(35)) <= 1.0);
+}
+
+void FormKorvaneTest::openingReports()
+{
+    WindowFixture f(SettingsBytes(22, 36));
+    const QString first = f.WriteFile(QStringLiteral("first.txt"),
+                                      "HEADER\r\n-1.000 > 0.000               45.0\r\nTOTAL 450.0\r\n");
+    const QString second = f.WriteFile(QStringLiteral("second.txt"), "   1,000 > 2,000\nno interval\n");
+    const QString none = f.WriteFile(QStringLiteral("none.txt"), "HEADER\r\nTOTAL\r\n");
+
+    f.dialogs.opens = {first, second, std::nullopt, none};
+    f.Click("ComOpen");
+    QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("-1.000 > 0.000               45.0\r\n"));
+    f.Click("ComOpen");
+    QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("   1,000 > 2,000\r\n"));
+    const QString afterTwo = QStringLiteral("Korvane v:5.1.0 => ") + QDir::toNativeSeparators(first) + " => "
+                             + QDir::toNativeSeparators(second);
+    QCOMPARE(f.window->windowTitle(), afterTwo);
+
+    // Cancelling keeps the report and the caption.
+    f.Click("ComOpen");
+    QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("   1,000 > 2,000\r\n"));
+    QCOMPARE(f.window->windowTitle(), afterTwo);
+
+    // A report without interval lines still names itself in the caption.
+    f.Click("ComOpen");
+    QCOMPARE(ToQString(f.TextEdit()->Text()), QString());
+    QCOMPARE(f.window->windowTitle(), afterTwo + " => " + QDir::toNativeSeparators(none));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(!f.window->SettingsChanged());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void FormKorvaneTest::openingFailsWithAMessage()
+{
+    WindowFixture f(SettingsBytes(22, 36));
+    const QString good = f.WriteFile(QStringLiteral("good.txt"), "1 > 2\r\n");
+    f.dialogs.opens = {good, f.programDir.path(), f.programDir.filePath(QStringLiteral("vanished.txt"))};
+    f.Click("ComOpen");
+    const QString caption = f.window->windowTitle();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        f.Click("ComOpen");
+        QCOMPARE(f.dialogs.messages.size(), attempt + 1);
+        QCOMPARE(f.dialogs.messages.last(), QStringLiteral("There is an error opening the file"));
+        QCOMPARE(ToQString(f.TextEdit()->Text()), QString());
+        QCOMPARE(f.window->windowTitle(), caption);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+void FormKorvaneTest::openDialogStartFolder()
+{
+    WindowFixture f(SettingsBytes(22, 36));
+    f.Click("ComOpen");
+    qputenv("USERPROFILE", "/home/engineer");
+    f.Click("ComOpen");
+    QCOMPARE(f.dialogs.openRequests.size(), std::size_t(2));
+    QCOMPARE(f.dialogs.openRequests[0].initDir, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QCOMPARE(f.dialogs.openRequests[1].initDir, QStringLiteral("/home/engineer/My Documents"));
+    QCOMPARE(f.dialogs.openRequests[1].filter, QStringLiteral("Text (.txt)|*.txt"));
+    QCOMPARE(f.dialogs.openRequests[1].title, QStringLiteral("Open a file..."));
+}
+
+void FormKorvaneTest::fillGrid()
+{
+    WindowFixture f(SettingsBytes(15, 35));
+    f.TextEdit()->SetText(u"-1.000 > 0.000               45.0\r\n"
+                          u"0.000 > 1.000                                 45.0\r\n");
+    f.Click("ComFillGrid");
+    QCOMPARE(f.Grid()->Rows(), 3);
+    const QStringList expected[] = {{"-1.000", "0.000", "45.0", ""}, {"0.000", "1.000", "", "45.0"}};
+    for (int row = 1; row <= 2; ++row)
+        for (int col = 0; col < 4; ++col)
+            QCOMPARE(ToQString(f.Grid()->TextMatrix(row, col)), expected[row - 1][col]);
+    QCOMPARE(f.depthRecords.UpperBound(), std::size_t(2));
+    QCOMPARE(ToQString(f.Grid()->TextMatrix(0, 3)), QStringLiteral("Fill Volume"));
+    // The view hears of the new rows once the event loop runs.
+    QApplication::processEvents();
+    QCOMPARE(f.Grid()->model()->rowCount(), 2);
+    QCOMPARE(f.Grid()->model()->index(0, 2).data().toString(), QStringLiteral("45.0"));
+
+    // Fill Grid on an empty box leaves only the header row.
+    f.TextEdit()->SetText(u"");
+    f.Click("ComFillGrid");
+    QCOMPARE(f.Grid()->Rows(), 1);
+    QCOMPARE(f.depthRecords.UpperBound(), std::size_t(0));
+}
+
+void FormKorvaneTest::fillGridRefusesColumnsOutOfOrder()
+{
+    WindowFixture f(SettingsBytes(15, 35));
+    f.TextEdit()->SetText(u"1 > 2  3\r\n");
+    f.Click("ComFillGrid");
+    f.Type(2, QStringLiteral("15"));
+    f.TextEdit()->SetText(u"4 > 5  6\r\n7 > 8  9\r\n");
+    f.Click("ComFillGrid");
+    QCOMPARE(f.dialogs.messages, QStringList{"Value cols NOK : Column 1 is bigger then Column 2 !"});
+    QCOMPARE(f.Grid()->Rows(), 2);
+    QCOMPARE(ToQString(f.Grid()->TextMatrix(1, 0)), QStringLiteral("1"));
+    QCOMPARE(f.depthRecords.UpperBound(), std::size_t(1));
+}
+
+void FormKorvaneTest::saveButtonWritesTheSettingsFile()
+{
+    WindowFixture f;
+    QVERIFY(f.window->SettingsChanged());
+    f.Click("ComSaveSettings");
+    QCOMPARE(f.ReadFile(QStringLiteral("settings.ini")), SettingsBytes(40, 60));
+    QCOMPARE(f.ReadFile(QStringLiteral("settings.ini")).size(), 42);
+    QVERIFY(f.window->SettingsChanged());
+    QVERIFY(f.dialogs.messages.size() == 1);
+
+    // A save that cannot write keeps the old file and says so.
+    QDir(f.programDir.path()).mkdir(QStringLiteral("settings.ini.saving"));
+    f.Type(1, QStringLiteral("12"));
+    f.Click("ComSaveSettings");
+    QCOMPARE(f.dialogs.messages.last(), QStringLiteral("There is an error saving the file !"));
+    QCOMPARE(f.ReadFile(QStringLiteral("settings.ini")), SettingsBytes(40, 60));
+}
+
+void FormKorvaneTest::closingAsksOnlyAfterChanges_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("settings");
+    QTest::addColumn<QString>("steps");  // what the user does before closing
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("no settings file") << std::optional<QByteArray>() << "" << true;
+    QTest::newRow("load and fill only") << std::optional(SettingsBytes(22, 36)) << "open fill" << false;
+    QTest::newRow("change, save, close") << std::optional(SettingsBytes(22, 36)) << "change save" << true;
+    QTest::newRow("save without changes") << std::optional(SettingsBytes(22, 36)) << "save" << false;
+}
+
+void FormKorvaneTest::closingAsksOnlyAfterChanges()
+{
+    QFETCH(std::optional<QByteArray>, settings);
+    QFETCH(QString, steps);
+    QFETCH(bool, asked);
+    WindowFixture f(settings);
+    f.dialogs.opens = {f.WriteFile(QStringLiteral("r.txt"), "  -1.000 >   0.000      45.0     12.3\r\n")};
+    for (const QString& step : steps.split(' ', Qt::SkipEmptyParts)) {
+        if (step == "open")
+            f.Click("ComOpen");
+        else if (step == "fill")
+            f.Click("ComFillGrid");
+        else if (step == "change")
+            f.Type(1, QStringLiteral("19"));
+        else if (step == "save")
+            f.Click("ComSaveSettings");
+    }
+    f.dialogs.answers = {true};
+    f.Close();
+    QCOMPARE(f.dialogs.questions, asked ? QStringList{" The Settings are changed !! SAVE ?"} : QStringList{});
+    QVERIFY(f.forms.Count() == 0);
+    if (asked) {
+        const int end1 = steps.contains("change") ? 19 : 40;
+        QCOMPARE(f.ReadFile(QStringLiteral("settings.ini")), SettingsBytes(end1, settings ? 36 : 60));
+    }
+}
+
+void FormKorvaneTest::closingTakesTheCalculationWindowAlong()
+{
+    WindowFixture f(SettingsBytes(5, 8));
+    f.TextEdit()->SetText(u"1 > 2  3\r\n");
+    f.Click("ComFillGrid");
+    f.ClickCalculate();
+    QPointer<korvane::Form_Calculate> calculation = f.Calculation();
+    QVERIFY(calculation);
+    QCOMPARE(f.forms.Count(), 2);
+    f.dialogs.answers = {false};
+    f.Close();
+    QCOMPARE(f.forms.Count(), 0);
+    QVERIFY(!calculation || !calculation->isVisible());
+}
+
+void FormKorvaneTest::controlsAreNamedForScreenReaders()
+{
+    WindowFixture f(SettingsBytes(15, 35));
+    const std::pair<const char*, const char*> names[] = {
+        {"ComOpen", "Open report"},       {"ComSaveSettings", "Save column settings"},
+        {"TextRuler", "Ruler"},           {"TextEdit", "Report"},
+        {"TextCol(1)", "End Column 1"},   {"TextCol(2)", "End Column 2"},
+        {"HScrollCol(1)", "End Column 1 scroll bar"}, {"HScrollCol(2)", "End Column 2 scroll bar"},
+        {"FrameCol(1)", "Marker 1"},      {"FrameCol(2)", "Marker 2"},
+        {"MSFlexGrid1", "Records"}};
+    for (const auto& [objectName, accessible] : names) {
+        QWidget* control = f.Control<QWidget>(objectName);
+        QVERIFY2(control, objectName);
+        QCOMPARE(control->accessibleName(), QString::fromLatin1(accessible));
+    }
+    QCOMPARE(f.Control<QPushButton>("ComFillGrid")->text(), QStringLiteral("Fill Grid"));
+    QCOMPARE(f.Control<QPushButton>("Com_Calculate")->text(), QStringLiteral("Calculate"));
+}
+
+QTEST_MAIN(FormKorvaneTest)
+#include "form_korvane_test.moc"

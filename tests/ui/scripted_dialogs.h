@@ -1,0 +1,44 @@
+// Stands in for message boxes and the open dialog: records every message
+// and question, answers from a script, and never blocks.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+#include "user_dialogs.h"
+
+struct OpenRequest {
+    QString filter, initDir, title;
+};
+
+class ScriptedDialogs : public korvane::UserDialogs {
+public:
+    QStringList messages;
+    QStringList questions;
+    std::deque<bool> answers;                    // Yes or No, in order; No when none is left
+    std::deque<std::optional<QString>> opens;    // a chosen path, or nothing for Cancel
+    std::vector<OpenRequest> openRequests;
+
+    void Message(const QString& text) override { messages << text; }
+    bool AskYesNo(const QString& text) override
+    {
+        questions << text;
+        if (answers.empty())
+            return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    std::optional<QString> OpenFile(const QString& filter, const QString& initDir, const QString& title) override
+    {
+        openRequests.push_back({filter, initDir, title});
+        if (opens.empty())
+            return std::nullopt;
+        auto chosen = opens.front();
+        opens.pop_front();
+        return chosen;
+    }
+};

@@ -1,0 +1,129 @@
+// A main window started as the program starts it, in a program folder of
+// its own, with scripted dialogs.
+#pragma once
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "depth_records.h"
+#include "form.h"
+#include "form_calculate.h"
+#include "form_korvane.h"
+#include "grid.h"
+#include "multi_line_text_box.h"
+#include "scripted_dialogs.h"
+#include "scroll_bar.h"
+#include "text_box.h"
+#include "text_conversion.h"
+
+struct WindowFixture {
+    QTemporaryDir programDir;
+    korvane::DepthRecords depthRecords;
+    korvane::FormCollection forms;
+    ScriptedDialogs dialogs;
+    QPointer<korvane::Form_Korvane> window;
+
+    // Writes settings.ini first when `settings` is given.
+    explicit WindowFixture(const std::optional<QByteArray>& settings = std::nullopt)
+    {
+        if (settings)
+            WriteFile(QStringLiteral("settings.ini"), *settings);
+        window = new korvane::Form_Korvane(forms, depthRecords, dialogs,
+                                           {u"Korvane", 5, 1, 0, programDir.path().toStdU16String()});
+        window->Show();
+    }
+
+    ~WindowFixture()
+    {
+        for (int i = forms.Count() - 1; i >= 0; --i)
+            delete forms.At(i);
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = programDir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+    QByteArray ReadFile(const QString& name) const
+    {
+        QFile file(programDir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    template <typename T>
+    T* Control(const char* name) const
+    {
+        return window->findChild<T*>(QLatin1String(name));
+    }
+    korvane::TextBox* TextCol(int i) const { return Control<korvane::TextBox>(QStringLiteral("TextCol(%1)").arg(i).toLatin1()); }
+    korvane::HScrollBar* HScrollCol(int i) const
+    {
+        return Control<korvane::HScrollBar>(QStringLiteral("HScrollCol(%1)").arg(i).toLatin1());
+    }
+    QWidget* FrameCol(int i) const { return Control<QWidget>(QStringLiteral("FrameCol(%1)").arg(i).toLatin1()); }
+    korvane::MultiLineTextBox* TextEdit() const { return Control<korvane::MultiLineTextBox>("TextEdit"); }
+    korvane::Grid* Grid() const { return Control<korvane::Grid>("MSFlexGrid1"); }
+    void Click(const char* button) const { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
+
+    // Replaces the box's text in one edit, as a paste does.
+    void Type(int i, const QString& text) const
+    {
+        TextCol(i)->selectAll();
+        TextCol(i)->insert(text);
+    }
+
+    // Where the boundary after character `column` of the report lines is drawn.
+    double Boundary(double column) const
+    {
+        return TextEdit()->TextLeftInParent() + column * TextEdit()->CharacterWidth();
+    }
+    double BarMiddle(int i) const { return FrameCol(i)->x() + FrameCol(i)->width() / 2.0; }
+
+    korvane::Form_Calculate* Calculation() const
+    {
+        for (int i = 0; i < forms.Count(); ++i)
+            if (auto* form = qobject_cast<korvane::Form_Calculate*>(forms.At(i)))
+                return form;
+        return nullptr;
+    }
+
+    // Clicks Calculate and waits until the calculation window it opens has
+    // become active (or has closed itself).
+    void ClickCalculate() const
+    {
+        Click("Com_Calculate");
+        if (QPointer<QWidget> calculation = Calculation())
+            QTest::qWaitFor([&] { return !calculation || !calculation->isVisible() || calculation->isActiveWindow(); });
+        QApplication::processEvents();
+    }
+
+    // Makes `widget` the active window and lets its activation run.
+    static void Activate(QWidget* widget)
+    {
+        widget->activateWindow();
+        QApplication::setActiveWindow(widget);
+        QApplication::processEvents();
+    }
+
+    void Close() const
+    {
+        window->close();
+        QApplication::processEvents();
+    }
+};
+
+inline QByteArray SettingsBytes(int end1, int end2)
+{
+    return QStringLiteral("\"[ TextCol_1 ]\"\r\n%1\r\n\"[ TextCol_2 ]\"\r\n%2\r\n").arg(end1).arg(end2).toLatin1();
+}

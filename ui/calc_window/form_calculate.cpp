@@ -1,0 +1,66 @@
+#include "form_calculate.h"
+
+#include <QFontDatabase>
+#include <QIcon>
+
+#include "text_conversion.h"
+#include "twips.h"
+#include "volume_table.h"
+
+namespace korvane {
+
+Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthRecords, UserDialogs& dialogs,
+                               AppFacts facts)
+    : Form(forms, 4770, 8160), depthRecords_(depthRecords), dialogs_(dialogs), facts_(std::move(facts))
+{
+    SetCaption(u"Calculate");
+    MSFlexGrid1 = new Grid(this);
+    PlaceInTwips(*MSFlexGrid1, 0, 0, 4755, 8115);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(9);
+    MSFlexGrid1->setFont(font);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setAccessibleName(tr("Volumes"));
+}
+
+void Form_Calculate::SetupGrid()
+{
+    MSFlexGrid1->SetFixedCols(0);
+    MSFlexGrid1->SetCols(2);
+    MSFlexGrid1->SetRows(2);
+    MSFlexGrid1->SetFixedRows(1);
+    MSFlexGrid1->SetTextMatrix(0, 0, u"Depth");
+    MSFlexGrid1->SetTextMatrix(0, 1, u"Volume");
+    const int width = RoundHalfEven32((static_cast<float>(MSFlexGrid1->Width()) - 480) / 2);
+    MSFlexGrid1->SetColWidth(0, width);
+    MSFlexGrid1->SetColWidth(1, width);
+}
+
+void Form_Calculate::Form_Load()
+{
+    SetCaption(u"Calculation of: " + facts_.title + u" v:" + IntToText(facts_.major) + u"." + IntToText(facts_.minor)
+               + u"." + IntToText(facts_.revision));
+    SetupGrid();
+}
+
+void Form_Calculate::Form_Activate()
+{
+    MSFlexGrid1->Clear();
+    SetupGrid();
+    std::size_t row = 0;
+    const auto emitRow = [&](TextView depth, TextView volume) {
+        if (++row == 1) {
+            MSFlexGrid1->SetTextMatrix(1, 0, depth);
+            MSFlexGrid1->SetTextMatrix(1, 1, volume);
+        } else {
+            MSFlexGrid1->AddItem(Text(depth) + u"\t" + Text(volume));
+        }
+    };
+    const auto readVolume = [&](std::size_t r) { return MSFlexGrid1->TextMatrix(static_cast<int>(r), 1); };
+    if (BuildVolumeRows(depthRecords_, emitRow, readVolume) != VolumeResult::Success) {
+        dialogs_.Message(QStringLiteral("No valid data in Grid !"));
+        Unload();
+    }
+}
+
+}  // namespace korvane

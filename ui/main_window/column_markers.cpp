@@ -1,0 +1,53 @@
+// The two column markers: a text box, a scroll bar and a bar over the
+// report text, held in step on one column end. The handlers call each
+// other through the controls' synchronous change notifications.
+#include "form_korvane.h"
+
+#include "text_conversion.h"
+
+namespace korvane {
+
+double Form_Korvane::MarkerLeft(double columnEnd) const
+{
+    // The bar sits on the boundary after the column's last character, as
+    // the report box draws its characters.
+    return TextEdit->TextLeftInParent() + columnEnd * TextEdit->CharacterWidth() - FrameCol(1).width() / 2.0;
+}
+
+void Form_Korvane::HScrollCol_Change(int i)
+{
+    settingsChanged_ = true;
+    columnEnd_[static_cast<std::size_t>(i - 1)] = static_cast<std::int16_t>(HScrollCol(i).Value());
+    TextCol(i).SetText(IntToText(HScrollCol(i).Value()));  // runs TextCol_Change(i)
+    const double x = ParseLeadingNumber(TextCol(i).Text());
+    FrameCol(i).SetLeft(MarkerLeft(x));
+}
+
+void Form_Korvane::TextCol_Change(int i)
+{
+    const int max = HScrollCol(i).maximum();
+    const int min = HScrollCol(i).minimum();
+    // A refused value stays in the box as typed; nothing else changes.
+    double v = 0;
+    try {
+        v = ParseLeadingNumber(TextCol(i).Text());
+    } catch (const ConversionError&) {
+        dialogs_.Message(ToQString(u"Value to big: max.= " + IntToText(max)));
+        return;
+    }
+    if (v > max) {
+        dialogs_.Message(ToQString(u"Value to big: max.= " + IntToText(max)));
+        return;
+    }
+    const std::int16_t end = RoundHalfEven16(v);
+    if (end < min) {
+        dialogs_.Message(ToQString(u"Value too small: min.= " + IntToText(min)));
+        return;
+    }
+    columnEnd_[static_cast<std::size_t>(i - 1)] = end;
+    HScrollCol(i).SetValue(end);  // runs HScrollCol_Change(i) when the value changes
+    FrameCol(i).SetLeft(MarkerLeft(end));
+    settingsChanged_ = true;
+}
+
+}  // namespace korvane

@@ -1,0 +1,184 @@
+// Layout and start-up of the main window.
+#include "form_korvane.h"
+
+#include <QFontDatabase>
+#include <QIcon>
+#include <QStyle>
+
+#include "settings_file.h"
+#include "text_conversion.h"
+#include "twips.h"
+
+namespace korvane {
+
+namespace {
+
+// Colours as the report tool has always shown them.
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kLightRed(0xFF, 0xC0, 0xC0);
+const QColor kLightCyan(0xC0, 0xFF, 0xFF);
+
+QFont ReportFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(9);
+    return font;
+}
+
+QPushButton* PictureButton(QWidget* parent, const char* themeIcon, QStyle::StandardPixmap fallback)
+{
+    auto* button = new QPushButton(parent);
+    button->setIcon(QIcon::fromTheme(QLatin1String(themeIcon), parent->style()->standardIcon(fallback)));
+    button->setIconSize(QSize(16, 16));
+    return button;
+}
+
+}  // namespace
+
+Form_Korvane::Form_Korvane(FormCollection& forms, DepthRecords& depthRecords, UserDialogs& dialogs, AppFacts facts)
+    : Form(forms, 10530, 8970), forms_(forms), depthRecords_(depthRecords), dialogs_(dialogs), facts_(std::move(facts))
+{
+    SetCaption(u"Korvane");
+    BuildControls();
+}
+
+void Form_Korvane::BuildControls()
+{
+    const QFont reportFont = ReportFont();
+    const auto name = [](QWidget* widget, const char* objectName, const QString& accessible) {
+        widget->setObjectName(QLatin1String(objectName));
+        widget->setAccessibleName(accessible);
+    };
+
+    TextRuler = new MultiLineTextBox(this);
+    PlaceInTwips(*TextRuler, 180, 540, 10155, 495);
+    TextRuler->setFont(reportFont);
+    TextRuler->setFrameShape(QFrame::NoFrame);
+    TextRuler->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TextRuler->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TextRuler->document()->setDocumentMargin(0);
+    TextRuler->setBackgroundVisible(false);
+    QPalette buttonFace = TextRuler->palette();
+    buttonFace.setColor(QPalette::Base, buttonFace.color(QPalette::Button));
+    TextRuler->setPalette(buttonFace);
+    name(TextRuler, "TextRuler", tr("Ruler"));
+
+    TextEdit = new MultiLineTextBox(this);
+    PlaceInTwips(*TextEdit, 120, 960, 10275, 3375);
+    TextEdit->setFont(reportFont);
+    TextEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    name(TextEdit, "TextEdit", tr("Report"));
+
+    // The ruler's digits stand over the character cells of the report lines.
+    TextRuler->move(static_cast<int>(TextEdit->TextLeftInParent() - TextRuler->frameWidth()), TextRuler->y());
+
+    Label1 = new QLabel(tr("End Column 1"), this);
+    PlaceInTwips(*Label1, 1380, 4500, 1395, 255);
+    Label2 = new QLabel(tr("End Column 2"), this);
+    PlaceInTwips(*Label2, 4500, 4500, 1035, 255);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+
+    const struct {
+        int barLeft;
+        QColor bar, box;
+        int boxLeft, scrollLeft;
+    } markers[2] = {{240, kRed, kLightRed, 2460, 3300}, {420, kBlue, kLightCyan, 5580, 6420}};
+    for (int i = 1; i <= 2; ++i) {
+        const auto& m = markers[i - 1];
+        auto* bar = frameCol_[static_cast<std::size_t>(i - 1)] = new ColourBar(this, m.bar);
+        PlaceInTwips(*bar, m.barLeft, 900, 30, 3435);
+        bar->setObjectName(QStringLiteral("FrameCol(%1)").arg(i));
+        bar->setAccessibleName(tr("Marker %1").arg(i));
+
+        auto* box = textCol_[static_cast<std::size_t>(i - 1)] = new TextBox(this);
+        PlaceInTwips(*box, m.boxLeft, 4440, 795, 315);
+        box->SetBackColor(m.box);
+        box->setAlignment(Qt::AlignCenter);
+        box->setObjectName(QStringLiteral("TextCol(%1)").arg(i));
+        box->setAccessibleName(tr("End Column %1").arg(i));
+
+        auto* scroll = hScrollCol_[static_cast<std::size_t>(i - 1)] = new HScrollBar(this, 0, 80, 1);
+        PlaceInTwips(*scroll, m.scrollLeft, 4500, 495, 255);
+        scroll->setObjectName(QStringLiteral("HScrollCol(%1)").arg(i));
+        scroll->setAccessibleName(tr("End Column %1 scroll bar").arg(i));
+
+        connect(scroll, &HScrollBar::Change, this, [this, i] { HScrollCol_Change(i); }, Qt::DirectConnection);
+        connect(box, &TextBox::Change, this, [this, i] { TextCol_Change(i); }, Qt::DirectConnection);
+    }
+
+    ComOpen = PictureButton(this, "document-open", QStyle::SP_DialogOpenButton);
+    PlaceInTwips(*ComOpen, 60, 60, 375, 375);
+    name(ComOpen, "ComOpen", tr("Open report"));
+    ComSaveSettings = PictureButton(this, "document-save", QStyle::SP_DialogSaveButton);
+    PlaceInTwips(*ComSaveSettings, 9900, 60, 375, 375);
+    name(ComSaveSettings, "ComSaveSettings", tr("Save column settings"));
+
+    ComFillGrid = new QPushButton(tr("Fill Grid"), this);
+    PlaceInTwips(*ComFillGrid, 1620, 4920, 2115, 375);
+    ComFillGrid->setObjectName(QStringLiteral("ComFillGrid"));
+
+    MSFlexGrid1 = new Grid(this);
+    PlaceInTwips(*MSFlexGrid1, 120, 5340, 8895, 3495);
+    MSFlexGrid1->setFont(reportFont);
+    name(MSFlexGrid1, "MSFlexGrid1", tr("Records"));
+
+    Com_Calculate = new QPushButton(tr("Calculate"), this);
+    PlaceInTwips(*Com_Calculate, 9300, 6660, 1035, 375);
+    Com_Calculate->setObjectName(QStringLiteral("Com_Calculate"));
+
+    // Stacking, bottom to top: the bars lie over the report text, which
+    // overlaps the lowest part of the ruler.
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, TextRuler, TextEdit, MSFlexGrid1, &FrameCol(1),
+                                                      &TextCol(1), &HScrollCol(1), &FrameCol(2), &HScrollCol(2),
+                                                      &TextCol(2), ComFillGrid, ComOpen, ComSaveSettings,
+                                                      Com_Calculate})
+        w->raise();
+
+    QWidget* focusOrder[] = {MSFlexGrid1, TextEdit, &TextCol(1), &HScrollCol(1), &HScrollCol(2), &TextCol(2),
+                             TextRuler, ComFillGrid, ComOpen, ComSaveSettings, Com_Calculate};
+    for (std::size_t k = 0; k + 1 < std::size(focusOrder); ++k)
+        setTabOrder(focusOrder[k], focusOrder[k + 1]);
+    MSFlexGrid1->setFocus();
+
+    connect(ComOpen, &QPushButton::clicked, this, &Form_Korvane::ComOpen_Click);
+    connect(ComSaveSettings, &QPushButton::clicked, this, &Form_Korvane::ComSaveSettings_Click);
+    connect(ComFillGrid, &QPushButton::clicked, this, &Form_Korvane::ComFillGrid_Click);
+    connect(Com_Calculate, &QPushButton::clicked, this, &Form_Korvane::Com_Calculate_Click);
+}
+
+void Form_Korvane::Form_Load()
+{
+    SetCaption(facts_.title + u" v:" + IntToText(facts_.major) + u"." + IntToText(facts_.minor) + u"."
+               + IntToText(facts_.revision));
+    TextRuler->SetText(u"         1         2         3         4         5         6         7         8\r\n"
+                       u"12345678901234567890123456789012345678901234567890123456789012345678901234567890");
+    for (int i = 1; i <= 2; ++i)
+        FrameCol(i).SetLeft(TextEdit->x() + TwipsToPixels(30));
+
+    MSFlexGrid1->SetFixedCols(0);
+    MSFlexGrid1->SetCols(4);
+    MSFlexGrid1->SetFixedRows(1);
+    MSFlexGrid1->SetRows(1);
+    const char16_t* headers[] = {u"Initial Depth", u"End Depth", u"Cut Volume", u"Fill Volume"};
+    for (int c = 0; c < 4; ++c) {
+        MSFlexGrid1->SetTextMatrix(0, c, headers[c]);
+        MSFlexGrid1->SetColWidth(c, RoundHalfEven32((static_cast<float>(MSFlexGrid1->Width()) - 480) / 4));
+    }
+
+    if (!SettingsFileExists(facts_.directory)) {
+        dialogs_.Message(QStringLiteral("No settings file !"));
+        TextCol(1).SetText(IntToText(40));
+        TextCol(2).SetText(IntToText(60));
+        return;
+    }
+    const bool loaded = LoadColumnSettings(facts_.directory,
+                                           [this](int index, std::int16_t value) { HScrollCol(index).SetValue(value); });
+    if (loaded)
+        settingsChanged_ = false;
+    else
+        dialogs_.Message(ToQString(kSettingsLoadErrorMessage));
+}
+
+}  // namespace korvane

@@ -1,0 +1,81 @@
+// Form_Korvane, the main window: the report box under its ruler, the two
+// column markers, the record grid and the commands.
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <array>
+#include <cstdint>
+
+#include "app_facts.h"
+#include "colour_bar.h"
+#include "depth_records.h"
+#include "form.h"
+#include "grid.h"
+#include "multi_line_text_box.h"
+#include "scroll_bar.h"
+#include "text_box.h"
+#include "user_dialogs.h"
+
+namespace korvane {
+
+class Form_Calculate;
+
+class Form_Korvane : public Form {
+    Q_OBJECT
+public:
+    Form_Korvane(FormCollection& forms, DepthRecords& depthRecords, UserDialogs& dialogs, AppFacts facts);
+
+    // The column end of marker i (1 or 2) and whether a marker has been
+    // changed since the settings were read.
+    std::int16_t ColumnEnd(int i) const { return columnEnd_[static_cast<std::size_t>(i - 1)]; }
+    bool SettingsChanged() const { return settingsChanged_; }
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+
+private:
+    // Column markers.
+    void HScrollCol_Change(int i);
+    void TextCol_Change(int i);
+    double MarkerLeft(double columnEnd) const;
+
+    // Commands.
+    void ComOpen_Click();
+    void ComFillGrid_Click();
+    void Com_Calculate_Click();
+    void ComSaveSettings_Click();
+
+    TextBox& TextCol(int i) const { return *textCol_[static_cast<std::size_t>(i - 1)]; }
+    HScrollBar& HScrollCol(int i) const { return *hScrollCol_[static_cast<std::size_t>(i - 1)]; }
+    ColourBar& FrameCol(int i) const { return *frameCol_[static_cast<std::size_t>(i - 1)]; }
+
+    void BuildControls();
+
+    FormCollection& forms_;
+    DepthRecords& depthRecords_;
+    UserDialogs& dialogs_;
+    const AppFacts facts_;
+
+    QPushButton* ComOpen = nullptr;
+    QPushButton* ComSaveSettings = nullptr;
+    MultiLineTextBox* TextRuler = nullptr;
+    MultiLineTextBox* TextEdit = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    std::array<ColourBar*, 2> frameCol_{};
+    std::array<TextBox*, 2> textCol_{};
+    std::array<HScrollBar*, 2> hScrollCol_{};
+    QPushButton* ComFillGrid = nullptr;
+    Grid* MSFlexGrid1 = nullptr;
+    QPushButton* Com_Calculate = nullptr;
+    QPointer<Form_Calculate> calculation_;
+
+    std::array<std::int16_t, 2> columnEnd_{0, 0};
+    bool settingsChanged_ = false;
+};
+
+}  // namespace korvane

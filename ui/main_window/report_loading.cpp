@@ -1,0 +1,48 @@
+// Opening a report: its interval lines fill the report box.
+#include "form_korvane.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "file_bytes.h"
+#include "report_reader.h"
+#include "text_conversion.h"
+#include "wait_cursor.h"
+
+namespace korvane {
+
+namespace {
+
+QString StartFolder()
+{
+    const QString profile = qEnvironmentVariable("USERPROFILE");
+    if (!profile.isEmpty())
+        return QDir(profile).filePath(QStringLiteral("My Documents"));
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+}  // namespace
+
+void Form_Korvane::ComOpen_Click()
+{
+    const auto fileName = dialogs_.OpenFile(QStringLiteral("Text (.txt)|*.txt"), StartFolder(),
+                                            QStringLiteral("Open a file..."));
+    if (!fileName)
+        return;
+    TextEdit->SetText(u"");
+    const WaitCursor hourglass;
+
+    Text report;
+    try {
+        report = ReadReportFile(std::filesystem::path(fileName->toStdU16String()));
+    } catch (const std::exception&) {
+        dialogs_.Message(QStringLiteral("There is an error opening the file"));
+        return;
+    }
+    // Built once and set in one call: appending line by line would take
+    // time that grows with the square of the report's length.
+    TextEdit->SetText(report);
+    SetCaption(Caption() + u" => " + ToText(QDir::toNativeSeparators(*fileName)));
+}
+
+}  // namespace korvane

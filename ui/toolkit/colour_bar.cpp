@@ -1,0 +1,21 @@
+#include "colour_bar.h"
+
+#include <cmath>
+
+namespace korvane {
+
+ColourBar::ColourBar(QWidget* parent, const QColor& colour) : QFrame(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colour);
+    colours.setColor(QPalette::WindowText, colour);
+    setPalette(colours);
+    // The bar lies over the report text; clicks go through to the text.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ColourBar::SetLeft(double left) { move(static_cast<int>(std::lround(left)), y()); }
+
+}  // namespace korvane

@@ -1,0 +1,67 @@
+#include "form.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+
+#include <algorithm>
+
+#include "text_conversion.h"
+#include "twips.h"
+
+namespace korvane {
+
+void FormCollection::Remove(Form* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+
+Form::Form(FormCollection& forms, int clientWidthTwips, int clientHeightTwips) : forms_(forms)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips));
+}
+
+Form::~Form() { forms_.Remove(this); }
+
+std::u16string Form::Caption() const { return ToText(windowTitle()); }
+
+void Form::SetCaption(std::u16string_view caption) { setWindowTitle(ToQString(caption)); }
+
+void Form::Show()
+{
+    if (!loaded_) {
+        loaded_ = true;
+        forms_.Add(this);
+        Form_Load();
+    }
+    if (unloaded_)
+        return;
+    // A window being opened comes up on top; one already open is brought there.
+    if (isVisible())
+        raise();
+    show();
+    activateWindow();
+}
+
+void Form::Unload() { close(); }
+
+bool Form::event(QEvent* event)
+{
+    // A message shown from the activate handler hands activation back when
+    // it closes; that must not start the handler again inside itself.
+    if (event->type() == QEvent::WindowActivate && loaded_ && !activating_ && !unloaded_) {
+        activating_ = true;
+        Form_Activate();
+        activating_ = false;
+    }
+    return QWidget::event(event);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+        forms_.Remove(this);
+    }
+    event->accept();
+}
+
+}  // namespace korvane

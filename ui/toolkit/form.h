@@ -1,0 +1,60 @@
+// A window of the program. Show loads it first when needed (Form_Load
+// runs once per opening, before it is visible); Form_Activate runs every
+// time it becomes the active window; Form_Unload runs when it is closed,
+// which is never cancelled. Every open form is listed in its
+// FormCollection in load order.
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+class Form;
+
+class FormCollection {
+public:
+    int Count() const { return static_cast<int>(forms_.size()); }
+    Form* At(int index) const { return forms_.at(static_cast<std::size_t>(index)); }
+
+private:
+    friend class Form;
+    void Add(Form* form) { forms_.push_back(form); }
+    void Remove(Form* form);
+
+    std::vector<Form*> forms_;
+};
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    Form(FormCollection& forms, int clientWidthTwips, int clientHeightTwips);
+    ~Form() override;
+
+    std::u16string Caption() const;
+    void SetCaption(std::u16string_view caption);
+
+    // Loads the form when it is not loaded, shows it modeless without
+    // owner and makes it the active window.
+    void Show();
+    // Closes the form; it is deleted once closed.
+    void Unload();
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Unload() {}
+
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    FormCollection& forms_;
+    bool loaded_ = false;
+    bool activating_ = false;
+    bool unloaded_ = false;
+};
+
+}  // namespace korvane

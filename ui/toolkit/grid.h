@@ -1,0 +1,73 @@
+// The record grid: one fixed header row over rows of cells, filled by
+// row and column or by appending tab-separated rows. A QTableView over a
+// model that keeps each row as its tab-separated text, so a million rows
+// fill quickly.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Rows counted with the header row, as the grid's users see them.
+    int Rows() const { return static_cast<int>(rows_.size()) + 1; }
+    void SetRows(int rows);
+    int Cols() const { return cols_; }
+    void SetCols(int cols);
+    QString Cell(int row, int col) const;
+    void SetCell(int row, int col, const QString& text);
+    void AppendRow(QString tabSeparated);
+    void ClearCells();
+
+private:
+    // Views hear of appended rows once control returns to the event loop,
+    // in one notification for all of them.
+    void AnnounceRows();
+
+    int cols_ = 0;
+    std::vector<QString> header_;
+    std::vector<QString> rows_;  // data rows 1.., each its cells joined by tabs
+    int announced_ = 0;
+    bool announcing_ = false;
+};
+
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent);
+
+    void SetFixedCols(int cols);
+    void SetCols(int cols) { model_.SetCols(cols); }
+    int Cols() const { return model_.Cols(); }
+    // Only a single fixed header row is supported: it is drawn as the header.
+    void SetFixedRows(int rows);
+    int Rows() const { return model_.Rows(); }
+    void SetRows(int rows) { model_.SetRows(rows); }
+    std::u16string TextMatrix(int row, int col) const;
+    void SetTextMatrix(int row, int col, std::u16string_view text);
+    void SetColWidth(int col, int twips);
+    int ColWidth(int col) const;
+    // The grid's width in twips.
+    double Width() const;
+    void AddItem(std::u16string_view tabSeparated);
+    // Empties every cell, keeping rows and columns.
+    void Clear() { model_.ClearCells(); }
+
+private:
+    GridModel model_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,23 @@
+#include "text_box.h"
+
+#include "text_conversion.h"
+
+namespace korvane {
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, &TextBox::Change, Qt::DirectConnection);
+}
+
+std::u16string TextBox::Text() const { return ToText(text()); }
+
+void TextBox::SetText(std::u16string_view text) { setText(ToQString(text)); }
+
+void TextBox::SetBackColor(const QColor& color)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, color);
+    setPalette(colours);
+}
+
+}  // namespace korvane

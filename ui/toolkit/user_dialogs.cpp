@@ -1,0 +1,46 @@
+#include "user_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace korvane {
+
+namespace {
+
+// "Text (.txt)|*.txt" becomes Qt's "Text (.txt) (*.txt)".
+QString QtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QLatin1String(" (") + parts[i + 1] + QLatin1Char(')');
+    return filters.join(QLatin1String(";;"));
+}
+
+int Ask(QMessageBox::StandardButtons buttons, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, buttons,
+                    QApplication::activeWindow());
+    return box.exec();
+}
+
+}  // namespace
+
+void QtUserDialogs::Message(const QString& text) { Ask(QMessageBox::Ok, text); }
+
+bool QtUserDialogs::AskYesNo(const QString& text)
+{
+    return Ask(QMessageBox::Yes | QMessageBox::No, text) == QMessageBox::Yes;
+}
+
+std::optional<QString> QtUserDialogs::OpenFile(const QString& filter, const QString& initDir, const QString& title)
+{
+    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, initDir, QtFilter(filter));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+}  // namespace korvane

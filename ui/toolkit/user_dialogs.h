@@ -1,0 +1,33 @@
+// The modal windows the program asks the user through: message boxes and
+// the open-file dialog. Tests put a scripted stand-in in their place.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace korvane {
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // A message with an OK button, captioned with the application title.
+    virtual void Message(const QString& text) = 0;
+    // A message with Yes and No buttons; true for Yes.
+    virtual bool AskYesNo(const QString& text) = 0;
+    // The open-file dialog; `filter` pairs a description and a pattern
+    // separated by a vertical bar. Nothing when the user cancels.
+    virtual std::optional<QString> OpenFile(const QString& filter, const QString& initDir,
+                                            const QString& title) = 0;
+};
+
+// The real dialogs, on QMessageBox and QFileDialog.
+class QtUserDialogs : public UserDialogs {
+public:
+    void Message(const QString& text) override;
+    bool AskYesNo(const QString& text) override;
+    std::optional<QString> OpenFile(const QString& filter, const QString& initDir, const QString& title) override;
+};
+
+}  // namespace korvane
