@@ -2,7 +2,7 @@
 # Sourced by the run and test scripts.
 
 korvane_packages=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libutfcpp-dev
-                  qt6-base-dev libgl-dev fonts-dejavu-core)
+                  qt6-base-dev libgl-dev libqt6svg6 fonts-dejavu-core)
 
 ensure_packages() {
     local wanted=("${korvane_packages[@]}" "$@") missing=() p

@@ -53,7 +53,9 @@ void Form_Calculate::Form_Activate()
             MSFlexGrid1->SetTextMatrix(1, 0, depth);
             MSFlexGrid1->SetTextMatrix(1, 1, volume);
         } else {
-            MSFlexGrid1->AddItem(Text(depth) + u"\t" + Text(volume));
+            Text row;
+            row.reserve(depth.size() + 1 + volume.size());
+            MSFlexGrid1->AddItem(row.append(depth).append(1, u'\t').append(volume));
         }
     };
     const auto readVolume = [&](std::size_t r) { return MSFlexGrid1->TextMatrix(static_cast<int>(r), 1); };

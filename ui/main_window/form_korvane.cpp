@@ -79,6 +79,13 @@ void Form_Korvane::BuildControls()
     PlaceInTwips(*Label2, 4500, 4500, 1035, 255);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2->setObjectName(QStringLiteral("Label2"));
+    // The labels' places were made for a small dialog font; keep the text
+    // clear of the column boxes beside them.
+    for (QLabel* label : {Label1, Label2}) {
+        QFont small = label->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        label->setFont(small);
+    }
 
     const struct {
         int barLeft;

@@ -1,5 +1,6 @@
 #include "grid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTimer>
 
@@ -11,17 +12,16 @@ namespace korvane {
 namespace {
 
 // The text of cell `col` in a row kept as tab-separated text.
-QStringView CellOf(const QString& row, int col)
+std::u16string_view CellOf(std::u16string_view row, int col)
 {
-    qsizetype from = 0;
+    std::size_t from = 0;
     for (int c = 0; c < col; ++c) {
-        from = row.indexOf(QLatin1Char('\t'), from);
-        if (from < 0)
+        from = row.find(u'\t', from);
+        if (from == std::u16string_view::npos)
             return {};
         ++from;
     }
-    const qsizetype end = row.indexOf(QLatin1Char('\t'), from);
-    return QStringView(row).mid(from, end < 0 ? -1 : end - from);
+    return row.substr(from, row.find(u'\t', from) - from);
 }
 
 }  // namespace
@@ -34,14 +34,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= announced_)
         return {};
-    return CellOf(rows_[static_cast<std::size_t>(index.row())], index.column()).toString();
+    return ToQString(CellOf(rows_[static_cast<std::size_t>(index.row())], index.column()));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= cols_)
         return {};
-    return header_[static_cast<std::size_t>(section)];
+    return ToQString(header_[static_cast<std::size_t>(section)]);
 }
 
 void GridModel::SetRows(int rows)
@@ -61,15 +61,15 @@ void GridModel::SetCols(int cols)
     endResetModel();
 }
 
-QString GridModel::Cell(int row, int col) const
+std::u16string GridModel::Cell(int row, int col) const
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= cols_)
         throw std::out_of_range("grid cell out of range");
     return row == 0 ? header_[static_cast<std::size_t>(col)]
-                    : CellOf(rows_[static_cast<std::size_t>(row - 1)], col).toString();
+                    : std::u16string(CellOf(rows_[static_cast<std::size_t>(row - 1)], col));
 }
 
-void GridModel::SetCell(int row, int col, const QString& text)
+void GridModel::SetCell(int row, int col, std::u16string_view text)
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= cols_)
         throw std::out_of_range("grid cell out of range");
@@ -78,17 +78,19 @@ void GridModel::SetCell(int row, int col, const QString& text)
         emit headerDataChanged(Qt::Horizontal, col, col);
         return;
     }
-    QString& line = rows_[static_cast<std::size_t>(row - 1)];
-    QStringList cells = line.split(QLatin1Char('\t'));
-    while (cells.size() < cols_)
-        cells.append(QString());
-    cells[col] = text;
-    line = cells.join(QLatin1Char('\t'));
+    std::u16string& line = rows_[static_cast<std::size_t>(row - 1)];
+    std::u16string rebuilt;
+    for (int c = 0; c < std::max(cols_, 1); ++c) {
+        if (c > 0)
+            rebuilt.push_back(u'\t');
+        rebuilt.append(c == col ? text : CellOf(line, c));
+    }
+    line = std::move(rebuilt);
     if (row - 1 < announced_)
         emit dataChanged(index(row - 1, col), index(row - 1, col));
 }
 
-void GridModel::AppendRow(QString tabSeparated)
+void GridModel::AppendRow(std::u16string tabSeparated)
 {
     rows_.push_back(std::move(tabSeparated));
     if (!announcing_) {
@@ -110,9 +112,9 @@ void GridModel::AnnounceRows()
 
 void GridModel::ClearCells()
 {
-    for (QString& header : header_)
+    for (std::u16string& header : header_)
         header.clear();
-    for (QString& row : rows_)
+    for (std::u16string& row : rows_)
         row.clear();
     emit headerDataChanged(Qt::Horizontal, 0, std::max(cols_ - 1, 0));
     if (announced_ > 0 && cols_ > 0)
@@ -129,13 +131,21 @@ Grid::Grid(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
+void Grid::changeEvent(QEvent* event)
+{
+    // Rows as high as the grid's font needs, so that many rows show at once.
+    if (event->type() == QEvent::FontChange)
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QTableView::changeEvent(event);
+}
+
 void Grid::SetFixedCols(int cols) { verticalHeader()->setVisible(cols > 0); }
 
 void Grid::SetFixedRows(int rows) { horizontalHeader()->setVisible(rows > 0); }
 
-std::u16string Grid::TextMatrix(int row, int col) const { return ToText(model_.Cell(row, col)); }
+std::u16string Grid::TextMatrix(int row, int col) const { return model_.Cell(row, col); }
 
-void Grid::SetTextMatrix(int row, int col, std::u16string_view text) { model_.SetCell(row, col, ToQString(text)); }
+void Grid::SetTextMatrix(int row, int col, std::u16string_view text) { model_.SetCell(row, col, text); }
 
 void Grid::SetColWidth(int col, int twips) { setColumnWidth(col, TwipsToPixels(twips)); }
 
@@ -143,6 +153,5 @@ int Grid::ColWidth(int col) const { return static_cast<int>(PixelsToTwips(column
 
 double Grid::Width() const { return PixelsToTwips(width()); }
 
-void Grid::AddItem(std::u16string_view tabSeparated) { model_.AppendRow(ToQString(tabSeparated)); }
 
 }  // namespace korvane

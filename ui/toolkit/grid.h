@@ -27,9 +27,9 @@ public:
     void SetRows(int rows);
     int Cols() const { return cols_; }
     void SetCols(int cols);
-    QString Cell(int row, int col) const;
-    void SetCell(int row, int col, const QString& text);
-    void AppendRow(QString tabSeparated);
+    std::u16string Cell(int row, int col) const;
+    void SetCell(int row, int col, std::u16string_view text);
+    void AppendRow(std::u16string tabSeparated);
     void ClearCells();
 
 private:
@@ -38,8 +38,8 @@ private:
     void AnnounceRows();
 
     int cols_ = 0;
-    std::vector<QString> header_;
-    std::vector<QString> rows_;  // data rows 1.., each its cells joined by tabs
+    std::vector<std::u16string> header_;
+    std::vector<std::u16string> rows_;  // data rows 1.., each its cells joined by tabs
     int announced_ = 0;
     bool announcing_ = false;
 };
@@ -62,9 +62,12 @@ public:
     int ColWidth(int col) const;
     // The grid's width in twips.
     double Width() const;
-    void AddItem(std::u16string_view tabSeparated);
+    void AddItem(std::u16string tabSeparated) { model_.AppendRow(std::move(tabSeparated)); }
     // Empties every cell, keeping rows and columns.
     void Clear() { model_.ClearCells(); }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     GridModel model_;

@@ -12,17 +12,33 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
+// Line ends are converted in one pass each way: a report has a million of
+// them, and replacing them one at a time moves the rest of the text each
+// time.
 std::u16string MultiLineTextBox::Text() const
 {
-    QString text = toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return ToText(text);
+    // The raw text keeps every character as it stands (toPlainText would
+    // turn non-breaking spaces into blanks); lines end in paragraph
+    // separators.
+    const QString raw = document()->toRawText();
+    const auto* chars = reinterpret_cast<const char16_t*>(raw.utf16());
+    std::u16string text;
+    text.reserve(static_cast<std::size_t>(raw.size() + raw.count(QChar::ParagraphSeparator)));
+    qsizetype from = 0;
+    for (qsizetype at; (at = raw.indexOf(QChar::ParagraphSeparator, from)) >= 0; from = at + 1)
+        text.append(chars + from, static_cast<std::size_t>(at - from)).append(u"\r\n");
+    text.append(chars + from, static_cast<std::size_t>(raw.size() - from));
+    return text;
 }
 
 void MultiLineTextBox::SetText(std::u16string_view text)
 {
-    QString plain = ToQString(text);
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QString plain;
+    plain.reserve(static_cast<qsizetype>(text.size()));
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(u"\r\n", from)) != std::u16string_view::npos; from = at + 2)
+        plain.append(ToQString(text.substr(from, at - from))).append(QLatin1Char('\n'));
+    plain.append(ToQString(text.substr(from)));
     setPlainText(plain);
 }
 

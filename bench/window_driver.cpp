@@ -1,0 +1,110 @@
+// Opens a generated report of LINES interval lines in the real windows,
+// offscreen, through the open command, then presses Fill Grid and then
+// Calculate, ROUNDS times over, and prints each step's median wall time
+// and the process's peak memory.
+//   window-driver LINES [ROUNDS]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "form_calculate.h"
+#include "form_korvane.h"
+#include "grid.h"
+#include "report_generator.h"
+#include "scripted_dialogs.h"
+
+using namespace korvane;
+
+namespace {
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <typename Step>
+double Seconds(Step step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+
+    QTemporaryDir folder;
+    const QString report = folder.filePath(QStringLiteral("report.txt"));
+    {
+        const std::string text = bench::GenerateReport(lines);
+        std::ofstream(report.toStdString(), std::ios::binary).write(text.data(), std::streamsize(text.size()));
+    }
+    std::ofstream(folder.filePath(QStringLiteral("settings.ini")).toStdString(), std::ios::binary)
+        << "\"[ TextCol_1 ]\"\r\n" << bench::kEnd1 << "\r\n\"[ TextCol_2 ]\"\r\n" << bench::kEnd2 << "\r\n";
+
+    DepthRecords depthRecords;
+    FormCollection forms;
+    ScriptedDialogs dialogs;
+    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", 5, 1, 0, folder.path().toStdU16String()});
+    window->Show();
+    QApplication::processEvents();
+    const double baseline = PeakMegabytes();
+    const auto click = [&](const char* name) {
+        QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+
+    std::vector<double> open, fill, calculate;
+    bool complete = true;
+    for (int round = 0; round < rounds; ++round) {
+        dialogs.opens = {report};
+        open.push_back(Seconds([&] { click("ComOpen"); }));
+        fill.push_back(Seconds([&] { click("ComFillGrid"); }));
+        Form* calculation = nullptr;
+        calculate.push_back(Seconds([&] {
+            click("Com_Calculate");
+            calculation = forms.Count() > 1 ? forms.At(1) : nullptr;
+            if (calculation)
+                QTest::qWaitFor([&] { return calculation->isActiveWindow(); }, 10000);
+            QApplication::processEvents();
+        }));
+        const auto* grid = window->findChild<Grid*>(QStringLiteral("MSFlexGrid1"));
+        const auto* volumes = calculation ? calculation->findChild<Grid*>(QStringLiteral("MSFlexGrid1")) : nullptr;
+        complete = complete && std::size_t(grid->Rows() - 1) == lines && volumes
+                   && std::size_t(volumes->Rows() - 1) == lines;
+        if (calculation)
+            calculation->Unload();
+        QApplication::processEvents();
+    }
+
+    std::printf("%zu interval lines, median of %d: open %.3f s, Fill Grid %.3f s, Calculate %.3f s; "
+                "peak memory %.0f MB (%.0f MB before opening)%s\n",
+                lines, rounds, Median(open), Median(fill), Median(calculate), PeakMegabytes(), baseline,
+                complete && dialogs.messages.isEmpty() ? "" : "; INCOMPLETE");
+    delete window;
+    return complete ? 0 : 1;
+}
