@@ -1,8 +1,7 @@
 #include "form_calculate.h"
 
-#include <QFontDatabase>
-#include <QIcon>
 
+#include "fixed_pitch_font.h"
 #include "text_conversion.h"
 #include "twips.h"
 #include "volume_table.h"
@@ -16,9 +15,7 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     SetCaption(u"Calculate");
     MSFlexGrid1 = new Grid(this);
     PlaceInTwips(*MSFlexGrid1, 0, 0, 4755, 8115);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(9);
-    MSFlexGrid1->setFont(font);
+    MSFlexGrid1->setFont(FixedPitchFont(9));
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setAccessibleName(tr("Volumes"));
 }

@@ -1,10 +1,10 @@
 // Layout and start-up of the main window.
 #include "form_korvane.h"
 
-#include <QFontDatabase>
 #include <QIcon>
 #include <QStyle>
 
+#include "fixed_pitch_font.h"
 #include "settings_file.h"
 #include "text_conversion.h"
 #include "twips.h"
@@ -18,13 +18,6 @@ const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kBlue(0x00, 0x00, 0xFF);
 const QColor kLightRed(0xFF, 0xC0, 0xC0);
 const QColor kLightCyan(0xC0, 0xFF, 0xFF);
-
-QFont ReportFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(9);
-    return font;
-}
 
 QPushButton* PictureButton(QWidget* parent, const char* themeIcon, QStyle::StandardPixmap fallback)
 {
@@ -45,7 +38,7 @@ Form_Korvane::Form_Korvane(FormCollection& forms, DepthRecords& depthRecords, Us
 
 void Form_Korvane::BuildControls()
 {
-    const QFont reportFont = ReportFont();
+    const QFont reportFont = FixedPitchFont(9);
     const auto name = [](QWidget* widget, const char* objectName, const QString& accessible) {
         widget->setObjectName(QLatin1String(objectName));
         widget->setAccessibleName(accessible);
