@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <csignal>
+
 #include "depth_records.h"
 #include "form.h"
 #include "form_korvane.h"
@@ -10,6 +12,11 @@
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // A write past the file size limit must fail like a full disk, with a
+    // message, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setApplicationVersion(QStringLiteral("5.1.0"));

@@ -5,10 +5,42 @@
 
 namespace korvane {
 
+namespace {
+
+[[noreturn]] void ThrowLineTooLong()
+{
+    throw FileError("it has a line of more than " + std::to_string(kMaxIntervalLineLength)
+                    + " characters, which is no report line");
+}
+
+void RefuseNulBytes(std::string_view bytes)
+{
+    if (bytes.find('\0') != std::string_view::npos)
+        throw FileError("it holds NUL bytes, so it is no text file");
+}
+
+}  // namespace
+
 void IntervalLineKeeper::EndLine(TextView line, bool interval)
 {
-    if (interval)
-        kept_.append(line).append(u"\r\n");
+    if (!interval)
+        return;
+    if (line.size() > kMaxIntervalLineLength)
+        ThrowLineTooLong();
+    kept_.append(line).append(u"\r\n");
+}
+
+void IntervalLineKeeper::Pend(TextView start, bool interval)
+{
+    // Only as much of an overlong line is kept as tells that it is one.
+    if (pendingTooLong_ || pending_.size() + start.size() > kMaxIntervalLineLength) {
+        if (interval)
+            ThrowLineTooLong();
+        pendingTooLong_ = true;
+        pending_.clear();
+        return;
+    }
+    pending_.append(start);
 }
 
 void IntervalLineKeeper::Feed(TextView piece)
@@ -28,17 +60,18 @@ void IntervalLineKeeper::Feed(TextView piece)
             ++end;
         }
         if (end == TextView::npos) {
-            pending_.append(piece.substr(from));
+            Pend(piece.substr(from), interval);
             pendingIsInterval_ = interval;
             return;
         }
         const TextView rest = piece.substr(from, end - from);
-        if (pending_.empty()) {
+        if (pending_.empty() && !pendingTooLong_) {
             EndLine(rest, interval);
         } else {
-            pending_.append(rest);
+            Pend(rest, interval);
             EndLine(pending_, interval);
             pending_.clear();
+            pendingTooLong_ = false;
         }
         interval = false;
         from = end + 1;
@@ -58,12 +91,13 @@ Text IntervalLineKeeper::Finish()
         EndLine(pending_, pendingIsInterval_);
         pending_.clear();
     }
-    pendingIsInterval_ = false;
+    pendingIsInterval_ = pendingTooLong_ = false;
     return std::move(kept_);
 }
 
 Text ReadReportBytes(std::string_view bytes)
 {
+    RefuseNulBytes(bytes);
     IntervalLineKeeper keeper(bytes.size());
     keeper.Feed(DecodeFileText(bytes));
     return keeper.Finish();
@@ -81,6 +115,7 @@ Text ReadReportFileAs(const std::filesystem::path& path, FileEncoding encoding)
     FileTextDecoder decoder(encoding);
     Text decoded;
     ReadFileChunks(path, [&](std::string_view chunk) {
+        RefuseNulBytes(chunk);
         decoded.clear();
         decoder.Decode(chunk, decoded);
         keeper.Feed(decoded);

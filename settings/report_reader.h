@@ -10,9 +10,15 @@
 
 namespace korvane {
 
+// No volume report has interval lines this long; the report box could not
+// show one in reasonable time.
+inline constexpr std::size_t kMaxIntervalLineLength = 65536;
+
 // Gathers the kept lines from text given piece by piece. A line ends at
 // CR LF, at LF or at a lone CR; a last line without a line end still
-// counts; a text that ends with a line end has no extra empty line.
+// counts; a text that ends with a line end has no extra empty line. An
+// interval line longer than kMaxIntervalLineLength is a FileError; a
+// longer line without '>' is dropped like any other.
 class IntervalLineKeeper {
 public:
     explicit IntervalLineKeeper(std::size_t expectedSize = 0) { kept_.reserve(expectedSize); }
@@ -21,15 +27,18 @@ public:
 
 private:
     void EndLine(TextView line, bool interval);
+    void Pend(TextView start, bool interval);
 
     Text kept_;
     Text pending_;        // the start of a line that the next piece goes on with
+    bool pendingTooLong_ = false;  // that line is past the longest kept, so its start was dropped
     bool pendingIsInterval_ = false;  // the pending start holds a '>'
     bool afterCr_ = false;  // a CR ended the last line; an LF next belongs to it
 };
 
+// Both throw FileError with the reason when the file cannot be read or is
+// no text: it holds NUL bytes, or an interval line too long.
 Text ReadReportBytes(std::string_view bytes);
-// Throws FileError with the system's reason when the file cannot be read.
 Text ReadReportFile(const std::filesystem::path& path);
 
 }  // namespace korvane

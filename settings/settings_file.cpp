@@ -11,6 +11,7 @@ namespace {
 constexpr char kFileName[] = "settings.ini";
 constexpr char16_t kLabel1[] = u"[ TextCol_1 ]";
 constexpr char16_t kLabel2[] = u"[ TextCol_2 ]";
+constexpr std::uintmax_t kMaxSettingsFileSize = 1 << 20;
 
 std::string TextItem(TextView text)
 {
@@ -49,6 +50,10 @@ bool LoadColumnSettingsFile(const std::filesystem::path& file,
                             const std::function<void(int index, std::int16_t value)>& apply)
 {
     try {
+        // A settings file holds four short lines; anything this large is not
+        // one, and reading it would only hold up the start.
+        if (std::filesystem::file_size(file) > kMaxSettingsFileSize)
+            return false;
         const Text contents = DecodeFileText(ReadFileBytes(file));
         ItemReader reader(contents);
         while (!reader.AtEnd()) {
@@ -66,7 +71,15 @@ bool LoadColumnSettingsFile(const std::filesystem::path& file,
 bool SaveColumnSettings(const std::filesystem::path& programDir, std::int16_t end1, std::int16_t end2)
 {
     try {
-        ReplaceFileContents(SettingsPath(programDir),
+        // A settings file the user has made read-only is not replaced.
+        const auto path = SettingsPath(programDir);
+        std::error_code error;
+        const auto permissions = std::filesystem::status(path, error).permissions();
+        using std::filesystem::perms;
+        if (!error && std::filesystem::exists(path, error)
+            && (permissions & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none)
+            return false;
+        ReplaceFileContents(path,
                             TextItem(kLabel1) + IntegerItem(end1) + TextItem(kLabel2) + IntegerItem(end2));
         return true;
     } catch (const std::exception&) {

@@ -118,6 +118,37 @@ TEST(KorvaneExtract, ErrorsGoToStderrWithNothingOnStdout)
     }
 }
 
+TEST(KorvaneExtract, HostileReports)
+{
+    TestFolder folder;
+    const struct {
+        const char* fault;
+        std::string bytes;
+        int status;
+        std::string out;
+        std::string err;  // the end of stderr
+    } cases[] = {
+        {"a binary file", std::string("\x7F" "ELF\0\x02 > \0", 10), 1, "",
+         ": it holds NUL bytes, so it is no text file\n"},
+        {"invalid UTF-8 is read as Windows-1252", "1 > 2 \xB3\r\n", 0,
+         "Initial Depth\tEnd Depth\tCut Volume\tFill Volume\n1\t2\t\xC2\xB3\t\n", ""},
+        {"only CR line ends", "1 > 2\r3 > 4\r", 0,
+         "Initial Depth\tEnd Depth\tCut Volume\tFill Volume\n1\t2\t\t\n3\t4\t\t\n", ""},
+        {"an empty file", "", 0, "Initial Depth\tEnd Depth\tCut Volume\tFill Volume\n", ""},
+    };
+    for (const auto& c : cases) {
+        const auto path = folder.Write("r.txt", c.bytes).string();
+        const Outcome run = Extract(folder, "--end1 5 --end2 8 " + path);
+        EXPECT_EQ(run.status, c.status) << c.fault;
+        EXPECT_EQ(run.out, c.out) << c.fault;
+        EXPECT_TRUE(run.err.size() >= c.err.size() && run.err.compare(run.err.size() - c.err.size(), c.err.size(), c.err) == 0)
+            << c.fault << ": " << run.err;
+    }
+    const Outcome folderRun = Extract(folder, "--end1 5 --end2 8 " + folder.path().string());
+    EXPECT_EQ(folderRun.status, 1);
+    EXPECT_EQ(folderRun.err.rfind("There is an error opening the file: ", 0), 0u) << folderRun.err;
+}
+
 TEST(KorvaneExtract, HelpPrintsUsage)
 {
     TestFolder folder;

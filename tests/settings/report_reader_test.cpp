@@ -93,6 +93,54 @@ TEST(ReportReading, FromAFileAcrossChunkBoundaries)
     EXPECT_EQ(ReadReportFile(path), expected);
 }
 
+TEST(ReportReading, FilesThatAreNoReports)
+{
+    const std::string longLine(kMaxIntervalLineLength + 1, 'x');
+    const struct {
+        const char* fault;
+        std::string bytes;
+        bool refused;
+        Text kept;
+    } cases[] = {
+        {"NUL bytes mark a binary file", std::string("1 > 2\r\n\x7F" "ELF\0\0", 12), true, u""},
+        {"an interval line too long for the report box", "1 > " + longLine + "\r\n", true, u""},
+        {"an overlong interval line at the end", "a > b\r\n" + longLine + ">", true, u""},
+        {"an overlong line without '>' is dropped", longLine + longLine + "\r\n1 > 2\r\n", false, u"1 > 2\r\n"},
+        {"a line just short enough is kept", std::string(kMaxIntervalLineLength - 1, ' ') + ">", false,
+         Text(kMaxIntervalLineLength - 1, u' ') + u">\r\n"},
+        {"only CR line ends", "a > 1\rb\rc > 3\r", false, u"a > 1\r\nc > 3\r\n"},
+    };
+    TestFolder folder;
+    for (const auto& c : cases) {
+        if (c.refused) {
+            EXPECT_THROW(ReadReportBytes(c.bytes), FileError) << c.fault;
+            EXPECT_THROW(ReadReportFile(folder.Write("r.txt", c.bytes)), FileError) << c.fault;
+        } else {
+            EXPECT_EQ(ReadReportBytes(c.bytes), c.kept) << c.fault;
+            EXPECT_EQ(ReadReportFile(folder.Write("r.txt", c.bytes)), c.kept) << c.fault;
+        }
+    }
+}
+
+TEST(ReportReading, OverlongLinesAcrossChunks)
+{
+    // Lines far longer than a chunk, with and without '>' before the end.
+    TestFolder folder;
+    const std::string huge(3 << 20, 'x');
+    EXPECT_EQ(ReadReportFile(folder.Write("a.txt", huge + "\n1 > 2\n" + huge)), u"1 > 2\r\n");
+    EXPECT_THROW(ReadReportFile(folder.Write("b.txt", huge + ">\n")), FileError);
+    EXPECT_THROW(ReadReportFile(folder.Write("c.txt", ">" + huge)), FileError);
+}
+
+TEST(ReportReading, FiveMillionEmptyLines)
+{
+    TestFolder folder;
+    std::string bytes;
+    for (int i = 0; i < 5'000'000; ++i)
+        bytes += "\r\n";
+    EXPECT_EQ(ReadReportFile(folder.Write("empty-lines.txt", bytes + "1 > 2")), u"1 > 2\r\n");
+}
+
 TEST(ReportReading, AMissingFileIsAFileError)
 {
     TestFolder folder;

@@ -58,6 +58,8 @@ TEST(SettingsFile, LoadAppliesEveryValueInFileOrder)
         {"a value outside 16 bits fails", "\"[ TextCol_1 ]\"\r\n40000\r\n", false, {}},
         {"a value too large for a double fails", "\"[ TextCol_1 ]\"\r\n1e400\r\n", false, {}},
         {"a non-numeric value reads as 0", "\"[ TextCol_1 ]\"\r\nabc\r\n", true, {{1, 0}}},
+        {"a negative value is applied for the window to refuse", "\"[ TextCol_1 ]\"\r\n-5\r\n", true, {{1, -5}}},
+        {"garbage with a label in it", "\x01\xFEgarbage,\"[ TextCol_2 ]\",7,\xFF\r\n", true, {{2, 7}}},
     };
     for (const auto& c : cases) {
         TestFolder folder;
@@ -94,6 +96,25 @@ TEST(SettingsFile, ExistsOnlyUnderTheExactName)
     std::filesystem::create_directory(other.path() / "settings.ini");
     EXPECT_FALSE(SettingsFileExists(other.path())) << "a folder of that name is no settings file";
     EXPECT_EQ(SettingsPath(folder.path()), folder.path() / "settings.ini");
+}
+
+TEST(SettingsFile, FilesFarTooLargeAreNotRead)
+{
+    TestFolder folder;
+    const auto file = folder.Write("settings.ini", kWritten40And60);
+    std::filesystem::resize_file(file, 100'000'000);  // sparse: made at once
+    EXPECT_FALSE(Load(folder).first);
+}
+
+TEST(SettingsFile, AReadOnlyFileIsNotReplaced)
+{
+    TestFolder folder;
+    ASSERT_TRUE(SaveColumnSettings(folder.path(), 40, 60));
+    std::filesystem::permissions(SettingsPath(folder.path()), std::filesystem::perms::owner_read
+                                                                  | std::filesystem::perms::group_read);
+    EXPECT_FALSE(SaveColumnSettings(folder.path(), 15, 35));
+    EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
+    EXPECT_TRUE(Load(folder).first) << "a read-only file still loads";
 }
 
 TEST(SettingsFile, AFailedSaveLeavesTheOldFileIntact)

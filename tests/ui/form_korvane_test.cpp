@@ -126,6 +126,8 @@ void FormKorvaneTest::typingIntoAColumnBox_data()
     QTest::newRow("ten thousand digits") << QString(10000, QLatin1Char('9')) << tooBig << 20
                                          << QString(10000, QLatin1Char('9'));
     QTest::newRow("a pasted report line") << "   0.000 >   1.000      45.0" << "" << 0 << "0";
+    QTest::newRow("a pasted report") << "  -5.000 >    -4.750          16.0\n  -4.750 >    -4.500" << "Value too small: min.= 0"
+                                     << 20 << "  -5.000 >    -4.750          16.0\n  -4.750 >    -4.500";
 }
 
 void FormKorvaneTest::typingIntoAColumnBox()
@@ -221,14 +223,18 @@ void FormKorvaneTest::openingFailsWithAMessage()
 {
     WindowFixture f(SettingsBytes(22, 36));
     const QString good = f.WriteFile(QStringLiteral("good.txt"), "1 > 2\r\n");
-    f.dialogs.opens = {good, f.programDir.path(), f.programDir.filePath(QStringLiteral("vanished.txt"))};
+    const QString binary = f.WriteFile(QStringLiteral("binary.txt"), QByteArray("MZ\0\0 > \0", 8));
+    const QString longLine = f.WriteFile(QStringLiteral("long.txt"), "1 > " + QByteArray(100000, '7'));
+    f.dialogs.opens = {good, f.programDir.path(), f.programDir.filePath(QStringLiteral("vanished.txt")), binary,
+                       longLine};
     f.Click("ComOpen");
     const QString caption = f.window->windowTitle();
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
         f.Click("ComOpen");
         QCOMPARE(f.dialogs.messages.size(), attempt + 1);
         QCOMPARE(f.dialogs.messages.last(), QStringLiteral("There is an error opening the file"));
-        QCOMPARE(ToQString(f.TextEdit()->Text()), QString());
+        // The report already loaded is kept.
+        QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("1 > 2\r\n"));
         QCOMPARE(f.window->windowTitle(), caption);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }

@@ -37,8 +37,9 @@ public:
         openRequests.push_back({filter, initDir, title});
         if (opens.empty())
             return std::nullopt;
-        auto chosen = opens.front();
+        const bool chosen = opens.front().has_value();
+        const QString path = opens.front().value_or(QString());
         opens.pop_front();
-        return chosen;
+        return chosen ? std::optional<QString>(path) : std::nullopt;
     }
 };

@@ -29,9 +29,10 @@ void Form_Korvane::ComOpen_Click()
                                             QStringLiteral("Open a file..."));
     if (!fileName)
         return;
-    TextEdit->SetText(u"");
     const WaitCursor hourglass;
 
+    // The report is read whole before the box is touched, so a file that
+    // cannot be read leaves the lines already loaded where they are.
     Text report;
     try {
         report = ReadReportFile(std::filesystem::path(fileName->toStdU16String()));
@@ -39,8 +40,8 @@ void Form_Korvane::ComOpen_Click()
         dialogs_.Message(QStringLiteral("There is an error opening the file"));
         return;
     }
-    // Built once and set in one call: appending line by line would take
-    // time that grows with the square of the report's length.
+    // Set in one call: appending line by line would take time that grows
+    // with the square of the report's length.
     TextEdit->SetText(report);
     SetCaption(Caption() + u" => " + ToText(QDir::toNativeSeparators(*fileName)));
 }
