@@ -15,6 +15,11 @@
 #include "settings_file.h"
 #include "volume_table.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 using namespace korvane;
 
 namespace {
@@ -197,6 +202,12 @@ private:
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    // The table and the messages go out with LF line ends, as on every
+    // other system.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     Options options;
     if (const auto status = ParseOptions(argc, argv, options)) {
         if (*status == 2)

@@ -190,10 +190,14 @@ double ParseLeadingNumber(TextView text)
             order = static_cast<std::int64_t>(integer.size() - significant);
         else
             order = -static_cast<std::int64_t>(std::min(fraction.find_first_not_of('0'), fraction.size()));
+        // Any power beyond a few hundred decides the case; keep it far from
+        // the limits of the arithmetic below.
+        constexpr std::int64_t kHugePower = std::numeric_limits<std::int32_t>::max();
         std::int64_t power = 0;
         if (!exponent.empty()
             && std::from_chars(exponent.data(), exponent.data() + exponent.size(), power).ec != std::errc())
-            power = std::numeric_limits<std::int32_t>::max();  // more digits than any double needs
+            power = kHugePower;
+        power = std::min(power, kHugePower);
         order += negativeExponent ? -power : power;
         if (order > 0)
             throw ConversionError("number too large for a double");

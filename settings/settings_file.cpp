@@ -54,7 +54,15 @@ bool LoadColumnSettingsFile(const std::filesystem::path& file,
         // one, and reading it would only hold up the start.
         if (std::filesystem::file_size(file) > kMaxSettingsFileSize)
             return false;
-        const Text contents = DecodeFileText(ReadFileBytes(file));
+        return LoadColumnSettingsText(DecodeFileText(ReadFileBytes(file)), apply);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool LoadColumnSettingsText(TextView contents, const std::function<void(int index, std::int16_t value)>& apply)
+{
+    try {
         ItemReader reader(contents);
         while (!reader.AtEnd()) {
             const Text item = reader.ReadItem();

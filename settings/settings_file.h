@@ -30,6 +30,9 @@ bool LoadColumnSettings(const std::filesystem::path& programDir,
 bool LoadColumnSettingsFile(const std::filesystem::path& file,
                             const std::function<void(int index, std::int16_t value)>& apply);
 
+// The same, for the decoded contents of a settings file.
+bool LoadColumnSettingsText(TextView contents, const std::function<void(int index, std::int16_t value)>& apply);
+
 // Writes both ends; on failure the previous file stays as it was.
 bool SaveColumnSettings(const std::filesystem::path& programDir, std::int16_t end1, std::int16_t end2);
 

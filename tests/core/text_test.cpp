@@ -99,6 +99,9 @@ TEST(NumberReading, TooLargeForADoubleIsAConversionError)
     EXPECT_THROW(ParseLeadingNumber(u"1e400"), ConversionError);
     EXPECT_THROW(ParseLeadingNumber(u"-1e400"), ConversionError);
     EXPECT_THROW(ParseLeadingNumber(u"1e99999999999999999999999"), ConversionError);
+    // An exponent at the very limit of a 64-bit integer.
+    EXPECT_THROW(ParseLeadingNumber(u"1e" + Text(100, u'0') + u"9223372036854775807"), ConversionError);
+    EXPECT_DOUBLE_EQ(ParseLeadingNumber(u"1e-" + Text(100, u'0') + u"9223372036854775807"), 0);
     EXPECT_THROW(ParseLeadingNumber(Text(400, u'9')), ConversionError);
     EXPECT_DOUBLE_EQ(ParseLeadingNumber(Text(400, u'9') + u"e-390"), 1e10);
 }

@@ -1,9 +1,11 @@
 // korvane-extract run as a script would run it: exit status, stdout, stderr.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include "test_folder.h"
 
@@ -19,7 +21,12 @@ Outcome Extract(const TestFolder& folder, const std::string& args)
     const auto out = folder.path() / "stdout", err = folder.path() / "stderr";
     const std::string command = std::string(KORVANE_EXTRACT) + " " + args + " >" + out.string() + " 2>" + err.string();
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, folder.Read("stdout"), folder.Read("stderr")};
+#ifdef _WIN32
+    const int status = raw;
+#else
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+    return {status, folder.Read("stdout"), folder.Read("stderr")};
 }
 
 const std::string kReport =

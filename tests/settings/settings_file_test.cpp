@@ -86,16 +86,27 @@ TEST(SettingsFile, LoadFailsWhenApplyRefusesOrTheFileIsMissing)
 
 TEST(SettingsFile, ExistsOnlyUnderTheExactName)
 {
-    TestFolder folder;
-    EXPECT_FALSE(SettingsFileExists(folder.path()));
-    folder.Write("Settings.ini", kWritten40And60);
-    EXPECT_FALSE(SettingsFileExists(folder.path()));
-    folder.Write("settings.ini", kWritten40And60);
-    EXPECT_TRUE(SettingsFileExists(folder.path()));
-    TestFolder other;
-    std::filesystem::create_directory(other.path() / "settings.ini");
-    EXPECT_FALSE(SettingsFileExists(other.path())) << "a folder of that name is no settings file";
-    EXPECT_EQ(SettingsPath(folder.path()), folder.path() / "settings.ini");
+    TestFolder none, otherCase, exact, folderOfThatName;
+    EXPECT_FALSE(SettingsFileExists(none.path()));
+    // Where the file system ignores case this file opens as settings.ini,
+    // but its stored name still differs.
+    otherCase.Write("Settings.ini", kWritten40And60);
+    EXPECT_FALSE(SettingsFileExists(otherCase.path()));
+    exact.Write("settings.ini", kWritten40And60);
+    EXPECT_TRUE(SettingsFileExists(exact.path()));
+    std::filesystem::create_directory(folderOfThatName.path() / "settings.ini");
+    EXPECT_FALSE(SettingsFileExists(folderOfThatName.path())) << "a folder of that name is no settings file";
+}
+
+TEST(SettingsFile, LivesInTheProgramsFolder)
+{
+    const std::filesystem::path programDir = std::filesystem::path("korvane") / "bin";
+    EXPECT_EQ(SettingsPath(programDir), programDir / "settings.ini");
+#ifdef _WIN32
+    EXPECT_EQ(SettingsPath(programDir).native(), L"korvane\\bin\\settings.ini");
+#else
+    EXPECT_EQ(SettingsPath(programDir).native(), "korvane/bin/settings.ini");
+#endif
 }
 
 TEST(SettingsFile, FilesFarTooLargeAreNotRead)
@@ -119,20 +130,25 @@ TEST(SettingsFile, AReadOnlyFileIsNotReplaced)
 
 TEST(SettingsFile, AFailedSaveLeavesTheOldFileIntact)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no way to make a write fail here";
     TestFolder folder;
     ASSERT_TRUE(SaveColumnSettings(folder.path(), 40, 60));
 
-    // A full disk: the temporary file is /dev/full, so every write fails.
+    // A folder where the temporary file would go: it cannot be created.
+    std::filesystem::create_directory(folder.path() / "settings.ini.saving");
+    EXPECT_FALSE(SaveColumnSettings(folder.path(), 15, 35));
+    EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
+}
+
+TEST(SettingsFile, AFullDiskLeavesTheOldFileIntact)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no full device here";
+    TestFolder folder;
+    ASSERT_TRUE(SaveColumnSettings(folder.path(), 40, 60));
+    // The temporary file is /dev/full, so every write fails with ENOSPC.
     std::filesystem::create_symlink("/dev/full", folder.path() / "settings.ini.saving");
     EXPECT_FALSE(SaveColumnSettings(folder.path(), 15, 35));
     EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
     EXPECT_FALSE(std::filesystem::is_symlink(folder.path() / "settings.ini.saving"))
         << "the temporary file is removed";
-
-    // A folder where the temporary file cannot be created.
-    std::filesystem::create_directory(folder.path() / "settings.ini.saving");
-    EXPECT_FALSE(SaveColumnSettings(folder.path(), 15, 35));
-    EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
 }

@@ -1,0 +1,50 @@
+// The number reader and the one-decimal format: any text reads as a number
+// or fails with a conversion error, and a formatted value read back gives
+// the same text again.
+#include <cmath>
+#include <cstring>
+
+#include "fuzz_input.h"
+
+using namespace korvane;
+
+namespace {
+
+void CheckRoundTrip(double value)
+{
+    if (!std::isfinite(value)) {
+        try {
+            FormatOneDecimal(value);
+            FUZZ_CHECK(false);
+        } catch (const ConversionError&) {
+        }
+        return;
+    }
+    const Text shown = FormatOneDecimal(value);
+    FUZZ_CHECK(!shown.empty() && shown.size() >= 2 && shown[shown.size() - 2] == u'.');
+    try {
+        FUZZ_CHECK(FormatOneDecimal(ParseLeadingNumber(shown)) == shown);
+    } catch (const ConversionError&) {
+        // Only the largest doubles are written, at 15 digits, as a number
+        // above the largest double, which then cannot be read back.
+        FUZZ_CHECK(std::fabs(value) > 1.797693134862315e308);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    for (const Text& text : {WidenedBytes(data, size), TextFromBytes(data, size)}) {
+        try {
+            CheckRoundTrip(ParseLeadingNumber(text));
+        } catch (const ConversionError&) {
+        }
+    }
+    if (size >= sizeof(double)) {
+        double value;
+        std::memcpy(&value, data, sizeof value);
+        CheckRoundTrip(value);
+    }
+    return 0;
+}
