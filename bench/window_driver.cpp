@@ -3,6 +3,9 @@
 // Calculate, ROUNDS times over, and prints each step's median wall time
 // and the process's peak memory.
 //   window-driver LINES [ROUNDS]
+// With --file PATH it opens that file once instead, and prints the time,
+// the peak memory and any message the window showed.
+//   window-driver --file PATH
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -14,11 +17,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "form_calculate.h"
 #include "form_korvane.h"
 #include "grid.h"
+#include "multi_line_text_box.h"
 #include "report_generator.h"
 #include "scripted_dialogs.h"
 
@@ -48,12 +53,37 @@ double Seconds(Step step)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// Opens one given file through the open command.
+int OpenOneFile(const QString& path)
+{
+    QTemporaryDir folder;
+    DepthRecords depthRecords;
+    FormCollection forms;
+    ScriptedDialogs dialogs;
+    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", 5, 1, 0, folder.path().toStdU16String()});
+    window->Show();
+    dialogs.messages.clear();  // "No settings file !"
+    dialogs.opens = {path};
+    const double open = Seconds([&] {
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ComOpen")), Qt::LeftButton);
+        QApplication::processEvents();
+    });
+    const auto* report = window->findChild<MultiLineTextBox*>(QStringLiteral("TextEdit"));
+    std::printf("%s: open %.3f s, %d lines in the report box, peak memory %.0f MB, messages: %s\n",
+                qPrintable(path), open, report->blockCount() - 1, PeakMegabytes(),
+                dialogs.messages.isEmpty() ? "none" : qPrintable(dialogs.messages.join(QStringLiteral(" / "))));
+    delete window;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    if (argc == 3 && std::string_view(argv[1]) == "--file")
+        return OpenOneFile(QString::fromLocal8Bit(argv[2]));
     const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
 

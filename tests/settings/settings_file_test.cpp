@@ -2,6 +2,14 @@
 
 
 #include "settings_file.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
 #include "test_folder.h"
 
 using namespace korvane;
@@ -152,3 +160,26 @@ TEST(SettingsFile, AFullDiskLeavesTheOldFileIntact)
     EXPECT_FALSE(std::filesystem::is_symlink(folder.path() / "settings.ini.saving"))
         << "the temporary file is removed";
 }
+
+#ifndef _WIN32
+TEST(SettingsFile, AFileSizeLimitLeavesTheOldFileIntact)
+{
+    TestFolder folder;
+    ASSERT_TRUE(SaveColumnSettings(folder.path(), 40, 60));
+    // In a child process whose files may not grow past 10 bytes, as under
+    // `ulimit -f`; the program ignores SIGXFSZ, so the write fails instead.
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{10, 10};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(SaveColumnSettings(folder.path(), 15, 35) ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported failure";
+    EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "settings.ini.saving"));
+}
+#endif

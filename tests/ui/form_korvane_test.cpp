@@ -195,8 +195,10 @@ void FormKorvaneTest::openingReports()
                                       "HEADER\r\n-1.000 > 0.000               45.0\r\nTOTAL 450.0\r\n");
     const QString second = f.WriteFile(QStringLiteral("second.txt"), "   1,000 > 2,000\nno interval\n");
     const QString none = f.WriteFile(QStringLiteral("none.txt"), "HEADER\r\nTOTAL\r\n");
+    const QString latin = f.WriteFile(QStringLiteral("latin.txt"), "1 > 2 m\xB3\r3 > 4\r");
+    const QString empty = f.WriteFile(QStringLiteral("empty.txt"), "");
 
-    f.dialogs.opens = {first, second, std::nullopt, none};
+    f.dialogs.opens = {first, second, std::nullopt, none, latin, empty};
     f.Click("ComOpen");
     QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("-1.000 > 0.000               45.0\r\n"));
     f.Click("ComOpen");
@@ -214,6 +216,13 @@ void FormKorvaneTest::openingReports()
     f.Click("ComOpen");
     QCOMPARE(ToQString(f.TextEdit()->Text()), QString());
     QCOMPARE(f.window->windowTitle(), afterTwo + " => " + QDir::toNativeSeparators(none));
+
+    // Not UTF-8, so Windows-1252; CR alone ends lines.
+    f.Click("ComOpen");
+    QCOMPARE(ToQString(f.TextEdit()->Text()), QString::fromUtf8("1 > 2 m\u00B3\r\n3 > 4\r\n"));
+    f.Click("ComOpen");
+    QCOMPARE(ToQString(f.TextEdit()->Text()), QString());
+    QVERIFY(f.window->windowTitle().endsWith(QDir::toNativeSeparators(empty)));
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(!f.window->SettingsChanged());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
