@@ -99,6 +99,9 @@ TEST(SettingsFile, ExistsOnlyUnderTheExactName)
     // Where the file system ignores case this file opens as settings.ini,
     // but its stored name still differs.
     otherCase.Write("Settings.ini", kWritten40And60);
+#ifdef _WIN32
+    ASSERT_TRUE(std::filesystem::exists(otherCase.path() / "settings.ini")) << "this file system keeps case";
+#endif
     EXPECT_FALSE(SettingsFileExists(otherCase.path()));
     exact.Write("settings.ini", kWritten40And60);
     EXPECT_TRUE(SettingsFileExists(exact.path()));
