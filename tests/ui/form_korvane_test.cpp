@@ -89,6 +89,11 @@ void FormKorvaneTest::startUpPlacesTheBars()
     QVERIFY(qAbs(f.BarMiddle(1) - f.Boundary(15)) <= 1.0);
     QVERIFY(qAbs(f.BarMiddle(2) - f.Boundary(35)) <= 1.0);
 
+    // The ruler's digits stand over the same character cells.
+    auto* ruler = f.Control<korvane::MultiLineTextBox>("TextRuler");
+    QCOMPARE(ruler->TextLeftInParent(), f.TextEdit()->TextLeftInParent());
+    QCOMPARE(ruler->CharacterWidth(), f.TextEdit()->CharacterWidth());
+
     WindowFixture empty(QByteArray{});
     QCOMPARE(empty.FrameCol(1)->x(), empty.TextEdit()->x() + 2);
     QCOMPARE(empty.FrameCol(2)->x(), empty.TextEdit()->x() + 2);
