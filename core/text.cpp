@@ -93,26 +93,15 @@ std::size_t FindAnyOf3(TextView text, char16_t a, char16_t b, char16_t c, std::s
     return TextView::npos;
 }
 
-void ForEachLine(TextView text, const std::function<void(TextView)>& piece)
-{
-    if (text.empty())
-        return;
-    std::size_t from = 0;
-    for (;;) {
-        const auto end = text.find(u"\r\n", from);
-        if (end == TextView::npos) {
-            piece(text.substr(from));
-            return;
-        }
-        piece(text.substr(from, end - from));
-        from = end + 2;
-    }
-}
-
 std::vector<TextView> DivideLines(TextView text)
 {
     std::vector<TextView> pieces;
-    ForEachLine(text, [&](TextView p) { pieces.push_back(p); });
+    if (text.empty())
+        return pieces;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find(u"\r\n", from)) != TextView::npos; from = end + 2)
+        pieces.push_back(text.substr(from, end - from));
+    pieces.push_back(text.substr(from));
     return pieces;
 }
 
@@ -228,7 +217,7 @@ Text IntToText(std::int64_t value)
 {
     char buffer[24];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return Ascii(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    return Text(buffer, end);
 }
 
 namespace {
@@ -303,6 +292,5 @@ Text FormatOneDecimal(double value)
     return out;
 }
 
-Text Ascii(std::string_view ascii) { return Text(ascii.begin(), ascii.end()); }
 
 }  // namespace korvane

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,9 +33,8 @@ TextView TrimSpaces(TextView text);
 std::int64_t FindText(TextView text, TextView pattern);
 std::int64_t FindTextLast(TextView text, TextView pattern);
 
-// Calls `piece` for every piece between CR LF pairs, in order: k pairs give
-// k+1 pieces, an empty text none. A lone CR or LF does not divide.
-void ForEachLine(TextView text, const std::function<void(TextView)>& piece);
+// The pieces between CR LF pairs, in order: k pairs give k+1 pieces, an
+// empty text none. A lone CR or LF does not divide.
 std::vector<TextView> DivideLines(TextView text);
 
 // The number at the start of the text; 0 when there is none. Blanks, tabs
@@ -57,8 +55,5 @@ Text FormatOneDecimal(double value);
 // report, so they test blocks of characters at a time.
 std::size_t FindAnyOf3(TextView text, char16_t a, char16_t b, char16_t c, std::size_t from = 0);
 inline std::size_t FindChar(TextView text, char16_t c, std::size_t from = 0) { return FindAnyOf3(text, c, c, c, from); }
-
-// Convenience for literals and messages that are plain ASCII.
-Text Ascii(std::string_view ascii);
 
 }  // namespace korvane
