@@ -1,6 +1,7 @@
 // korvane-extract: cuts a report's interval lines into depth records, or
 // the depth / cumulative cut volume table, for use in scripts.
 #include <charconv>
+#include <new>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "depth_records.h"
 #include "file_bytes.h"
 #include "file_text.h"
+#include "messages.h"
 #include "program_directory.h"
 #include "report_reader.h"
 #include "settings_file.h"
@@ -200,7 +202,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int Run(int argc, char** argv)
 {
 #ifdef _WIN32
     // The table and the messages go out with LF line ends, as on every
@@ -219,15 +221,19 @@ int main(int argc, char** argv)
     try {
         report = ReadReportFile(options.report);
     } catch (const FileError& error) {
-        std::fprintf(stderr, "There is an error opening the file: %s: %s\n", options.report.string().c_str(),
-                     error.what());
+        std::fprintf(stderr, "%s: %s: %s\n", EncodeFileText(kOpenErrorMessage).c_str(),
+                     options.report.string().c_str(), error.what());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: %s: not enough memory\n", EncodeFileText(kOpenErrorMessage).c_str(),
+                     options.report.string().c_str());
         return 1;
     }
 
     const auto [end1, end2] = ColumnEnds(options, argv[0]);
     DepthRecords records;
     if (ExtractRecords(records, std::move(report), end1, end2) == ExtractResult::ColumnsOutOfOrder) {
-        PrintError(u"Value cols NOK : Column 1 is bigger then Column 2 !");
+        PrintError(kColumnsOutOfOrderMessage);
         return 1;
     }
 
@@ -236,7 +242,7 @@ int main(int argc, char** argv)
         // A sum can still overflow part-way; nothing is printed unless the
         // whole table can be built.
         if (BuildVolumeRows(records, [](TextView, TextView) {}) != VolumeResult::Success) {
-            PrintError(u"No valid data in Grid !");
+            PrintError(kNoValidDataMessage);
             return 1;
         }
         out.Row({u"Depth", u"Volume"});
@@ -253,4 +259,15 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    // Running out of memory anywhere is a failure like any other, never an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("korvane-extract: not enough memory\n", stderr);
+        return 1;
+    }
 }

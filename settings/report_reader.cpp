@@ -98,7 +98,7 @@ Text IntervalLineKeeper::Finish()
 Text ReadReportBytes(std::string_view bytes)
 {
     RefuseNulBytes(bytes);
-    IntervalLineKeeper keeper(bytes.size());
+    IntervalLineKeeper keeper;
     keeper.Feed(DecodeFileText(bytes));
     return keeper.Finish();
 }
@@ -107,11 +107,9 @@ namespace {
 
 Text ReadReportFileAs(const std::filesystem::path& path, FileEncoding encoding)
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    // Kept text is at most half again the file's size (LF becoming CR LF);
-    // reserved pages that stay unused cost no memory.
-    IntervalLineKeeper keeper(error ? 0 : static_cast<std::size_t>(size + size / 2 + 2));
+    // The kept text grows with the interval lines found, never with the
+    // file: a large file of other lines costs no more than its chunks.
+    IntervalLineKeeper keeper;
     FileTextDecoder decoder(encoding);
     Text decoded;
     ReadFileChunks(path, [&](std::string_view chunk) {

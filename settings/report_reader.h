@@ -21,7 +21,6 @@ inline constexpr std::size_t kMaxIntervalLineLength = 65536;
 // longer line without '>' is dropped like any other.
 class IntervalLineKeeper {
 public:
-    explicit IntervalLineKeeper(std::size_t expectedSize = 0) { kept_.reserve(expectedSize); }
     void Feed(TextView piece);
     Text Finish();
 

@@ -6,12 +6,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "messages.h"
 #include "text.h"
 
 namespace korvane {
 
-inline constexpr char16_t kSettingsLoadErrorMessage[] = u"There is an error in the ...\\settings.ini file ";
-inline constexpr char16_t kSettingsSaveErrorMessage[] = u"There is an error saving the file !";
 
 std::filesystem::path SettingsPath(const std::filesystem::path& programDir);
 

@@ -1,6 +1,7 @@
 // korvane-extract run as a script would run it: exit status, stdout, stderr.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #ifndef _WIN32
@@ -16,10 +17,12 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome Extract(const TestFolder& folder, const std::string& args)
+// `shellPrefix` runs before the program in the same shell, to set limits.
+Outcome Extract(const TestFolder& folder, const std::string& args, const std::string& shellPrefix = "")
 {
     const auto out = folder.path() / "stdout", err = folder.path() / "stderr";
-    const std::string command = std::string(KORVANE_EXTRACT) + " " + args + " >" + out.string() + " 2>" + err.string();
+    const std::string command = shellPrefix + std::string(KORVANE_EXTRACT) + " " + args + " >" + out.string() + " 2>"
+                                + err.string();
     const int raw = std::system(command.c_str());
 #ifdef _WIN32
     const int status = raw;
@@ -124,6 +127,30 @@ TEST(KorvaneExtract, ErrorsGoToStderrWithNothingOnStdout)
         EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << c.args;
     }
 }
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// Memory follows what is kept, not the size of the file: 40 MB of lines
+// without an interval read within 100 MB of address space, and a report
+// whose kept lines need more than that ends with a message, not an abort.
+TEST(KorvaneExtract, MemoryGrowsWithWhatIsKept)
+{
+    TestFolder folder;
+    std::string filler;
+    for (int i = 0; i < 1000000; ++i)
+        filler += "HEADER OF A VOLUME REPORT PAGE, NOTHING KEPT\r\n";
+    const auto header = folder.Write("headers.txt", filler).string();
+    const Outcome headers = Extract(folder, "--end1 5 --end2 8 " + header, "ulimit -v 100000; ");
+    EXPECT_EQ(headers.status, 0) << headers.err;
+    EXPECT_EQ(headers.out, "Initial Depth\tEnd Depth\tCut Volume\tFill Volume\n");
+
+    std::replace(filler.begin(), filler.end(), ',', '>');
+    const auto intervals = folder.Write("intervals.txt", filler).string();
+    const Outcome kept = Extract(folder, "--end1 5 --end2 8 " + intervals, "ulimit -v 100000; ");
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.out, "");
+    EXPECT_NE(kept.err.find("not enough memory"), std::string::npos) << kept.err;
+}
+#endif
 
 TEST(KorvaneExtract, HostileReports)
 {

@@ -2,6 +2,7 @@
 // and question, answers from a script, and never blocks.
 #pragma once
 
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +22,13 @@ public:
     std::deque<bool> answers;                    // Yes or No, in order; No when none is left
     std::deque<std::optional<QString>> opens;    // a chosen path, or nothing for Cancel
     std::vector<OpenRequest> openRequests;
+    std::vector<bool> hourglassAtMessage;        // whether the hourglass was up as each message showed
 
-    void Message(const QString& text) override { messages << text; }
+    void Message(const QString& text) override
+    {
+        messages << text;
+        hourglassAtMessage.push_back(QGuiApplication::overrideCursor() != nullptr);
+    }
     bool AskYesNo(const QString& text) override
     {
         questions << text;

@@ -1,7 +1,8 @@
 #include "form_calculate.h"
 
-
 #include "fixed_pitch_font.h"
+#include "handler_trap.h"
+#include "messages.h"
 #include "text_conversion.h"
 #include "twips.h"
 #include "volume_table.h"
@@ -35,18 +36,34 @@ void Form_Calculate::SetupGrid()
 
 void Form_Calculate::Form_Load()
 {
-    SetCaption(u"Calculation of: " + facts_.title + u" v:" + IntToText(facts_.major) + u"." + IntToText(facts_.minor)
-               + u"." + IntToText(facts_.revision));
-    SetupGrid();
+    RunTrapped(dialogs_, ToQString(kNoValidDataMessage), [this] {
+        SetCaption(u"Calculation of: " + facts_.title + u" v:" + IntToText(facts_.major) + u"."
+                   + IntToText(facts_.minor) + u"." + IntToText(facts_.revision));
+        SetupGrid();
+    });
 }
 
 void Form_Calculate::Form_Activate()
 {
+    // One trap for the whole rebuild: no valid data and any other failure
+    // end in the same message, and the window closes.
+    bool built = false;
+    RunTrapped(dialogs_, ToQString(kNoValidDataMessage), [&] {
+        built = RebuildVolumeRows();
+        if (!built)
+            dialogs_.Message(ToQString(kNoValidDataMessage));
+    });
+    if (!built)
+        Unload();
+}
+
+bool Form_Calculate::RebuildVolumeRows()
+{
     MSFlexGrid1->Clear();
     SetupGrid();
-    std::size_t row = 0;
+    std::size_t emitted = 0;
     const auto emitRow = [&](TextView depth, TextView volume) {
-        if (++row == 1) {
+        if (++emitted == 1) {
             MSFlexGrid1->SetTextMatrix(1, 0, depth);
             MSFlexGrid1->SetTextMatrix(1, 1, volume);
         } else {
@@ -56,10 +73,7 @@ void Form_Calculate::Form_Activate()
         }
     };
     const auto readVolume = [&](std::size_t r) { return MSFlexGrid1->TextMatrix(static_cast<int>(r), 1); };
-    if (BuildVolumeRows(depthRecords_, emitRow, readVolume) != VolumeResult::Success) {
-        dialogs_.Message(QStringLiteral("No valid data in Grid !"));
-        Unload();
-    }
+    return BuildVolumeRows(depthRecords_, emitRow, readVolume) == VolumeResult::Success;
 }
 
 }  // namespace korvane

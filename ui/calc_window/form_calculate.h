@@ -21,6 +21,8 @@ protected:
 
 private:
     void SetupGrid();
+    // Clears the grid and fills it from the record table; false on no valid data.
+    bool RebuildVolumeRows();
 
     const DepthRecords& depthRecords_;
     UserDialogs& dialogs_;

@@ -3,6 +3,7 @@
 // other through the controls' synchronous change notifications.
 #include "form_korvane.h"
 
+#include "messages.h"
 #include "text_conversion.h"
 
 namespace korvane {
@@ -32,18 +33,19 @@ void Form_Korvane::TextCol_Change(int i)
     try {
         v = ParseLeadingNumber(TextCol(i).Text());
     } catch (const ConversionError&) {
-        dialogs_.Message(ToQString(u"Value to big: max.= " + IntToText(max)));
+        dialogs_.Message(ToQString(kValueTooBigMessage + IntToText(max)));
         return;
     }
     if (v > max) {
-        dialogs_.Message(ToQString(u"Value to big: max.= " + IntToText(max)));
+        dialogs_.Message(ToQString(kValueTooBigMessage + IntToText(max)));
+        return;
+    }
+    // Tested before rounding: a large negative number has no 16-bit end.
+    if (v < min - 0.5) {
+        dialogs_.Message(ToQString(kValueTooSmallMessage + IntToText(min)));
         return;
     }
     const std::int16_t end = RoundHalfEven16(v);
-    if (end < min) {
-        dialogs_.Message(ToQString(u"Value too small: min.= " + IntToText(min)));
-        return;
-    }
     columnEnd_[static_cast<std::size_t>(i - 1)] = end;
     HScrollCol(i).SetValue(end);  // runs HScrollCol_Change(i) when the value changes
     FrameCol(i).SetLeft(MarkerLeft(end));

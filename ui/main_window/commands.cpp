@@ -2,6 +2,8 @@
 #include "form_korvane.h"
 
 #include "form_calculate.h"
+#include "handler_trap.h"
+#include "messages.h"
 #include "settings_file.h"
 #include "text_conversion.h"
 
@@ -11,7 +13,7 @@ void Form_Korvane::ComFillGrid_Click()
 {
     if (ExtractRecords(depthRecords_, TextEdit->Text(), ColumnEnd(1), ColumnEnd(2))
         == ExtractResult::ColumnsOutOfOrder) {
-        dialogs_.Message(QStringLiteral("Value cols NOK : Column 1 is bigger then Column 2 !"));
+        dialogs_.Message(ToQString(kColumnsOutOfOrderMessage));
         return;
     }
     MSFlexGrid1->SetRows(1);
@@ -34,8 +36,11 @@ void Form_Korvane::ComSaveSettings_Click()
 
 void Form_Korvane::Form_Unload()
 {
-    if (settingsChanged_ && dialogs_.AskYesNo(QStringLiteral(" The Settings are changed !! SAVE ?")))
-        ComSaveSettings_Click();
+    // The close is never cancelled: a failed save still closes every window.
+    RunTrapped(dialogs_, ToQString(kSettingsSaveErrorMessage), [this] {
+        if (settingsChanged_ && dialogs_.AskYesNo(ToQString(kSaveQuestion)))
+            ComSaveSettings_Click();
+    });
     for (int index = forms_.Count() - 1; index >= 1; --index)
         forms_.At(index)->Unload();
 }

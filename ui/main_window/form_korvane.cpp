@@ -5,6 +5,8 @@
 #include <QStyle>
 
 #include "fixed_pitch_font.h"
+#include "handler_trap.h"
+#include "messages.h"
 #include "settings_file.h"
 #include "text_conversion.h"
 #include "twips.h"
@@ -13,7 +15,7 @@ namespace korvane {
 
 namespace {
 
-// Colours as the report tool has always shown them.
+// Red and blue for markers 1 and 2, their text boxes a lighter tint of the same.
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kBlue(0x00, 0x00, 0xFF);
 const QColor kLightRed(0xFF, 0xC0, 0xC0);
@@ -104,8 +106,12 @@ void Form_Korvane::BuildControls()
         scroll->setObjectName(QStringLiteral("HScrollCol(%1)").arg(i));
         scroll->setAccessibleName(tr("End Column %1 scroll bar").arg(i));
 
-        connect(scroll, &HScrollBar::Change, this, [this, i] { HScrollCol_Change(i); }, Qt::DirectConnection);
-        connect(box, &TextBox::Change, this, [this, i] { TextCol_Change(i); }, Qt::DirectConnection);
+        connect(scroll, &HScrollBar::Change, this,
+                [this, i] { RunTrapped(dialogs_, ToQString(kColumnEndErrorMessage), [&] { HScrollCol_Change(i); }); },
+                Qt::DirectConnection);
+        connect(box, &TextBox::Change, this,
+                [this, i] { RunTrapped(dialogs_, ToQString(kColumnEndErrorMessage), [&] { TextCol_Change(i); }); },
+                Qt::DirectConnection);
     }
 
     ComOpen = PictureButton(this, "document-open", QStyle::SP_DialogOpenButton);
@@ -142,13 +148,23 @@ void Form_Korvane::BuildControls()
         setTabOrder(focusOrder[k], focusOrder[k + 1]);
     MSFlexGrid1->setFocus();
 
-    connect(ComOpen, &QPushButton::clicked, this, &Form_Korvane::ComOpen_Click);
-    connect(ComSaveSettings, &QPushButton::clicked, this, &Form_Korvane::ComSaveSettings_Click);
-    connect(ComFillGrid, &QPushButton::clicked, this, &Form_Korvane::ComFillGrid_Click);
-    connect(Com_Calculate, &QPushButton::clicked, this, &Form_Korvane::Com_Calculate_Click);
+    // Each command's failures end in its own message.
+    const auto command = [this](QPushButton* button, void (Form_Korvane::*click)(), const char16_t* message) {
+        connect(button, &QPushButton::clicked, this,
+                [this, click, message] { RunTrapped(dialogs_, ToQString(message), [&] { (this->*click)(); }); });
+    };
+    command(ComOpen, &Form_Korvane::ComOpen_Click, kOpenErrorMessage);
+    command(ComSaveSettings, &Form_Korvane::ComSaveSettings_Click, kSettingsSaveErrorMessage);
+    command(ComFillGrid, &Form_Korvane::ComFillGrid_Click, kFillGridErrorMessage);
+    command(Com_Calculate, &Form_Korvane::Com_Calculate_Click, kNoValidDataMessage);
 }
 
 void Form_Korvane::Form_Load()
+{
+    RunTrapped(dialogs_, ToQString(kStartUpErrorMessage), [this] { LoadWindow(); });
+}
+
+void Form_Korvane::LoadWindow()
 {
     SetCaption(facts_.title + u" v:" + IntToText(facts_.major) + u"." + IntToText(facts_.minor) + u"."
                + IntToText(facts_.revision));
@@ -168,7 +184,7 @@ void Form_Korvane::Form_Load()
     }
 
     if (!SettingsFileExists(facts_.directory)) {
-        dialogs_.Message(QStringLiteral("No settings file !"));
+        dialogs_.Message(ToQString(kNoSettingsFileMessage));
         TextCol(1).SetText(IntToText(40));
         TextCol(2).SetText(IntToText(60));
         return;

@@ -54,6 +54,7 @@ private:
     ColourBar& FrameCol(int i) const { return *frameCol_[static_cast<std::size_t>(i - 1)]; }
 
     void BuildControls();
+    void LoadWindow();
 
     FormCollection& forms_;
     DepthRecords& depthRecords_;

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "file_bytes.h"
+#include <optional>
+
+#include "messages.h"
 #include "report_reader.h"
 #include "text_conversion.h"
 #include "wait_cursor.h"
@@ -29,7 +31,7 @@ void Form_Korvane::ComOpen_Click()
                                             QStringLiteral("Open a file..."));
     if (!fileName)
         return;
-    const WaitCursor hourglass;
+    std::optional<WaitCursor> hourglass(std::in_place);
 
     // The report is read whole before the box is touched, so a file that
     // cannot be read leaves the lines already loaded where they are.
@@ -37,7 +39,8 @@ void Form_Korvane::ComOpen_Click()
     try {
         report = ReadReportFile(std::filesystem::path(fileName->toStdU16String()));
     } catch (const std::exception&) {
-        dialogs_.Message(QStringLiteral("There is an error opening the file"));
+        hourglass.reset();  // the pointer is back before the message shows
+        dialogs_.Message(ToQString(kOpenErrorMessage));
         return;
     }
     // Set in one call: appending line by line would take time that grows
