@@ -6,6 +6,9 @@
 #include <memory>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -37,6 +40,29 @@ FileHandle Open(const std::filesystem::path& path, const char* mode)
 #endif
     if (!file)
         ThrowSystemError(errno ? errno : ENOENT);
+    return file;
+}
+
+// Creates `path` for writing; never opens a file that is already there, so
+// a link of that name can't lead the write to another file.
+FileHandle CreateNew(const std::filesystem::path& path)
+{
+    errno = 0;
+#ifdef _WIN32
+    const int fd = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    FileHandle file(fd >= 0 ? _fdopen(fd, "wb") : nullptr);
+    const auto closeDescriptor = [fd] { _close(fd); };
+#else
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+    FileHandle file(fd >= 0 ? fdopen(fd, "wb") : nullptr);
+    const auto closeDescriptor = [fd] { ::close(fd); };
+#endif
+    if (!file) {
+        const int error = errno ? errno : EIO;
+        if (fd >= 0)
+            closeDescriptor();
+        ThrowSystemError(error);
+    }
     return file;
 }
 
@@ -86,9 +112,18 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
 {
     std::filesystem::path temporary = path;
     temporary += ".saving";
+    // A temporary file left by a save that was cut short is removed (a link
+    // itself, not what it points to); anything else of that name blocks the
+    // save and is left alone.
+    std::error_code ignored;
+    const auto stale = std::filesystem::symlink_status(temporary, ignored).type();
+    if (stale == std::filesystem::file_type::regular || stale == std::filesystem::file_type::symlink)
+        std::filesystem::remove(temporary, ignored);
+    bool created = false;
     try {
         {
-            FileHandle file = Open(temporary, "wb");
+            FileHandle file = CreateNew(temporary);
+            created = true;
             errno = 0;
             bool saved = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()
                          && FlushToDisk(file.get());
@@ -103,8 +138,8 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
         if (error)
             throw FileError(error.message());
     } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        if (created)
+            std::filesystem::remove(temporary, ignored);
         throw;
     }
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 
 #include "settings_file.h"
 
 #ifndef _WIN32
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,19 +153,53 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileIntact)
     EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
 }
 
+#ifndef _WIN32
+// In a child process with a mount namespace of its own, the folder becomes
+// a tiny file system that is then filled to the last byte.
 TEST(SettingsFile, AFullDiskLeavesTheOldFileIntact)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no full device here";
     TestFolder folder;
-    ASSERT_TRUE(SaveColumnSettings(folder.path(), 40, 60));
-    // The temporary file is /dev/full, so every write fails with ENOSPC.
-    std::filesystem::create_symlink("/dev/full", folder.path() / "settings.ini.saving");
-    EXPECT_FALSE(SaveColumnSettings(folder.path(), 15, 35));
-    EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
-    EXPECT_FALSE(std::filesystem::is_symlink(folder.path() / "settings.ini.saving"))
-        << "the temporary file is removed";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=64k") != 0)
+            _exit(77);
+        if (!SaveColumnSettings(folder.path(), 40, 60))
+            _exit(2);
+        if (std::FILE* filler = std::fopen((folder.path() / "filler").c_str(), "wb")) {
+            const std::string block(4096, 'x');
+            while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+            }
+            std::fclose(filler);
+        }
+        const bool saved = SaveColumnSettings(folder.path(), 15, 35);
+        const bool intact = folder.Read("settings.ini") == kWritten40And60;
+        const bool cleanedUp = !std::filesystem::exists(folder.path() / "settings.ini.saving");
+        _exit(saved ? 3 : !intact ? 4 : !cleanedUp ? 5 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    // 3: the save reported success; 4: the old file changed; 5: the temporary file stayed.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// A link left where the temporary file goes is not followed: the file it
+// points to keeps its contents.
+TEST(SettingsFile, AStaleTemporaryLinkIsNotFollowed)
+{
+    TestFolder folder;
+    const auto victim = folder.Write("victim.txt", "precious");
+    std::filesystem::create_symlink(victim, folder.path() / "settings.ini.saving");
+    ASSERT_TRUE(SaveColumnSettings(folder.path(), 40, 60));
+    EXPECT_EQ(folder.Read("victim.txt"), "precious");
+    EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder.path() / "settings.ini")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder.path() / "settings.ini.saving")));
+}
+#endif
 
 #ifndef _WIN32
 TEST(SettingsFile, AFileSizeLimitLeavesTheOldFileIntact)
