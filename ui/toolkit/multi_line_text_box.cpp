@@ -12,22 +12,28 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
-// Line ends are converted in one pass each way: a report has a million of
-// them, and replacing them one at a time moves the rest of the text each
+// Line ends are converted in one pass each way: a box may hold a million
+// lines, and replacing them one at a time moves the rest of the text each
 // time.
 std::u16string MultiLineTextBox::Text() const
 {
     // The raw text keeps every character as it stands (toPlainText would
-    // turn non-breaking spaces into blanks); lines end in paragraph
-    // separators.
+    // turn non-breaking spaces into blanks). Paragraphs end in paragraph
+    // separators; a line separator (Shift+Enter) breaks a paragraph into
+    // lines the box draws one under the other. Both end a line.
     const QString raw = document()->toRawText();
     const auto* chars = reinterpret_cast<const char16_t*>(raw.utf16());
+    const std::size_t size = static_cast<std::size_t>(raw.size());
     std::u16string text;
-    text.reserve(static_cast<std::size_t>(raw.size() + raw.count(QChar::ParagraphSeparator)));
-    qsizetype from = 0;
-    for (qsizetype at; (at = raw.indexOf(QChar::ParagraphSeparator, from)) >= 0; from = at + 1)
-        text.append(chars + from, static_cast<std::size_t>(at - from)).append(u"\r\n");
-    text.append(chars + from, static_cast<std::size_t>(raw.size() - from));
+    text.reserve(size + static_cast<std::size_t>(blockCount()));
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < size; ++at) {
+        if (chars[at] == QChar::ParagraphSeparator || chars[at] == QChar::LineSeparator) {
+            text.append(chars + from, at - from).append(u"\r\n");
+            from = at + 1;
+        }
+    }
+    text.append(chars + from, size - from);
     return text;
 }
 

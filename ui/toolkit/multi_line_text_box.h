@@ -1,6 +1,5 @@
-// A multi-line text box that never wraps, so each line stays under the
-// ruler. Its text has CR LF between lines, as the report box's handlers
-// expect.
+// A multi-line text box that never wraps, so every line keeps its columns.
+// Its text has CR LF between lines, one line for each line it draws.
 #pragma once
 
 #include <QPlainTextEdit>
