@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string_view>
 #include <vector>
@@ -60,7 +61,7 @@ int OpenOneFile(const QString& path)
     DepthRecords depthRecords;
     FormCollection forms;
     ScriptedDialogs dialogs;
-    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", 5, 1, 0, folder.path().toStdU16String()});
+    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH, folder.path().toStdU16String()});
     window->Show();
     dialogs.messages.clear();  // "No settings file !"
     dialogs.opens = {path};
@@ -99,7 +100,7 @@ int main(int argc, char** argv)
     DepthRecords depthRecords;
     FormCollection forms;
     ScriptedDialogs dialogs;
-    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", 5, 1, 0, folder.path().toStdU16String()});
+    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH, folder.path().toStdU16String()});
     window->Show();
     QApplication::processEvents();
     const double baseline = PeakMegabytes();
@@ -118,8 +119,10 @@ int main(int argc, char** argv)
         calculate.push_back(Seconds([&] {
             click("Com_Calculate");
             calculation = forms.Count() > 1 ? forms.At(1) : nullptr;
-            if (calculation)
-                QTest::qWaitFor([&] { return calculation->isActiveWindow(); }, 10000);
+            if (calculation && !QTest::qWaitFor([&] { return calculation->isActiveWindow(); }, 10000)) {
+                std::fprintf(stderr, "the calculation window never became active\n");
+                std::exit(1);
+            }
             QApplication::processEvents();
         }));
         const auto* grid = window->findChild<Grid*>(QStringLiteral("MSFlexGrid1"));

@@ -2,6 +2,11 @@
 // a report, Fill Grid, saving and closing.
 #include <QtTest>
 
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+#include "allocation_limit.h"
+#include "fixed_pitch_font.h"
 #include "window_fixture.h"
 
 using korvane::ToQString;
@@ -23,9 +28,11 @@ private slots:
     void typingAReadingOfTheSameValue();
     void clearingAColumnBox();
     void typingKeyByKey();
+    void typingAMinusBeforeARefusedValue();
     void openingReports();
     void openingFailsWithAMessage();
     void openDialogStartFolder();
+    void lineBreaksTheBoxShowsAreLineEnds();
     void fillGrid();
     void fillGridRefusesColumnsOutOfOrder();
     void saveButtonWritesTheSettingsFile();
@@ -33,6 +40,8 @@ private slots:
     void closingAsksOnlyAfterChanges();
     void closingTakesTheCalculationWindowAlong();
     void controlsAreNamedForScreenReaders();
+    void textThatMustLineUpHasEqualAdvances();
+    void failuresEndInTheCommandsMessage();
 };
 
 void FormKorvaneTest::startUp_data()
@@ -89,10 +98,13 @@ void FormKorvaneTest::startUpPlacesTheBars()
     QVERIFY(qAbs(f.BarMiddle(1) - f.Boundary(15)) <= 1.0);
     QVERIFY(qAbs(f.BarMiddle(2) - f.Boundary(35)) <= 1.0);
 
-    // The ruler's digits stand over the same character cells.
+    // The ruler's digits stand over the same character cells: the cell of
+    // position c starts where the report's character c starts.
     auto* ruler = f.Control<korvane::MultiLineTextBox>("TextRuler");
-    QCOMPARE(ruler->TextLeftInParent(), f.TextEdit()->TextLeftInParent());
-    QCOMPARE(ruler->CharacterWidth(), f.TextEdit()->CharacterWidth());
+    f.TextEdit()->SetText(std::u16string(80, u'8') + u"\r\n");
+    for (int c = 0; c <= 80; ++c)
+        QVERIFY2(qAbs(f.DrawnLeft(ruler, 1, c) - f.DrawnLeft(f.TextEdit(), 0, c)) <= 1.0,
+                 qPrintable(QStringLiteral("position %1").arg(c)));
 
     WindowFixture empty(QByteArray{});
     QCOMPARE(empty.FrameCol(1)->x(), empty.TextEdit()->x() + 2);
@@ -127,6 +139,10 @@ void FormKorvaneTest::typingIntoAColumnBox_data()
     QTest::newRow("leading number only") << "12abc" << "" << 12 << "12";
     QTest::newRow("no number reads as 0") << "abc" << "" << 0 << "0";
     QTest::newRow("negative is refused") << "-3" << "Value too small: min.= 0" << 20 << "-3";
+    QTest::newRow("-0.5 rounds to 0") << "-0.5" << "" << 0 << "0";
+    // Below any 16-bit value: refused before it is rounded.
+    QTest::newRow("-40000 is refused") << "-40000" << "Value too small: min.= 0" << 20 << "-40000";
+    QTest::newRow("-1e10 is refused") << "-1e10" << "Value too small: min.= 0" << 20 << "-1e10";
     QTest::newRow("too large for a double") << "1e400" << tooBig << 20 << "1e400";
     QTest::newRow("ten thousand digits") << QString(10000, QLatin1Char('9')) << tooBig << 20
                                          << QString(10000, QLatin1Char('9'));
@@ -193,6 +209,19 @@ void FormKorvaneTest::typingKeyByKey()
     QVERIFY(qAbs(f.BarMiddle(2) - f.Boundary(35)) <= 1.0);
 }
 
+void FormKorvaneTest::typingAMinusBeforeARefusedValue()
+{
+    WindowFixture f(SettingsBytes(20, 60));
+    f.TextCol(1)->selectAll();
+    QTest::keyClicks(f.TextCol(1), QStringLiteral("40000"));
+    QTest::keyClick(f.TextCol(1), Qt::Key_Home);
+    QTest::keyClick(f.TextCol(1), Qt::Key_Minus);
+    QCOMPARE(f.TextCol(1)->text(), QStringLiteral("-40000"));
+    QCOMPARE(f.dialogs.messages.last(), QStringLiteral("Value too small: min.= 0"));
+    QCOMPARE(int(f.window->ColumnEnd(1)), 40);  // the last accepted while typing
+    QCOMPARE(f.HScrollCol(1)->value(), 40);
+}
+
 void FormKorvaneTest::openingReports()
 {
     WindowFixture f(SettingsBytes(22, 36));
@@ -251,6 +280,7 @@ void FormKorvaneTest::openingFailsWithAMessage()
         QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("1 > 2\r\n"));
         QCOMPARE(f.window->windowTitle(), caption);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY2(!f.dialogs.hourglassAtMessage.back(), "the hourglass is gone before the message shows");
     }
 }
 
@@ -265,6 +295,41 @@ void FormKorvaneTest::openDialogStartFolder()
     QCOMPARE(f.dialogs.openRequests[1].initDir, QStringLiteral("/home/engineer/My Documents"));
     QCOMPARE(f.dialogs.openRequests[1].filter, QStringLiteral("Text (.txt)|*.txt"));
     QCOMPARE(f.dialogs.openRequests[1].title, QStringLiteral("Open a file..."));
+}
+
+// The number of lines the box draws: a block may be broken into several.
+static int DrawnLines(const QPlainTextEdit* box)
+{
+    int lines = 0;
+    for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    return lines;
+}
+
+void FormKorvaneTest::lineBreaksTheBoxShowsAreLineEnds()
+{
+    WindowFixture f(SettingsBytes(5, 8));
+    // Shift+Enter breaks a line inside its paragraph.
+    f.TextEdit()->SetText(u"1 > 2  34 > 5  6\r\n");
+    QTextCursor cursor = f.TextEdit()->textCursor();
+    cursor.setPosition(8);
+    f.TextEdit()->setTextCursor(cursor);
+    QTest::keyClick(f.TextEdit()->viewport(), Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::processEvents();
+    QCOMPARE(DrawnLines(f.TextEdit()), 3);  // two lines and the empty one after them
+    QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("1 > 2  3\r\n4 > 5  6\r\n"));
+    f.Click("ComFillGrid");
+    QCOMPARE(f.Grid()->Rows(), 3);
+    QCOMPARE(ToQString(f.Grid()->TextMatrix(1, 2)), QStringLiteral("3"));
+
+    // A report whose lines hold the line and paragraph separators.
+    f.dialogs.opens = {f.WriteFile(QStringLiteral("separators.txt"),
+                                   "1 > 2  3\xE2\x80\xA8" "4 > 5  6\r\n7 > 8  9\xE2\x80\xA9" "a > b  c\r\n")};
+    f.Click("ComOpen");
+    QApplication::processEvents();
+    const QStringList lines = ToQString(f.TextEdit()->Text()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines, (QStringList{"1 > 2  3", "4 > 5  6", "7 > 8  9", "a > b  c", ""}));
+    QCOMPARE(DrawnLines(f.TextEdit()), lines.size());
 }
 
 void FormKorvaneTest::fillGrid()
@@ -395,6 +460,69 @@ void FormKorvaneTest::controlsAreNamedForScreenReaders()
     }
     QCOMPARE(f.Control<QPushButton>("ComFillGrid")->text(), QStringLiteral("Fill Grid"));
     QCOMPARE(f.Control<QPushButton>("Com_Calculate")->text(), QStringLiteral("Calculate"));
+}
+
+void FormKorvaneTest::textThatMustLineUpHasEqualAdvances()
+{
+    const auto equalAdvances = [](const QFont& font) {
+        const QFontMetricsF metrics(font);
+        const QString sample = QStringLiteral("0123456789 >.-abcxyzABCXYZ");
+        for (const QChar c : sample)
+            if (metrics.horizontalAdvance(c) != metrics.horizontalAdvance(QLatin1Char('0')))
+                return false;
+        return true;
+    };
+    WindowFixture f(SettingsBytes(5, 8));
+    for (const char* control : {"TextRuler", "TextEdit", "MSFlexGrid1"})
+        QVERIFY2(equalAdvances(f.Control<QWidget>(control)->font()), control);
+
+    // The font built into the program, for systems without a fixed one.
+    const QFont shipped = korvane::ShippedFixedPitchFont(9);
+    QCOMPARE(QFontInfo(shipped).family(), QStringLiteral("DejaVu Sans Mono"));
+    QVERIFY(equalAdvances(shipped));
+    QVERIFY(!korvane::HasEqualAdvances(QFont(QStringLiteral("DejaVu Sans"), 9)));
+}
+
+void FormKorvaneTest::failuresEndInTheCommandsMessage()
+{
+    // A report far larger than the largest allocation allowed.
+    std::string report;
+    for (int i = 0; i < 20000; ++i)
+        report += "  -1.000 >   0.000      45.0     12.3\r\n";
+    WindowFixture f(SettingsBytes(19, 29));
+    const QString path = f.WriteFile(QStringLiteral("big.txt"), QByteArray::fromStdString(report));
+
+    f.dialogs.opens = {path};
+    {
+        const LimitAllocations outOfMemory(64 * 1024);
+        f.Click("ComOpen");
+    }
+    QCOMPARE(f.dialogs.messages, QStringList{"There is an error opening the file"});
+    QCOMPARE(f.TextEdit()->blockCount(), 1);
+
+    f.dialogs.opens = {path};
+    f.Click("ComOpen");
+    {
+        const LimitAllocations outOfMemory(64 * 1024);
+        f.Click("ComFillGrid");
+    }
+    QCOMPARE(f.dialogs.messages.last(), QStringLiteral("Fill Grid could not list the records."));
+    QCOMPARE(f.Grid()->Rows(), 1);
+
+    f.Click("ComFillGrid");
+    QCOMPARE(f.Grid()->Rows(), 20001);
+    {
+        const LimitAllocations outOfMemory(64 * 1024);
+        f.ClickCalculate();
+    }
+    QCOMPARE(f.dialogs.messages.last(), QStringLiteral("No valid data in Grid !"));
+    QCOMPARE(f.dialogs.messages.size(), 3);
+    QCOMPARE(f.Calculation(), nullptr);
+
+    // The program goes on: the same commands work once memory is back.
+    f.ClickCalculate();
+    QVERIFY(f.Calculation());
+    QCOMPARE(f.dialogs.messages.size(), 3);
 }
 
 QTEST_MAIN(FormKorvaneTest)

@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTest>
 
 #include <memory>
@@ -36,7 +39,7 @@ struct WindowFixture {
         if (settings)
             WriteFile(QStringLiteral("settings.ini"), *settings);
         window = new korvane::Form_Korvane(forms, depthRecords, dialogs,
-                                           {u"Korvane", 5, 1, 0, programDir.path().toStdU16String()});
+                                           {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH, programDir.path().toStdU16String()});
         window->Show();
     }
 
@@ -83,10 +86,28 @@ struct WindowFixture {
         TextCol(i)->insert(text);
     }
 
-    // Where the boundary after character `column` of the report lines is drawn.
-    double Boundary(double column) const
+    // Where `box` draws the left edge of the character after `column`
+    // characters of line `line`, in the window's pixels.
+    double DrawnLeft(const QPlainTextEdit* box, int line, int column) const
     {
-        return TextEdit()->TextLeftInParent() + column * TextEdit()->CharacterWidth();
+        QTextCursor cursor(box->document()->findBlockByNumber(line));
+        cursor.setPosition(cursor.position() + column);
+        return box->viewport()->mapTo(window, box->cursorRect(cursor).topLeft()).x();
+    }
+
+    // Where the report box draws the boundary after character `column` of
+    // its lines. A report line of 80 characters stands in while measuring
+    // when the box holds none that long.
+    double Boundary(int column) const
+    {
+        korvane::MultiLineTextBox* box = TextEdit();
+        if (box->document()->firstBlock().length() - 1 >= column)
+            return DrawnLeft(box, 0, column);
+        const std::u16string kept = box->Text();
+        box->SetText(std::u16string(80, u'8'));
+        const double left = DrawnLeft(box, 0, column);
+        box->SetText(kept);
+        return left;
     }
     double BarMiddle(int i) const { return FrameCol(i)->x() + FrameCol(i)->width() / 2.0; }
 
@@ -104,7 +125,10 @@ struct WindowFixture {
     {
         Click("Com_Calculate");
         if (QPointer<QWidget> calculation = Calculation())
-            QTest::qWaitFor([&] { return !calculation || !calculation->isVisible() || calculation->isActiveWindow(); });
+            QVERIFY2(QTest::qWaitFor([&] {
+                         return !calculation || !calculation->isVisible() || calculation->isActiveWindow();
+                     }),
+                     "the calculation window neither became active nor closed");
         QApplication::processEvents();
     }
 
