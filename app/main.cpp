@@ -19,7 +19,7 @@ int main(int argc, char** argv)
 #endif
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
-    QApplication::setApplicationVersion(QStringLiteral("5.1.0"));
+    QApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/korvane.svg")));
 
     korvane::DepthRecords depthRecords;

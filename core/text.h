@@ -23,8 +23,8 @@ public:
 
 // The first n characters; the whole text when n reaches its length.
 TextView TakeLeft(TextView text, std::int64_t n);
-// From 1-based position `start` on, at most n characters (all when n < 0 is
-// not given); empty when start lies past the end.
+// From 1-based position `start` on, at most n characters, or all the rest
+// when no n is given; empty when start lies past the end.
 TextView TakeMid(TextView text, std::int64_t start);
 TextView TakeMid(TextView text, std::int64_t start, std::int64_t n);
 // Without leading and trailing blanks (U+0020 only).

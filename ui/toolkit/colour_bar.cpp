@@ -12,7 +12,7 @@ ColourBar::ColourBar(QWidget* parent, const QColor& colour) : QFrame(parent)
     colours.setColor(QPalette::Window, colour);
     colours.setColor(QPalette::WindowText, colour);
     setPalette(colours);
-    // The bar lies over the report text; clicks go through to the text.
+    // A bar lies over other widgets; clicks go through to what is beneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -149,9 +149,6 @@ void Grid::SetTextMatrix(int row, int col, std::u16string_view text) { model_.Se
 
 void Grid::SetColWidth(int col, int twips) { setColumnWidth(col, TwipsToPixels(twips)); }
 
-int Grid::ColWidth(int col) const { return static_cast<int>(PixelsToTwips(columnWidth(col))); }
-
 double Grid::Width() const { return PixelsToTwips(width()); }
-
 
 }  // namespace korvane

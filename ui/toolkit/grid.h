@@ -1,7 +1,6 @@
-// The record grid: one fixed header row over rows of cells, filled by
-// row and column or by appending tab-separated rows. A QTableView over a
-// model that keeps each row as its tab-separated text, so a million rows
-// fill quickly.
+// A grid of text cells under one fixed header row, filled by row and
+// column or by appending tab-separated rows. A QTableView over a model that
+// keeps each row as its tab-separated text, so a million rows fill quickly.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -25,7 +24,6 @@ public:
     // Rows counted with the header row, as the grid's users see them.
     int Rows() const { return static_cast<int>(rows_.size()) + 1; }
     void SetRows(int rows);
-    int Cols() const { return cols_; }
     void SetCols(int cols);
     std::u16string Cell(int row, int col) const;
     void SetCell(int row, int col, std::u16string_view text);
@@ -51,7 +49,6 @@ public:
 
     void SetFixedCols(int cols);
     void SetCols(int cols) { model_.SetCols(cols); }
-    int Cols() const { return model_.Cols(); }
     // Only a single fixed header row is supported: it is drawn as the header.
     void SetFixedRows(int rows);
     int Rows() const { return model_.Rows(); }
@@ -59,7 +56,6 @@ public:
     std::u16string TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, std::u16string_view text);
     void SetColWidth(int col, int twips);
-    int ColWidth(int col) const;
     // The grid's width in twips.
     double Width() const;
     void AddItem(std::u16string tabSeparated) { model_.AppendRow(std::move(tabSeparated)); }
