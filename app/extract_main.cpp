@@ -28,17 +28,27 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume] [--csv] REPORT\n"
+    "       korvane-extract --help | --version\n"
     "\n"
     "Keeps the lines of REPORT that contain '>' and cuts each into initial depth,\n"
     "end depth, cut volume and fill volume at the two column ends.\n"
     "\n"
     "  --end1 N         last character position of the depth column (0 to 32767)\n"
     "  --end2 N         last character position of the cut volume column\n"
-    "  --settings FILE  read missing column ends from FILE instead of the\n"
-    "                   settings.ini beside this program (40 and 60 without one)\n"
+    "  --settings FILE  read missing column ends from FILE instead of settings.ini\n"
     "  --volume         print depth against cumulative cut volume instead\n"
     "  --csv            write comma-separated values instead of tab-separated\n"
-    "  --help           show this help\n";
+    "  --help           show this help\n"
+    "  --version        show the version\n"
+    "\n"
+    "Column ends not given are read from settings.ini beside this program, or,\n"
+    "when there is none, from the one the window program saves in the user's\n"
+#ifdef _WIN32
+    "folder (%APPDATA%\\Korvane\\settings.ini); without either, 40 and 60.\n";
+#else
+    "folder ($XDG_CONFIG_HOME/korvane/settings.ini, by default\n"
+    "~/.config/korvane/settings.ini); without either, 40 and 60.\n";
+#endif
 
 struct Options {
     std::optional<std::int16_t> end1, end2;
@@ -71,6 +81,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
         };
         if (arg == "--help") {
             std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::puts("korvane-extract " KORVANE_VERSION);
             return 0;
         }
         if (arg == "--volume") {
@@ -109,13 +123,13 @@ std::pair<std::int16_t, std::int16_t> ColumnEnds(const Options& options, const c
     if (options.end1 && options.end2)
         return {*options.end1, *options.end2};
     std::int16_t ends[2] = {0, 0};
-    const auto programDir = ExecutableDirectory(argv0);
-    const bool haveFile = options.settings.has_value() || SettingsFileExists(programDir);
-    if (!haveFile) {
+    const SettingsPlaces places{ExecutableDirectory(argv0), UserSettingsFolder()};
+    const auto folder = SettingsFolderToRead(places);
+    if (!options.settings && !folder) {
         ends[0] = 40;
         ends[1] = 60;
     } else {
-        const auto file = options.settings.value_or(SettingsPath(programDir));
+        const auto file = options.settings.value_or(folder ? SettingsPath(*folder) : std::filesystem::path());
         const bool loaded = LoadColumnSettingsFile(file, [&](int index, std::int16_t value) {
             // The window's scroll bars refuse anything outside 0 to 80.
             if (value < 0 || value > 80)

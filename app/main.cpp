@@ -4,14 +4,22 @@
 #include <QIcon>
 
 #include <csignal>
+#include <cstdio>
+#include <string_view>
 
 #include "depth_records.h"
 #include "form.h"
 #include "form_korvane.h"
+#include "settings_file.h"
 #include "user_dialogs.h"
 
 int main(int argc, char** argv)
 {
+    // Answered before the window system starts, so it works without a display.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("korvane %s\n", KORVANE_VERSION);
+        return 0;
+    }
 #ifdef SIGXFSZ
     // A write past the file size limit must fail like a full disk, with a
     // message, instead of ending the program.
@@ -25,7 +33,9 @@ int main(int argc, char** argv)
     korvane::DepthRecords depthRecords;
     korvane::FormCollection forms;
     korvane::QtUserDialogs dialogs;
-    auto* main = new korvane::Form_Korvane(forms, depthRecords, dialogs, korvane::AppFacts::FromApplication());
+    korvane::AppFacts facts = korvane::AppFacts::FromApplication();
+    facts.userConfigDirectory = korvane::UserSettingsFolder();
+    auto* main = new korvane::Form_Korvane(forms, depthRecords, dialogs, facts);
     main->Show();
     return QApplication::exec();
 }

@@ -61,7 +61,7 @@ int OpenOneFile(const QString& path)
     DepthRecords depthRecords;
     FormCollection forms;
     ScriptedDialogs dialogs;
-    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH, folder.path().toStdU16String()});
+    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH, folder.path().toStdU16String(), {}});
     window->Show();
     dialogs.messages.clear();  // "No settings file !"
     dialogs.opens = {path};
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     DepthRecords depthRecords;
     FormCollection forms;
     ScriptedDialogs dialogs;
-    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH, folder.path().toStdU16String()});
+    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH, folder.path().toStdU16String(), {}});
     window->Show();
     QApplication::processEvents();
     const double baseline = PeakMegabytes();

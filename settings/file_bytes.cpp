@@ -26,7 +26,7 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 [[noreturn]] void ThrowSystemError(int error)
 {
-    throw FileError(std::generic_category().message(error));
+    throw FileError(std::generic_category().message(error), error);
 }
 
 FileHandle Open(const std::filesystem::path& path, const char* mode)
@@ -136,7 +136,7 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
         std::error_code error;
         std::filesystem::rename(temporary, path, error);
         if (error)
-            throw FileError(error.message());
+            throw FileError(error.message(), error.value());
     } catch (...) {
         if (created)
             std::filesystem::remove(temporary, ignored);

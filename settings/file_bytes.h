@@ -10,10 +10,15 @@
 
 namespace korvane {
 
-// A file could not be read or written; what() is the system's reason.
+// A file could not be read or written; what() is the system's reason and
+// Code() its errno value, 0 when there is none.
 class FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileError(const std::string& reason, int code = 0) : std::runtime_error(reason), code_(code) {}
+    int Code() const { return code_; }
+
+private:
+    int code_;
 };
 
 std::string ReadFileBytes(const std::filesystem::path& path);

@@ -1,5 +1,8 @@
 #include "settings_file.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "file_bytes.h"
 #include "file_text.h"
 #include "item_reader.h"
@@ -22,6 +25,20 @@ std::string IntegerItem(std::int16_t value) { return EncodeFileText(IntToText(va
 
 }  // namespace
 
+std::filesystem::path UserSettingsFolder()
+{
+#ifdef _WIN32
+    if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData)
+        return std::filesystem::path(appData) / "Korvane";
+#else
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
+        return std::filesystem::path(config) / "korvane";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config" / "korvane";
+#endif
+    return {};
+}
+
 std::filesystem::path SettingsPath(const std::filesystem::path& programDir)
 {
     return programDir / kFileName;
@@ -38,6 +55,23 @@ bool SettingsFileExists(const std::filesystem::path& programDir)
             return true;
     }
     return false;
+}
+
+bool SettingsFileExists(const SettingsPlaces& places) { return SettingsFolderToRead(places).has_value(); }
+
+std::optional<std::filesystem::path> SettingsFolderToRead(const SettingsPlaces& places)
+{
+    if (SettingsFileExists(places.programDir))
+        return places.programDir;
+    if (!places.userDir.empty() && SettingsFileExists(places.userDir))
+        return places.userDir;
+    return std::nullopt;
+}
+
+bool LoadColumnSettings(const SettingsPlaces& places, const std::function<void(int index, std::int16_t value)>& apply)
+{
+    const auto folder = SettingsFolderToRead(places);
+    return folder && LoadColumnSettings(*folder, apply);
 }
 
 bool LoadColumnSettings(const std::filesystem::path& programDir,
@@ -76,19 +110,61 @@ bool LoadColumnSettingsText(TextView contents, const std::function<void(int inde
     }
 }
 
+namespace {
+
+std::string SettingsFileBytes(std::int16_t end1, std::int16_t end2)
+{
+    return TextItem(kLabel1) + IntegerItem(end1) + TextItem(kLabel2) + IntegerItem(end2);
+}
+
+// Throws FileError when the file cannot be written.
+void WriteSettingsFile(const std::filesystem::path& folder, std::int16_t end1, std::int16_t end2)
+{
+    // A settings file the user has made read-only is not replaced.
+    const auto path = SettingsPath(folder);
+    std::error_code error;
+    const auto permissions = std::filesystem::status(path, error).permissions();
+    using std::filesystem::perms;
+    if (!error && std::filesystem::exists(path, error)
+        && (permissions & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none)
+        throw FileError("the settings file is read-only", EACCES);
+    ReplaceFileContents(path, SettingsFileBytes(end1, end2));
+}
+
+// The folder itself refuses new files, as a read-only or protected one does.
+bool FolderRefusesWriting(const FileError& error)
+{
+    return error.Code() == EACCES || error.Code() == EPERM || error.Code() == EROFS;
+}
+
+}  // namespace
+
 bool SaveColumnSettings(const std::filesystem::path& programDir, std::int16_t end1, std::int16_t end2)
 {
     try {
-        // A settings file the user has made read-only is not replaced.
-        const auto path = SettingsPath(programDir);
-        std::error_code error;
-        const auto permissions = std::filesystem::status(path, error).permissions();
-        using std::filesystem::perms;
-        if (!error && std::filesystem::exists(path, error)
-            && (permissions & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none)
-            return false;
-        ReplaceFileContents(path,
-                            TextItem(kLabel1) + IntegerItem(end1) + TextItem(kLabel2) + IntegerItem(end2));
+        WriteSettingsFile(programDir, end1, end2);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SaveColumnSettings(const SettingsPlaces& places, std::int16_t end1, std::int16_t end2)
+{
+    try {
+        if (SettingsFileExists(places.programDir) || places.userDir.empty()) {
+            WriteSettingsFile(places.programDir, end1, end2);
+            return true;
+        }
+        try {
+            WriteSettingsFile(places.programDir, end1, end2);
+            return true;
+        } catch (const FileError& error) {
+            if (!FolderRefusesWriting(error))
+                throw;
+        }
+        std::filesystem::create_directories(places.userDir);
+        WriteSettingsFile(places.userDir, end1, end2);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cstdlib>
 
 #ifndef _WIN32
@@ -17,9 +18,25 @@ struct Outcome {
     std::string out, err;
 };
 
+// The user's configuration folder for the run: user-config/korvane in the test's folder.
+std::filesystem::path UserConfig(const TestFolder& folder)
+{
+#ifdef _WIN32
+    return folder.path() / "user-config" / "Korvane";
+#else
+    return folder.path() / "user-config" / "korvane";
+#endif
+}
+
 // `shellPrefix` runs before the program in the same shell, to set limits.
 Outcome Extract(const TestFolder& folder, const std::string& args, const std::string& shellPrefix = "")
 {
+    // Never the settings of whoever runs the tests.
+#ifdef _WIN32
+    _putenv_s("APPDATA", (folder.path() / "user-config").string().c_str());
+#else
+    setenv("XDG_CONFIG_HOME", (folder.path() / "user-config").c_str(), 1);
+#endif
     const auto out = folder.path() / "stdout", err = folder.path() / "stderr";
     const std::string command = shellPrefix + std::string(KORVANE_EXTRACT) + " " + args + " >" + out.string() + " 2>"
                                 + err.string();
@@ -95,6 +112,22 @@ TEST(KorvaneExtract, ColumnEndsFromTheSettingsFile)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "There is an error in the ...\\settings.ini file \n");
     EXPECT_NE(run.out.find("-1.000\t0.000\t45.0\t12.3\n"), std::string::npos) << run.out;
+}
+
+TEST(KorvaneExtract, ColumnEndsFromTheUsersFolder)
+{
+    TestFolder folder;
+    const auto report = folder.Write("r.txt", kReport).string();
+    std::filesystem::create_directories(UserConfig(folder));
+    std::ofstream(UserConfig(folder) / "settings.ini", std::ios::binary)
+        << "\"[ TextCol_1 ]\"\r\n19\r\n\"[ TextCol_2 ]\"\r\n29\r\n";
+    const Outcome run = Extract(folder, report);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("-1.000\t0.000\t45.0\t12.3\n"), std::string::npos) << run.out;
+
+    // Without any settings file, 40 and 60: the whole line is depth.
+    std::filesystem::remove(UserConfig(folder) / "settings.ini");
+    EXPECT_NE(Extract(folder, report).out.find("-1.000\t12.3\t\t\n"), std::string::npos);
 }
 
 TEST(KorvaneExtract, ErrorsGoToStderrWithNothingOnStdout)
@@ -190,4 +223,9 @@ TEST(KorvaneExtract, HelpPrintsUsage)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume] [--csv] REPORT", 0),
               0u);
+    EXPECT_NE(run.out.find("the one the window program saves in the user's"), std::string::npos)
+        << "says where it looks";
+    const Outcome version = Extract(folder, "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "korvane-extract " KORVANE_VERSION "\n");
 }

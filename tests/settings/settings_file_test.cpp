@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "settings_file.h"
 
@@ -201,7 +204,112 @@ TEST(SettingsFile, AStaleTemporaryLinkIsNotFollowed)
 }
 #endif
 
+TEST(SettingsPlaces, ReadBesideTheProgramFirstThenInTheUsersFolder)
+{
+    TestFolder program, user;
+    const SettingsPlaces places{program.path(), user.path() / "korvane"};
+    EXPECT_FALSE(SettingsFolderToRead(places));
+    EXPECT_FALSE(SettingsFileExists(places));
+
+    std::filesystem::create_directories(places.userDir);
+    std::ofstream(places.userDir / "settings.ini", std::ios::binary) << kWritten40And60;
+    EXPECT_EQ(SettingsFolderToRead(places), places.userDir);
+    Applied applied;
+    EXPECT_TRUE(LoadColumnSettings(places, [&](int index, std::int16_t value) { applied.emplace_back(index, value); }));
+    EXPECT_EQ(applied, (Applied{{1, 40}, {2, 60}}));
+
+    program.Write("settings.ini", kWritten40And60);
+    EXPECT_EQ(SettingsFolderToRead(places), program.path());
+}
+
+TEST(SettingsPlaces, SavedBesideTheProgramWhenItsFolderTakesFiles)
+{
+    TestFolder program, user;
+    const SettingsPlaces places{program.path(), user.path() / "korvane"};
+    ASSERT_TRUE(SaveColumnSettings(places, 40, 60));
+    EXPECT_EQ(program.Read("settings.ini"), kWritten40And60);
+    EXPECT_FALSE(std::filesystem::exists(places.userDir)) << "nothing is made in the user's folder";
+}
+
+TEST(SettingsPlaces, UsersFolderFromTheEnvironment)
+{
+#ifdef _WIN32
+    _wputenv_s(L"APPDATA", L"C:\\Users\\engineer\\AppData\\Roaming");
+    EXPECT_EQ(UserSettingsFolder().native(), L"C:\\Users\\engineer\\AppData\\Roaming\\Korvane");
+#else
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/home/engineer", 1);
+    setenv("XDG_CONFIG_HOME", "/home/engineer/conf", 1);
+    EXPECT_EQ(UserSettingsFolder(), "/home/engineer/conf/korvane");
+    setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
+    EXPECT_EQ(UserSettingsFolder(), "/home/engineer/.config/korvane");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(UserSettingsFolder(), "/home/engineer/.config/korvane");
+    setenv("HOME", home.c_str(), 1);
+#endif
+}
+
 #ifndef _WIN32
+// The program's folder is made read-only with a bind mount, in a child
+// process with a mount namespace of its own; a root test process can write
+// into any folder that is merely without write permission. The child's
+// exit status tells the first check that failed.
+TEST(SettingsPlaces, SavedInTheUsersFolderWhenTheProgramsFolderIsReadOnly)
+{
+    TestFolder program, user;
+    const SettingsPlaces places{program.path(), user.path() / "config" / "korvane"};
+    const pid_t child = fork();
+    if (child == 0) {
+        const char* dir = program.path().c_str();
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount(dir, dir, nullptr, MS_BIND, nullptr) != 0
+            || mount(nullptr, dir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        if (!SaveColumnSettings(places, 40, 60))
+            _exit(2);
+        if (std::filesystem::exists(program.path() / "settings.ini"))
+            _exit(3);
+        std::ifstream in(places.userDir / "settings.ini", std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (saved != kWritten40And60)
+            _exit(4);
+        if (SettingsFolderToRead(places) != places.userDir)
+            _exit(5);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no bind mount can be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A settings.ini beside a read-only program is the one read, so saving
+// elsewhere would change nothing: the save fails and says so.
+TEST(SettingsPlaces, AFileBesideAReadOnlyProgramIsNotBypassed)
+{
+    TestFolder program, user;
+    program.Write("settings.ini", kWritten40And60);
+    const SettingsPlaces places{program.path(), user.path() / "korvane"};
+    const pid_t child = fork();
+    if (child == 0) {
+        const char* dir = program.path().c_str();
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount(dir, dir, nullptr, MS_BIND, nullptr) != 0
+            || mount(nullptr, dir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        _exit(SaveColumnSettings(places, 15, 35) ? 1 : std::filesystem::exists(places.userDir) ? 2 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no bind mount can be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(program.Read("settings.ini"), kWritten40And60);
+}
+
 TEST(SettingsFile, AFileSizeLimitLeavesTheOldFileIntact)
 {
     TestFolder folder;

@@ -21,6 +21,7 @@ private slots:
 
     void startUp_data();
     void startUp();
+    void settingsFromTheUsersFolder();
     void startUpPlacesTheBars();
     void scrollBarStepMovesMarker();
     void typingIntoAColumnBox_data();
@@ -89,6 +90,25 @@ void FormKorvaneTest::startUp()
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Korvane v:5.1.0"));
     QCOMPARE(f.Grid()->Rows(), 1);
     QCOMPARE(ToQString(f.Grid()->TextMatrix(0, 2)), QStringLiteral("Cut Volume"));
+}
+
+void FormKorvaneTest::settingsFromTheUsersFolder()
+{
+    // Read from the user's folder when the program's folder has none.
+    WindowFixture user(std::nullopt, SettingsBytes(15, 35));
+    QVERIFY(user.dialogs.messages.isEmpty());
+    QCOMPARE(int(user.window->ColumnEnd(1)), 15);
+    QCOMPARE(int(user.window->ColumnEnd(2)), 35);
+
+    // The file beside the program comes first, and is the one saved.
+    WindowFixture both(SettingsBytes(22, 36), SettingsBytes(15, 35));
+    QCOMPARE(int(both.window->ColumnEnd(1)), 22);
+    both.Type(1, QStringLiteral("12"));
+    both.Click("ComSaveSettings");
+    QCOMPARE(both.ReadFile(QStringLiteral("settings.ini")), SettingsBytes(12, 36));
+    QFile userFile(both.UserFolder() + QStringLiteral("/settings.ini"));
+    QVERIFY(userFile.open(QIODevice::ReadOnly));
+    QCOMPARE(userFile.readAll(), SettingsBytes(15, 35));
 }
 
 void FormKorvaneTest::startUpPlacesTheBars()

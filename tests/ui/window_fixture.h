@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -28,20 +29,33 @@
 
 struct WindowFixture {
     QTemporaryDir programDir;
+    QTemporaryDir userHome;  // the user's configuration folder for Korvane is korvane/ in it
     korvane::DepthRecords depthRecords;
     korvane::FormCollection forms;
     ScriptedDialogs dialogs;
     QPointer<korvane::Form_Korvane> window;
 
-    // Writes settings.ini first when `settings` is given.
-    explicit WindowFixture(const std::optional<QByteArray>& settings = std::nullopt)
+    // Writes settings.ini beside the program first when `settings` is
+    // given, and into the user's folder when `userSettings` is.
+    explicit WindowFixture(const std::optional<QByteArray>& settings = std::nullopt,
+                           const std::optional<QByteArray>& userSettings = std::nullopt)
     {
         if (settings)
             WriteFile(QStringLiteral("settings.ini"), *settings);
+        if (userSettings) {
+            QDir(userHome.path()).mkdir(QStringLiteral("korvane"));
+            QFile file(UserFolder() + QStringLiteral("/settings.ini"));
+            file.open(QIODevice::WriteOnly);
+            file.write(*userSettings);
+        }
         window = new korvane::Form_Korvane(forms, depthRecords, dialogs,
-                                           {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH, programDir.path().toStdU16String()});
+                                           {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR,
+                                            KORVANE_VERSION_PATCH, programDir.path().toStdU16String(),
+                                            UserFolder().toStdU16String()});
         window->Show();
     }
+
+    QString UserFolder() const { return userHome.filePath(QStringLiteral("korvane")); }
 
     ~WindowFixture()
     {

@@ -30,7 +30,7 @@ void Form_Korvane::Com_Calculate_Click()
 
 void Form_Korvane::ComSaveSettings_Click()
 {
-    if (!SaveColumnSettings(facts_.directory, ColumnEnd(1), ColumnEnd(2)))
+    if (!SaveColumnSettings(SettingsPlaces{facts_.directory, facts_.userConfigDirectory}, ColumnEnd(1), ColumnEnd(2)))
         dialogs_.Message(ToQString(kSettingsSaveErrorMessage));
 }
 

@@ -183,13 +183,14 @@ void Form_Korvane::LoadWindow()
         MSFlexGrid1->SetColWidth(c, RoundHalfEven32((static_cast<float>(MSFlexGrid1->Width()) - 480) / 4));
     }
 
-    if (!SettingsFileExists(facts_.directory)) {
+    const SettingsPlaces settings{facts_.directory, facts_.userConfigDirectory};
+    if (!SettingsFileExists(settings)) {
         dialogs_.Message(ToQString(kNoSettingsFileMessage));
         TextCol(1).SetText(IntToText(40));
         TextCol(2).SetText(IntToText(60));
         return;
     }
-    const bool loaded = LoadColumnSettings(facts_.directory,
+    const bool loaded = LoadColumnSettings(settings,
                                            [this](int index, std::int16_t value) { HScrollCol(index).SetValue(value); });
     if (loaded)
         settingsChanged_ = false;

@@ -1,5 +1,5 @@
 // The application's title, version and directory, as the program was
-// started with them.
+// started with them, and the user's configuration folder for it.
 #pragma once
 
 #include <QCoreApplication>
@@ -16,13 +16,14 @@ struct AppFacts {
     std::u16string title;
     int major = 0, minor = 0, revision = 0;
     std::filesystem::path directory;
+    std::filesystem::path userConfigDirectory;  // empty when the user has none
 
     static AppFacts FromApplication()
     {
         const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
         return {ToText(QCoreApplication::applicationName()), version.majorVersion(), version.minorVersion(),
                 version.microVersion(),
-                std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String())};
+                std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()), {}};
     }
 };
 
