@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvane-extract: cuts a report's interval lines into depth records, or
 // the depth / cumulative cut volume table, for use in scripts.
 #include <charconv>
@@ -28,7 +29,7 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume] [--csv] REPORT\n"
-    "       korvane-extract --help | --version\n"
+    "  or:  korvane-extract --help | --version\n"
     "\n"
     "Keeps the lines of REPORT that contain '>' and cuts each into initial depth,\n"
     "end depth, cut volume and fill volume at the two column ends.\n"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvane: the desktop program. The application owns the record table and
 // the window collection and hands them to the windows.
 #include <QApplication>

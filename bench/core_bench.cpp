@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ExtractRecords and BuildVolumeRows on a generated report of a million
 // interval lines.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Generates a report of a million interval lines, then runs korvane-extract
 # and an awk program doing the same cut on it, alternating, and prints the
 # median wall times, their ratio and korvane-extract's peak memory.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The slow hostile reports: a 200 MB file without a line end (with and
 # without '>'), five million empty lines and a binary, each through
 # korvane-extract and through the window's open command, with the time,

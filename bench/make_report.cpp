@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvane-make-report LINES FILE: writes a generated report for benchmarks.
 #include <cstdio>
 #include <cstdlib>

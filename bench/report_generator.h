@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated volume reports for the benchmarks: a header, then fixed-width
 // interval lines of 49 bytes with CR LF, depth column ending at 25 and cut
 // column at 36.

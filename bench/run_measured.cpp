@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // run-measured OUT COMMAND...: runs COMMAND with stdout to OUT and prints
 // "<wall seconds> <peak resident KiB>" of it.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens a generated report of LINES interval lines in the real windows,
 // offscreen, through the open command, then presses Fill Grid and then
 // Calculate, ROUNDS times over, and prints each step's median wall time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The depth records cut from the report lines, and the application-wide
 // table that holds them: slot 0 is never filled, the lines' records occupy
 // slots 1 to N in the order of the lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's messages, shared by the windows and korvane-extract. Users
 // and their scripts know the fixed ones by these exact words, typos and
 // blanks included, so they are never reworded.

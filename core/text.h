@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text and number operations every rule of Korvane is written in: 1-based
 // positions, blanks that are the space character only, a reader that takes
 // the leading number of any text, and the "#.0" one-decimal format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Depth against cumulative cut volume: row i shows the initial depth of
 // record i and the sum of the cut volumes of records 1 to i-1, carried as
 // the displayed one-decimal text so it is rounded at every step.

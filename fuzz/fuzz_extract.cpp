@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ExtractRecords on any text and any column ends: a record for every line
 // that ends with CR LF, every field a trimmed piece of its own line, and no
 // exception but the refusal of a negative end.

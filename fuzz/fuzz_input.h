@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns fuzzer bytes into the program's Text: pairs of bytes as 16-bit
 // characters, so every code unit, lone surrogates included, can appear.
 #pragma once

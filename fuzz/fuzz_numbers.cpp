@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number reader and the one-decimal format: any text reads as a number
 // or fails with a conversion error, and a formatted value read back gives
 // the same text again.

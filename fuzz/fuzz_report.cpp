@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8-bit decoder and the report reader on any bytes: the text is read or
 // refused with a file error, and what is kept is interval lines, each
 // ended by CR LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadColumnSettingsText on any bytes: it succeeds or fails, and applies
 // exactly the values an item reader finds after the two labels, rounded,
 // in file order, up to the first failure. Applying refuses what the

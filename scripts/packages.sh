@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Korvane builds with, when any is missing.
 # Sourced by the run and test scripts.
 

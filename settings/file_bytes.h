@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file reading and safe replacement of a file, with the system's
 // reason on failure. Files are open only inside one call.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the 8-bit bytes of a report or settings file into Text: UTF-8 when
 // the bytes are valid UTF-8 (a leading byte-order mark dropped), otherwise
 // Windows-1252, byte by byte.

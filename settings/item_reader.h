@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a file's contents item by item, the way the settings file is
 // written: a quoted item runs to its closing quote, any other item to the
 // next comma or line end.

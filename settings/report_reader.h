@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a report file and keeps its interval lines: every line that
 // contains ">", whole (leading blanks, commas and quotes included), each
 // followed by CR LF. This is the text the report box holds.

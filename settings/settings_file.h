@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // settings.ini: the two column ends, written as a quoted label and an
 // integer, each on its own line. It is kept beside the program; where the
 // program's folder cannot be written (an installed program), in the user's

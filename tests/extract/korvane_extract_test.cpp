@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvane-extract run as a script would run it: exit status, stdout, stderr.
 #include <gtest/gtest.h>
 

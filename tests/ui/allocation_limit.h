@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the program run out of memory on demand: while a LimitAllocations
 // is alive, every allocation through operator new larger than its limit
 // fails with std::bad_alloc, as it would on a machine short of memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculation window on real widgets, opened from the main window.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on real widgets: start-up, the column markers, loading
 // a report, Fill Grid, saving and closing.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for message boxes and the open dialog: records every message
 // and question, answers from a script, and never blocks.
 #pragma once

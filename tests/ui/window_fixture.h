@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window started as the program starts it, in a program folder of
 // its own, with scripted dialogs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_calculate.h"
 
 #include "fixed_pitch_font.h"

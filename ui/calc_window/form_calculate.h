@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form_Calculate: depth against cumulative cut volume, rebuilt from the
 // record table every time the window becomes active.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two column markers: a text box, a scroll bar and a bar over the
 // report text, held in step on one column end. The handlers call each
 // other through the controls' synchronous change notifications.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fill Grid, Calculate, saving the column ends, and closing the window.
 #include "form_korvane.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout and start-up of the main window.
 #include "form_korvane.h"
 

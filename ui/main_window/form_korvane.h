@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form_Korvane, the main window: the report box under its ruler, the two
 // column markers, the record grid and the commands.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a report: its interval lines fill the report box.
 #include "form_korvane.h"
 

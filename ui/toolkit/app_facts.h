@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's title, version and directory, as the program was
 // started with them, and the user's configuration folder for it.
 #pragma once

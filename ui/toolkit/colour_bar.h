@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thin borderless bar of one colour, moved by its left edge.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A font in which every character has the same advance, for text whose
 // columns must line up. A system's "fixed" font is not always fixed (on
 // some Windows systems it comes back proportional), so each candidate is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window of the program. Show loads it first when needed (Form_Load
 // runs once per opening, before it is visible); Form_Activate runs every
 // time it becomes the active window; Form_Unload runs when it is closed,

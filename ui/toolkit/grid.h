@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A grid of text cells under one fixed header row, filled by row and
 // column or by appending tab-separated rows. A QTableView over a model that
 // keeps each row as its tab-separated text, so a million rows fill quickly.

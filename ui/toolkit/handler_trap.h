@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs an event handler so that no exception leaves it into Qt's event
 // loop, which cannot carry one: a failure shows the handler's message and
 // abandons the rest of the handler; what it changed before stays changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A multi-line text box that never wraps, so every line keeps its columns.
 // Its text has CR LF between lines, one line for each line it draws.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A single-line text box. Change runs whenever its text changes, by the
 // user or by SetText, inside the assignment.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Between the program's 16-bit Text and QString, which hold the same
 // UTF-16 code units.
 #pragma once

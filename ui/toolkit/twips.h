@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window and control sizes are given in twips: 15 twips make one pixel.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal windows the program asks the user through: message boxes and
 // the open-file dialog. Tests put a scripted stand-in in their place.
 #pragma once

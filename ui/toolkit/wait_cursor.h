@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hourglass while a long command runs; the default pointer again when
 // it ends, also when it ends in a failure.
 #pragma once
