@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "column_suggestion.h"
 #include "depth_records.h"
 #include "file_bytes.h"
 #include "file_text.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume] [--csv] REPORT\n"
+    "  or:  korvane-extract --suggest REPORT\n"
     "  or:  korvane-extract --help | --version\n"
     "\n"
     "Keeps the lines of REPORT that contain '>' and cuts each into initial depth,\n"
@@ -39,6 +41,7 @@ constexpr char kUsage[] =
     "  --settings FILE  read missing column ends from FILE instead of settings.ini\n"
     "  --volume         print depth against cumulative cut volume instead\n"
     "  --csv            write comma-separated values instead of tab-separated\n"
+    "  --suggest        print the two column ends suggested for REPORT's lines\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "\n"
@@ -56,6 +59,7 @@ struct Options {
     std::optional<std::filesystem::path> settings;
     bool volume = false;
     bool csv = false;
+    bool suggest = false;
     std::filesystem::path report;
 };
 
@@ -92,6 +96,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
             options.volume = true;
         } else if (arg == "--csv") {
             options.csv = true;
+        } else if (arg == "--suggest") {
+            options.suggest = true;
         } else if (arg == "--end1" || arg == "--end2") {
             const auto text = value();
             const auto end = text ? ParseEnd(*text) : std::nullopt;
@@ -243,6 +249,19 @@ static int Run(int argc, char** argv)
         std::fprintf(stderr, "%s: %s: not enough memory\n", EncodeFileText(kOpenErrorMessage).c_str(),
                      options.report.string().c_str());
         return 1;
+    }
+
+    if (options.suggest) {
+        std::vector<TextView> lines = DivideLines(report);
+        if (!lines.empty())
+            lines.pop_back();  // the empty rest after the last line end
+        const auto suggestion = SuggestColumnEnds(lines);
+        if (!suggestion) {
+            PrintError(kNoSuggestionMessage);
+            return 1;
+        }
+        std::printf("%d %d\n", suggestion->end1, suggestion->end2);
+        return 0;
     }
 
     const auto [end1, end2] = ColumnEnds(options, argv[0]);

@@ -2,6 +2,7 @@
 // korvane: the desktop program. The application owns the record table and
 // the window collection and hands them to the windows.
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <csignal>
@@ -38,5 +39,9 @@ int main(int argc, char** argv)
     facts.userConfigDirectory = korvane::UserSettingsFolder();
     auto* main = new korvane::Form_Korvane(forms, depthRecords, dialogs, facts);
     main->Show();
+    // `korvane REPORT` opens the report once the settings are applied.
+    // The caption names it by its full path, as the open dialog gives it.
+    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
+        main->OpenReportFile(QFileInfo(arguments.at(1)).absoluteFilePath());
     return QApplication::exec();
 }

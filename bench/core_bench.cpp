@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ExtractRecords and BuildVolumeRows on a generated report of a million
-// interval lines.
+// ExtractRecords, BuildVolumeRows and SuggestColumnEnds on a generated
+// report of a million interval lines.
 #include <benchmark/benchmark.h>
 
+#include "column_suggestion.h"
 #include "depth_records.h"
 #include "file_text.h"
 #include "report_generator.h"
@@ -47,6 +48,22 @@ void BM_BuildVolumeRows(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_BuildVolumeRows)->Unit(benchmark::kMillisecond);
+
+// Suggesting the column ends weighs every line of the report box's text.
+void BM_SuggestColumnEnds(benchmark::State& state)
+{
+    const Text& text = ReportText();
+    std::optional<ColumnSuggestion> suggestion;
+    for (auto _ : state) {
+        std::vector<TextView> lines = DivideLines(text);
+        lines.pop_back();
+        suggestion = SuggestColumnEnds(lines);
+        benchmark::DoNotOptimize(suggestion);
+    }
+    state.counters["end1"] = suggestion ? suggestion->end1 : -1;
+    state.counters["end2"] = suggestion ? suggestion->end2 : -1;
+}
+BENCHMARK(BM_SuggestColumnEnds)->Unit(benchmark::kMillisecond);
 
 void BM_ReadReportBytes(benchmark::State& state)
 {

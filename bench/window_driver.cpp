@@ -8,6 +8,7 @@
 // the peak memory and any message the window showed.
 //   window-driver --file PATH
 #include <QApplication>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -110,11 +112,37 @@ int main(int argc, char** argv)
         QApplication::processEvents();
     };
 
-    std::vector<double> open, fill, calculate;
+    // A drag step: the pointer moves one character along the bar's way, the
+    // markers follow and the report box repaints its visible lines.
+    auto* bar = window->findChild<QWidget*>(QStringLiteral("FrameCol(1)"));
+    auto* reportBox = window->findChild<MultiLineTextBox*>(QStringLiteral("TextEdit"));
+    const auto dragSteps = [&] {
+        std::vector<double> steps;
+        const QPoint grip(bar->width() / 2, 10);
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        const auto moveTo = [&](int column) {
+            const double x = reportBox->TextLeftInParent() + column * reportBox->CharacterWidth();
+            const QPoint to(static_cast<int>(std::lround(x)) - bar->x(), grip.y());
+            QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(bar, &move);
+            reportBox->viewport()->repaint();
+            window->repaint();
+        };
+        // Left of the cut column and back, so Fill Grid cuts as before.
+        for (int column = 5; column < bench::kEnd1; ++column)
+            steps.push_back(Seconds([&] { moveTo(column); }));
+        moveTo(bench::kEnd1);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, grip);
+        return Median(steps);
+    };
+
+    std::vector<double> open, drag, fill, calculate;
     bool complete = true;
     for (int round = 0; round < rounds; ++round) {
         dialogs.opens = {report};
         open.push_back(Seconds([&] { click("ComOpen"); }));
+        drag.push_back(dragSteps());
         fill.push_back(Seconds([&] { click("ComFillGrid"); }));
         Form* calculation = nullptr;
         calculate.push_back(Seconds([&] {
@@ -135,9 +163,10 @@ int main(int argc, char** argv)
         QApplication::processEvents();
     }
 
-    std::printf("%zu interval lines, median of %d: open %.3f s, Fill Grid %.3f s, Calculate %.3f s; "
-                "peak memory %.0f MB (%.0f MB before opening)%s\n",
-                lines, rounds, Median(open), Median(fill), Median(calculate), PeakMegabytes(), baseline,
+    std::printf("%zu interval lines, median of %d: open %.3f s, drag step %.2f ms, Fill Grid %.3f s, "
+                "Calculate %.3f s; peak memory %.0f MB (%.0f MB before opening)%s\n",
+                lines, rounds, Median(open), Median(drag) * 1000, Median(fill), Median(calculate), PeakMegabytes(),
+                baseline,
                 complete && dialogs.messages.isEmpty() ? "" : "; INCOMPLETE");
     delete window;
     return complete ? 0 : 1;

@@ -20,5 +20,7 @@ inline constexpr char16_t kSettingsSaveErrorMessage[] = u"There is an error savi
 inline constexpr char16_t kColumnEndErrorMessage[] = u"The column end could not be set.";
 inline constexpr char16_t kFillGridErrorMessage[] = u"Fill Grid could not list the records.";
 inline constexpr char16_t kStartUpErrorMessage[] = u"The window could not be set up completely.";
+inline constexpr char16_t kNoSuggestionMessage[] =
+    u"No column ends can be suggested: too few lines of the report cut into four numbers at any two positions.";
 
 }  // namespace korvane

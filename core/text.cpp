@@ -211,6 +211,34 @@ Int RoundHalfEven(double value)
 
 }  // namespace
 
+bool ReadsAsNumber(TextView text)
+{
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && IsDigit(text[at]))
+            ++at;
+        return at - from;
+    };
+    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+        ++at;
+    std::size_t mantissa = digits();
+    if (at < text.size() && text[at] == u'.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (at < text.size() && (text[at] == u'e' || text[at] == u'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+            ++at;
+        if (digits() == 0)
+            return false;
+    }
+    return at == text.size();
+}
+
 std::int16_t RoundHalfEven16(double value) { return RoundHalfEven<std::int16_t>(value); }
 std::int32_t RoundHalfEven32(double value) { return RoundHalfEven<std::int32_t>(value); }
 

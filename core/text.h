@@ -42,6 +42,12 @@ std::vector<TextView> DivideLines(TextView text);
 // and line feeds before or inside the number are skipped, so "4 0" is 40.
 double ParseLeadingNumber(TextView text);
 
+// True when the whole text is one plain decimal number: an optional sign,
+// digits with an optional decimal point (a digit on at least one side of
+// it), an optional exponent; no blanks, no grouping, the full stop as the
+// point whatever the user's regional settings.
+bool ReadsAsNumber(TextView text);
+
 // Nearest integer, a half going to the even neighbour.
 std::int16_t RoundHalfEven16(double value);
 std::int32_t RoundHalfEven32(double value);

@@ -29,8 +29,10 @@ std::filesystem::path UserConfig(const TestFolder& folder)
 #endif
 }
 
-// `shellPrefix` runs before the program in the same shell, to set limits.
-Outcome Extract(const TestFolder& folder, const std::string& args, const std::string& shellPrefix = "")
+// `shellPrefix` runs before the program in the same shell, to set limits;
+// `program` is the korvane-extract to run.
+Outcome Extract(const TestFolder& folder, const std::string& args, const std::string& shellPrefix = "",
+                const std::filesystem::path& program = KORVANE_EXTRACT)
 {
     // Never the settings of whoever runs the tests.
 #ifdef _WIN32
@@ -39,7 +41,7 @@ Outcome Extract(const TestFolder& folder, const std::string& args, const std::st
     setenv("XDG_CONFIG_HOME", (folder.path() / "user-config").c_str(), 1);
 #endif
     const auto out = folder.path() / "stdout", err = folder.path() / "stderr";
-    const std::string command = shellPrefix + std::string(KORVANE_EXTRACT) + " " + args + " >" + out.string() + " 2>"
+    const std::string command = shellPrefix + program.string() + " " + args + " >" + out.string() + " 2>"
                                 + err.string();
     const int raw = std::system(command.c_str());
 #ifdef _WIN32
@@ -122,13 +124,31 @@ TEST(KorvaneExtract, ColumnEndsFromTheUsersFolder)
     std::filesystem::create_directories(UserConfig(folder));
     std::ofstream(UserConfig(folder) / "settings.ini", std::ios::binary)
         << "\"[ TextCol_1 ]\"\r\n19\r\n\"[ TextCol_2 ]\"\r\n29\r\n";
-    const Outcome run = Extract(folder, report);
+    // A copy of the program in a folder of its own, with no settings.ini beside it.
+    std::filesystem::create_directory(folder.path() / "bin");
+    const auto program = folder.path() / "bin" / std::filesystem::path(KORVANE_EXTRACT).filename();
+    std::filesystem::copy_file(KORVANE_EXTRACT, program);
+    const Outcome run = Extract(folder, report, "", program);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("-1.000\t0.000\t45.0\t12.3\n"), std::string::npos) << run.out;
 
     // Without any settings file, 40 and 60: the whole line is depth.
     std::filesystem::remove(UserConfig(folder) / "settings.ini");
-    EXPECT_NE(Extract(folder, report).out.find("-1.000\t12.3\t\t\n"), std::string::npos);
+    EXPECT_NE(Extract(folder, report, "", program).out.find("-1.000\t12.3\t\t\n"), std::string::npos);
+}
+
+TEST(KorvaneExtract, SuggestsColumnEnds)
+{
+    TestFolder folder;
+    const Outcome sample = Extract(folder, "--suggest " KORVANE_SAMPLE_REPORT);
+    EXPECT_EQ(sample.status, 0) << sample.err;
+    EXPECT_EQ(sample.out, "22 36\n");
+
+    const auto headers = folder.Write("headers.txt", "VOLUME REPORT\r\nTOTAL 450.0\r\n").string();
+    const Outcome none = Extract(folder, "--suggest " + headers);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err.rfind("No column ends can be suggested", 0), 0u) << none.err;
 }
 
 TEST(KorvaneExtract, ErrorsGoToStderrWithNothingOnStdout)

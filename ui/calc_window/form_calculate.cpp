@@ -20,6 +20,7 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     MSFlexGrid1->setFont(FixedPitchFont(9));
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setAccessibleName(tr("Volumes"));
+    RememberPlacement(QStringLiteral("Form_Calculate"));
 }
 
 void Form_Calculate::SetupGrid()

@@ -16,13 +16,25 @@ double Form_Korvane::MarkerLeft(double columnEnd) const
     return TextEdit->TextLeftInParent() + columnEnd * TextEdit->CharacterWidth() - FrameCol(1).width() / 2.0;
 }
 
+void Form_Korvane::PlaceBar(int i, double columnEnd)
+{
+    barColumn_[static_cast<std::size_t>(i - 1)] = columnEnd;
+    ColourBar& bar = FrameCol(i);
+    bar.SetLeft(MarkerLeft(columnEnd));
+    // A boundary scrolled out of the report box's view has no bar, rather
+    // than one drawn over the controls beside the box.
+    const double middle = bar.x() + bar.width() / 2.0;
+    bar.setVisible(middle >= TextEdit->VisibleLeftInParent() && middle <= TextEdit->VisibleRightInParent());
+    bar.setAccessibleDescription(tr("Column end %1").arg(columnEnd));
+}
+
 void Form_Korvane::HScrollCol_Change(int i)
 {
     settingsChanged_ = true;
     columnEnd_[static_cast<std::size_t>(i - 1)] = static_cast<std::int16_t>(HScrollCol(i).Value());
     TextCol(i).SetText(IntToText(HScrollCol(i).Value()));  // runs TextCol_Change(i)
     const double x = ParseLeadingNumber(TextCol(i).Text());
-    FrameCol(i).SetLeft(MarkerLeft(x));
+    PlaceBar(i, x);
 }
 
 void Form_Korvane::TextCol_Change(int i)
@@ -49,7 +61,7 @@ void Form_Korvane::TextCol_Change(int i)
     const std::int16_t end = RoundHalfEven16(v);
     columnEnd_[static_cast<std::size_t>(i - 1)] = end;
     HScrollCol(i).SetValue(end);  // runs HScrollCol_Change(i) when the value changes
-    FrameCol(i).SetLeft(MarkerLeft(end));
+    PlaceBar(i, end);
     settingsChanged_ = true;
 }
 

@@ -3,6 +3,7 @@
 #include "form_korvane.h"
 
 #include <QIcon>
+#include <QScrollBar>
 #include <QStyle>
 
 #include "fixed_pitch_font.h"
@@ -42,6 +43,12 @@ Form_Korvane::Form_Korvane(FormCollection& forms, DepthRecords& depthRecords, Us
 void Form_Korvane::BuildControls()
 {
     const QFont reportFont = FixedPitchFont(9);
+    // A handler that can fail ends in its message, never in Qt's event loop.
+    const auto trapped = [this](const char16_t* message, auto handler) {
+        return [this, message, handler](auto... args) {
+            RunTrapped(dialogs_, ToQString(message), [&] { handler(args...); });
+        };
+    };
     const auto name = [](QWidget* widget, const char* objectName, const QString& accessible) {
         widget->setObjectName(QLatin1String(objectName));
         widget->setAccessibleName(accessible);
@@ -108,12 +115,27 @@ void Form_Korvane::BuildControls()
         scroll->setAccessibleName(tr("End Column %1 scroll bar").arg(i));
 
         connect(scroll, &HScrollBar::Change, this,
-                [this, i] { RunTrapped(dialogs_, ToQString(kColumnEndErrorMessage), [&] { HScrollCol_Change(i); }); },
+                trapped(kColumnEndErrorMessage, [this, i] { HScrollCol_Change(i); }), Qt::DirectConnection);
+        connect(box, &TextBox::Change, this, trapped(kColumnEndErrorMessage, [this, i] { TextCol_Change(i); }),
                 Qt::DirectConnection);
-        connect(box, &TextBox::Change, this,
-                [this, i] { RunTrapped(dialogs_, ToQString(kColumnEndErrorMessage), [&] { TextCol_Change(i); }); },
-                Qt::DirectConnection);
+        // After the marker handlers, so the preview shows the column ends they left.
+        connect(scroll, &HScrollBar::Change, this, [this] { UpdateCutPreview(); }, Qt::DirectConnection);
+        connect(box, &TextBox::Change, this, [this] { UpdateCutPreview(); }, Qt::DirectConnection);
+
+        connect(box, &TextBox::Step, this,
+                trapped(kColumnEndErrorMessage, [this, i](int delta) { TextCol_Step(i, delta); }));
+        connect(bar, &ColourBar::DragStarted, this, [this, i] { FrameCol_DragStarted(i); });
+        connect(bar, &ColourBar::Dragged, this,
+                trapped(kColumnEndErrorMessage, [this, i](double x) { FrameCol_Dragged(i, x); }));
+        connect(bar, &ColourBar::DragCancelled, this,
+                trapped(kColumnEndErrorMessage, [this, i] { FrameCol_DragCancelled(i); }));
     }
+    connect(TextRuler, &MultiLineTextBox::Pressed, this,
+            trapped(kColumnEndErrorMessage, [this](double x) { TextRuler_Pressed(x); }));
+    connect(TextRuler, &MultiLineTextBox::PressedMove, this,
+            trapped(kColumnEndErrorMessage, [this](double x) { TextRuler_PressedMove(x); }));
+    TextRuler->viewport()->setCursor(Qt::SplitHCursor);
+    connect(TextEdit->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { ReplaceBars(); });
 
     ComOpen = PictureButton(this, "document-open", QStyle::SP_DialogOpenButton);
     PlaceInTwips(*ComOpen, 60, 60, 375, 375);
@@ -135,16 +157,20 @@ void Form_Korvane::BuildControls()
     PlaceInTwips(*Com_Calculate, 9300, 6660, 1035, 375);
     Com_Calculate->setObjectName(QStringLiteral("Com_Calculate"));
 
+    ComSuggest = new QPushButton(tr("Suggest"), this);
+    PlaceInTwips(*ComSuggest, 3900, 4920, 1215, 375);
+    name(ComSuggest, "ComSuggest", tr("Suggest column ends"));
+
     // Stacking, bottom to top: the bars lie over the report text, which
     // overlaps the lowest part of the ruler.
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, TextRuler, TextEdit, MSFlexGrid1, &FrameCol(1),
                                                       &TextCol(1), &HScrollCol(1), &FrameCol(2), &HScrollCol(2),
-                                                      &TextCol(2), ComFillGrid, ComOpen, ComSaveSettings,
+                                                      &TextCol(2), ComFillGrid, ComSuggest, ComOpen, ComSaveSettings,
                                                       Com_Calculate})
         w->raise();
 
     QWidget* focusOrder[] = {MSFlexGrid1, TextEdit, &TextCol(1), &HScrollCol(1), &HScrollCol(2), &TextCol(2),
-                             TextRuler, ComFillGrid, ComOpen, ComSaveSettings, Com_Calculate};
+                             TextRuler, ComFillGrid, ComSuggest, ComOpen, ComSaveSettings, Com_Calculate};
     for (std::size_t k = 0; k + 1 < std::size(focusOrder); ++k)
         setTabOrder(focusOrder[k], focusOrder[k + 1]);
     MSFlexGrid1->setFocus();
@@ -158,6 +184,34 @@ void Form_Korvane::BuildControls()
     command(ComSaveSettings, &Form_Korvane::ComSaveSettings_Click, kSettingsSaveErrorMessage);
     command(ComFillGrid, &Form_Korvane::ComFillGrid_Click, kFillGridErrorMessage);
     command(Com_Calculate, &Form_Korvane::Com_Calculate_Click, kNoValidDataMessage);
+    command(ComSuggest, &Form_Korvane::ComSuggest_Click, kColumnEndErrorMessage);
+
+    // A larger window gives its extra height to the report box and the
+    // record grid, half each; the controls between them move down with the
+    // box, those at the right edge move right.
+    setAcceptDrops(true);
+    setMinimumSize(DesignSize());
+    const auto follow = [this](QWidget* widget, ResizeRules::Shares shares) { resizeRules_.Add(widget, shares); };
+    follow(ComSaveSettings, {.moveX = 1});
+    follow(TextRuler, {.growX = 1});
+    follow(TextEdit, {.growX = 1, .growY = 0.5});
+    for (int i = 1; i <= 2; ++i) {
+        follow(&FrameCol(i), {.growY = 0.5, .keepLeft = true});
+        follow(&TextCol(i), {.moveY = 0.5});
+        follow(&HScrollCol(i), {.moveY = 0.5});
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, ComFillGrid, ComSuggest})
+        follow(w, {.moveY = 0.5});
+    follow(MSFlexGrid1, {.moveY = 0.5, .growX = 1, .growY = 0.5});
+    follow(Com_Calculate, {.moveX = 1, .moveY = 0.5});
+    RememberPlacement(QStringLiteral("Form_Korvane"));
+}
+
+void Form_Korvane::resizeEvent(QResizeEvent* event)
+{
+    Form::resizeEvent(event);
+    resizeRules_.Apply((size() - DesignSize()).expandedTo(QSize(0, 0)));
+    ReplaceBars();
 }
 
 void Form_Korvane::Form_Load()

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "app_facts.h"
 #include "colour_bar.h"
@@ -16,6 +17,7 @@
 #include "form.h"
 #include "grid.h"
 #include "multi_line_text_box.h"
+#include "resize_rules.h"
 #include "scroll_bar.h"
 #include "text_box.h"
 #include "user_dialogs.h"
@@ -34,7 +36,15 @@ public:
     std::int16_t ColumnEnd(int i) const { return columnEnd_[static_cast<std::size_t>(i - 1)]; }
     bool SettingsChanged() const { return settingsChanged_; }
 
+    // Opens a report without the dialog (a path given at start-up), exactly
+    // as the open button opens the file chosen in it.
+    void OpenReportFile(const QString& fileName);
+
 protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
     void Form_Load() override;
     void Form_Unload() override;
 
@@ -43,12 +53,28 @@ private:
     void HScrollCol_Change(int i);
     void TextCol_Change(int i);
     double MarkerLeft(double columnEnd) const;
+    void PlaceBar(int i, double columnEnd);
+
+    // Moving the markers directly; every move goes through the scroll bar.
+    void MoveMarker(int i, int columnEnd);
+    void FrameCol_DragStarted(int i);
+    void FrameCol_Dragged(int i, double x);
+    void FrameCol_DragCancelled(int i);
+    void TextRuler_Pressed(double x);
+    void TextRuler_PressedMove(double x);
+    void TextCol_Step(int i, int delta);
+    void ComSuggest_Click();
+    void UpdateCutPreview();
+    // Bars back on their boundaries after the report box moved or scrolled.
+    void ReplaceBars();
 
     // Commands.
     void ComOpen_Click();
     void ComFillGrid_Click();
     void Com_Calculate_Click();
     void ComSaveSettings_Click();
+    // Reads a report into the report box, as the open button does.
+    void OpenReport(const QString& fileName);
 
     TextBox& TextCol(int i) const { return *textCol_[static_cast<std::size_t>(i - 1)]; }
     HScrollBar& HScrollCol(int i) const { return *hScrollCol_[static_cast<std::size_t>(i - 1)]; }
@@ -74,7 +100,12 @@ private:
     QPushButton* ComFillGrid = nullptr;
     Grid* MSFlexGrid1 = nullptr;
     QPushButton* Com_Calculate = nullptr;
+    QPushButton* ComSuggest = nullptr;
     QPointer<Form_Calculate> calculation_;
+    ResizeRules resizeRules_;
+    std::array<int, 2> dragStart_{0, 0};  // each marker's column end when its drag began
+    int rulerMarker_ = 1;                // the marker a press on the ruler moves
+    std::array<std::optional<double>, 2> barColumn_;  // where each bar was placed, once it was
 
     std::array<std::int16_t, 2> columnEnd_{0, 0};
     bool settingsChanged_ = false;

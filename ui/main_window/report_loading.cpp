@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening a report: its interval lines fill the report box.
+// Opening a report: its interval lines fill the report box. The open
+// button, a file dropped on the window and a path given at start-up all
+// read it the same way.
 #include "form_korvane.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <optional>
 
+#include "handler_trap.h"
 #include "messages.h"
 #include "report_reader.h"
 #include "text_conversion.h"
@@ -32,13 +39,18 @@ void Form_Korvane::ComOpen_Click()
                                             QStringLiteral("Open a file..."));
     if (!fileName)
         return;
+    OpenReport(*fileName);
+}
+
+void Form_Korvane::OpenReport(const QString& fileName)
+{
     std::optional<WaitCursor> hourglass(std::in_place);
 
     // The report is read whole before the box is touched, so a file that
     // cannot be read leaves the lines already loaded where they are.
     Text report;
     try {
-        report = ReadReportFile(std::filesystem::path(fileName->toStdU16String()));
+        report = ReadReportFile(std::filesystem::path(fileName.toStdU16String()));
     } catch (const std::exception&) {
         hourglass.reset();  // the pointer is back before the message shows
         dialogs_.Message(ToQString(kOpenErrorMessage));
@@ -47,7 +59,29 @@ void Form_Korvane::ComOpen_Click()
     // Set in one call: appending line by line would take time that grows
     // with the square of the report's length.
     TextEdit->SetText(report);
-    SetCaption(Caption() + u" => " + ToText(QDir::toNativeSeparators(*fileName)));
+    SetCaption(Caption() + u" => " + ToText(QDir::toNativeSeparators(fileName)));
+}
+
+void Form_Korvane::OpenReportFile(const QString& fileName)
+{
+    RunTrapped(dialogs_, ToQString(kOpenErrorMessage), [&] { OpenReport(fileName); });
+}
+
+// A file dropped on the window opens as if chosen in the open dialog.
+void Form_Korvane::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void Form_Korvane::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    OpenReportFile(urls.front().toLocalFile());
 }
 
 }  // namespace korvane

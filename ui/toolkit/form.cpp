@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QSettings>
 
 #include <algorithm>
 
@@ -16,8 +17,16 @@ void FormCollection::Remove(Form* form) { forms_.erase(std::remove(forms_.begin(
 Form::Form(FormCollection& forms, int clientWidthTwips, int clientHeightTwips) : forms_(forms)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips));
+    designSize_ = QSize(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips));
+    resize(designSize_);
 }
+
+namespace {
+
+// windows.ini beside settings.ini in the user's configuration folder.
+QSettings Placements() { return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvane"), QStringLiteral("windows")); }
+
+}  // namespace
 
 Form::~Form() { forms_.Remove(this); }
 
@@ -31,6 +40,8 @@ void Form::Show()
         loaded_ = true;
         forms_.Add(this);
         Form_Load();
+        if (!placementKey_.isEmpty())
+            restoreGeometry(Placements().value(placementKey_).toByteArray());
     }
     if (unloaded_)
         return;
@@ -59,6 +70,8 @@ void Form::closeEvent(QCloseEvent* event)
 {
     if (!unloaded_) {
         unloaded_ = true;
+        if (!placementKey_.isEmpty())
+            Placements().setValue(placementKey_, saveGeometry());
         Form_Unload();
         forms_.Remove(this);
     }

@@ -3,7 +3,8 @@
 // runs once per opening, before it is visible); Form_Activate runs every
 // time it becomes the active window; Form_Unload runs when it is closed,
 // which is never cancelled. Every open form is listed in its
-// FormCollection in load order.
+// FormCollection in load order. A form may remember its size and place
+// between runs, in the user's configuration folder.
 #pragma once
 
 #include <QWidget>
@@ -43,6 +44,12 @@ public:
     // Closes the form; it is deleted once closed.
     void Unload();
 
+    // The client size the form was designed for, in pixels.
+    QSize DesignSize() const { return designSize_; }
+    // Size and place are kept under `key` when the form closes and taken
+    // up again the next time it is shown.
+    void RememberPlacement(const QString& key) { placementKey_ = key; }
+
 protected:
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
@@ -53,6 +60,8 @@ protected:
 
 private:
     FormCollection& forms_;
+    QSize designSize_;
+    QString placementKey_;
     bool loaded_ = false;
     bool activating_ = false;
     bool unloaded_ = false;

@@ -2,7 +2,15 @@
 #include "multi_line_text_box.h"
 
 #include <QFontMetricsF>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
 
 #include "text_conversion.h"
 
@@ -51,7 +59,58 @@ void MultiLineTextBox::SetText(std::u16string_view text)
 
 double MultiLineTextBox::TextLeftInParent() const
 {
-    return x() + viewport()->geometry().x() + document()->documentMargin();
+    return x() + viewport()->geometry().x() + document()->documentMargin() - horizontalScrollBar()->value();
+}
+
+double MultiLineTextBox::VisibleLeftInParent() const { return x() + viewport()->geometry().left(); }
+
+double MultiLineTextBox::VisibleRightInParent() const { return x() + viewport()->geometry().right() + 1; }
+
+void MultiLineTextBox::SetBands(std::vector<Band> bands)
+{
+    bands_ = std::move(bands);
+    viewport()->update();
+}
+
+void MultiLineTextBox::paintEvent(QPaintEvent* event)
+{
+    if (!bands_.empty()) {
+        QPainter painter(viewport());
+        const double cell = CharacterWidth();
+        const double left = contentOffset().x() + document()->documentMargin();
+        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+            const QRectF line = blockBoundingGeometry(block).translated(contentOffset());
+            if (line.top() > event->rect().bottom())
+                break;
+            const int length = block.length() - 1;
+            for (const Band& band : bands_) {
+                const int to = band.to < 0 ? length : std::min(band.to, length);
+                if (to > band.from)
+                    painter.fillRect(QRectF(left + band.from * cell, line.top(), (to - band.from) * cell, line.height()),
+                                     band.colour);
+            }
+        }
+    }
+    QPlainTextEdit::paintEvent(event);
+}
+
+bool MultiLineTextBox::canInsertFromMimeData(const QMimeData* source) const
+{
+    return !source->hasUrls() && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void MultiLineTextBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit Pressed(viewport()->mapToParent(event->position()).x() + x());
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void MultiLineTextBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        emit PressedMove(viewport()->mapToParent(event->position()).x() + x());
+    QPlainTextEdit::mouseMoveEvent(event);
 }
 
 double MultiLineTextBox::CharacterWidth() const

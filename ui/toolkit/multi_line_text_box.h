@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -17,10 +18,39 @@ public:
     std::u16string Text() const;
     void SetText(std::u16string_view text);
 
-    // Left edge of the first character cell, in the parent's pixels, and
-    // the width of one character cell of the fixed-pitch font.
+    // Left edge of the first character cell, in the parent's pixels, after
+    // any horizontal scroll, and the width of one character cell of the
+    // fixed-pitch font.
     double TextLeftInParent() const;
     double CharacterWidth() const;
+    // The left and right edges of the visible text area, in the parent's pixels.
+    double VisibleLeftInParent() const;
+    double VisibleRightInParent() const;
+
+    // A faint background behind characters `from` (0-based) up to `to` of
+    // every line, or to the line's end when `to` is negative. Only the lines
+    // in view are painted.
+    struct Band {
+        int from = 0;
+        int to = -1;
+        QColor colour;
+    };
+    void SetBands(std::vector<Band> bands);
+
+signals:
+    // The left button went down, or moved while down, at x in the parent's pixels.
+    void Pressed(double x);
+    void PressedMove(double x);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    // Dropped files are left to the window beneath; dropped text is taken.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+
+private:
+    std::vector<Band> bands_;
 };
 
 }  // namespace korvane

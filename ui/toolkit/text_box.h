@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A single-line text box. Change runs whenever its text changes, by the
-// user or by SetText, inside the assignment.
+// user or by SetText, inside the assignment. Up and Down ask for a step of
+// one, Page Up and Page Down for a step of ten; the box's text is left to
+// whoever takes the step.
 #pragma once
 
 #include <QLineEdit>
@@ -20,6 +22,10 @@ public:
 
 signals:
     void Change();
+    void Step(int delta);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace korvane

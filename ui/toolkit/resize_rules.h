@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How the widgets of a window follow it when it grows past its design
+// size: each moves and grows by a share of the extra width and height.
+// Widgets are taken at their design geometry when they are added.
+#pragma once
+
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include <vector>
+
+namespace korvane {
+
+class ResizeRules {
+public:
+    struct Shares {
+        double moveX = 0, moveY = 0, growX = 0, growY = 0;
+        bool keepLeft = false;  // the widget's left edge is set elsewhere
+    };
+
+    void Add(QWidget* widget, Shares shares) { rules_.push_back({widget, widget->geometry(), shares}); }
+
+    // Lays the widgets out for `extra` pixels beyond the design size.
+    void Apply(QSize extra) const
+    {
+        for (const Rule& rule : rules_) {
+            if (!rule.widget)
+                continue;
+            const Shares& s = rule.shares;
+            QRect r = rule.design.translated(static_cast<int>(s.moveX * extra.width()),
+                                             static_cast<int>(s.moveY * extra.height()));
+            r.setSize(r.size() + QSize(static_cast<int>(s.growX * extra.width()), static_cast<int>(s.growY * extra.height())));
+            if (s.keepLeft)
+                r.moveLeft(rule.widget->x());
+            rule.widget->setGeometry(r);
+        }
+    }
+
+private:
+    struct Rule {
+        QPointer<QWidget> widget;
+        QRect design;
+        Shares shares;
+    };
+    std::vector<Rule> rules_;
+};
+
+}  // namespace korvane
