@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // korvane-extract: cuts a report's interval lines into depth records, or
 // the depth / cumulative cut volume table, for use in scripts.
+#include <array>
 #include <charconv>
 #include <new>
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "column_suggestion.h"
+#include "delimited_writer.h"
 #include "depth_records.h"
+#include "export_table.h"
 #include "file_bytes.h"
 #include "file_text.h"
 #include "messages.h"
@@ -18,6 +21,9 @@
 #include "report_reader.h"
 #include "settings_file.h"
 #include "volume_table.h"
+#ifdef KORVANE_XLSX
+#include "xlsx_writer.h"
+#endif
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -29,7 +35,8 @@ using namespace korvane;
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume] [--csv] REPORT\n"
+    "Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume]\n"
+    "                       [--format tsv|csv|xlsx] [--output FILE] REPORT\n"
     "  or:  korvane-extract --suggest REPORT\n"
     "  or:  korvane-extract --help | --version\n"
     "\n"
@@ -40,7 +47,11 @@ constexpr char kUsage[] =
     "  --end2 N         last character position of the cut volume column\n"
     "  --settings FILE  read missing column ends from FILE instead of settings.ini\n"
     "  --volume         print depth against cumulative cut volume instead\n"
-    "  --csv            write comma-separated values instead of tab-separated\n"
+    "  --format F       tsv (tab-separated, the default), csv (comma-separated)\n"
+    "                   or xlsx (an Excel workbook; needs --output)\n"
+    "  --csv            the same as --format csv\n"
+    "  --output FILE    write the table to FILE, whole or not at all, instead of\n"
+    "                   to standard output\n"
     "  --suggest        print the two column ends suggested for REPORT's lines\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
@@ -58,7 +69,8 @@ struct Options {
     std::optional<std::int16_t> end1, end2;
     std::optional<std::filesystem::path> settings;
     bool volume = false;
-    bool csv = false;
+    ExportFormat format = ExportFormat::Tsv;
+    std::optional<std::filesystem::path> output;
     bool suggest = false;
     std::filesystem::path report;
 };
@@ -95,7 +107,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
         if (arg == "--volume") {
             options.volume = true;
         } else if (arg == "--csv") {
-            options.csv = true;
+            options.format = ExportFormat::Csv;
+        } else if (arg == "--format") {
+            const auto text = value();
+            const auto format = text ? ExportFormatOf(Text(u".") + Text(text->begin(), text->end())) : std::nullopt;
+            if (!format)
+                return 2;
+            options.format = *format;
+        } else if (arg == "--output") {
+            const auto text = value();
+            if (!text)
+                return 2;
+            options.output = std::filesystem::path(std::string(*text));
         } else if (arg == "--suggest") {
             options.suggest = true;
         } else if (arg == "--end1" || arg == "--end2") {
@@ -118,6 +141,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
             return 2;
         }
     }
+    // A workbook is no text for a terminal.
+    if (options.format == ExportFormat::Xlsx && !options.output)
+        return 2;
     return haveReport ? std::nullopt : std::optional<int>(2);
 }
 
@@ -149,77 +175,48 @@ std::pair<std::int16_t, std::int16_t> ColumnEnds(const Options& options, const c
     return {options.end1.value_or(ends[0]), options.end2.value_or(ends[1])};
 }
 
-// Writes rows to stdout through a buffer of its own: a million rows are
-// mostly ASCII characters copied straight into it.
-class TableWriter {
-public:
-    explicit TableWriter(bool csv) : csv_(csv), buffer_(kSize) {}
-
-    void Row(std::initializer_list<TextView> fields)
-    {
-        bool first = true;
-        for (const TextView field : fields) {
-            if (!first)
-                PutByte(csv_ ? ',' : '\t');
-            first = false;
-            if (csv_ && field.find_first_of(u",\"\r\n") != TextView::npos) {
-                Text quoted = u"\"";
-                for (const char16_t c : field)
-                    quoted.append(c == u'"' ? 2 : 1, c);
-                Put(quoted.append(1, u'"'));
-            } else {
-                Put(field);
-            }
+// The table in the chosen format: TSV or CSV to standard output or to
+// FILE, an Excel workbook to FILE. A file is written whole or not at all.
+// Returns the exit status.
+int WriteTable(const Options& options, const ExportTable& table, const char* sheetName)
+{
+    const ExportFormat format = options.format;
+    try {
+        if (format == ExportFormat::Xlsx) {
+#ifdef KORVANE_XLSX
+            WriteXlsxFile(*options.output, table, sheetName, options.report.filename().string());
+            return 0;
+#else
+            (void)sheetName;
+            PrintError(u"korvane-extract: this build cannot write Excel workbooks");
+            return 1;
+#endif
         }
-        PutByte('\n');
-    }
-
-    bool Flush()
-    {
-        const bool ok = std::fwrite(buffer_.data(), 1, used_, stdout) == used_;
-        used_ = 0;
-        return ok && std::fflush(stdout) == 0 && !failed_;
-    }
-
-private:
-    static constexpr std::size_t kSize = 1 << 16;
-
-    void PutByte(char byte)
-    {
-        if (used_ == kSize)
-            FlushSome();
-        buffer_[used_++] = byte;
-    }
-
-    void Put(TextView field)
-    {
-        if (kSize - used_ < field.size())
-            FlushSome();
-        std::size_t i = 0;
-        if (field.size() <= kSize - used_) {
-            char* const out = buffer_.data() + used_;
-            for (; i < field.size() && field[i] < 0x80; ++i)
-                out[i] = static_cast<char>(field[i]);
-            used_ += i;
+        if (options.output) {
+            ReplaceFileContents(*options.output, DelimitedText(table, format));
+            return 0;
         }
-        if (i < field.size()) {
-            const std::string rest = EncodeFileText(field.substr(i));
-            for (const char byte : rest)
-                PutByte(byte);
-        }
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "korvane-extract: the table could not be written to %s: %s\n",
+                     options.output->string().c_str(), error.what());
+        return 1;
     }
-
-    void FlushSome()
-    {
-        failed_ = std::fwrite(buffer_.data(), 1, used_, stdout) != used_ || failed_;
-        used_ = 0;
+    DelimitedWriter out(format == ExportFormat::Csv ? Delimiter::Comma : Delimiter::Tab, [](std::string_view bytes) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    });
+    out.Row(table.header);
+    std::vector<Text> row(table.header.size());
+    for (std::size_t r = 0; r < table.rows; ++r) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            row[c] = table.cell(r, c);
+        out.Row(row);
     }
-
-    bool csv_;
-    std::vector<char> buffer_;
-    std::size_t used_ = 0;
-    bool failed_ = false;
-};
+    if (!out.Finish() || std::fflush(stdout) != 0) {
+        std::perror("korvane-extract: writing the table failed");
+        return 1;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -271,28 +268,28 @@ static int Run(int argc, char** argv)
         return 1;
     }
 
-    TableWriter out(options.csv);
     if (options.volume) {
-        // A sum can still overflow part-way; nothing is printed unless the
-        // whole table can be built.
-        if (BuildVolumeRows(records, [](TextView, TextView) {}) != VolumeResult::Success) {
+        // The whole table is built before anything is written, so a sum
+        // that overflows part-way writes nothing.
+        std::vector<std::array<Text, 2>> rows;
+        if (BuildVolumeRows(records, [&](TextView depth, TextView volume) {
+                rows.push_back({Text(depth), Text(volume)});
+            }) != VolumeResult::Success) {
             PrintError(kNoValidDataMessage);
             return 1;
         }
-        out.Row({u"Depth", u"Volume"});
-        BuildVolumeRows(records, [&](TextView depth, TextView volume) { out.Row({depth, volume}); });
-    } else {
-        out.Row({u"Initial Depth", u"End Depth", u"Cut Volume", u"Fill Volume"});
-        for (std::size_t i = 1; i <= records.UpperBound(); ++i) {
-            const DepthRecord record = records[i];
-            out.Row({record.InitialDepth, record.EndDepth, record.CutVolume, record.FillVolume});
-        }
+        return WriteTable(options,
+                          {{u"Depth", u"Volume"}, rows.size(), [&](std::size_t r, std::size_t c) { return rows[r][c]; }},
+                          "Volumes");
     }
-    if (!out.Flush()) {
-        std::perror("korvane-extract: writing the table failed");
-        return 1;
-    }
-    return 0;
+    const ExportTable table{{u"Initial Depth", u"End Depth", u"Cut Volume", u"Fill Volume"},
+                            records.UpperBound(), [&](std::size_t r, std::size_t c) {
+                                const DepthRecord record = records[r + 1];
+                                const TextView fields[] = {record.InitialDepth, record.EndDepth, record.CutVolume,
+                                                           record.FillVolume};
+                                return Text(fields[c]);
+                            }};
+    return WriteTable(options, table, "Records");
 }
 
 int main(int argc, char** argv)

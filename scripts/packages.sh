@@ -3,7 +3,8 @@
 # Sourced by the run and test scripts.
 
 korvane_packages=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libutfcpp-dev
-                  qt6-base-dev libgl-dev libqt6svg6 fonts-dejavu-core)
+                  qt6-base-dev libgl-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libxlsxwriter-dev
+                  fonts-dejavu-core python3)
 
 ensure_packages() {
     local wanted=("${korvane_packages[@]}" "$@") missing=() p

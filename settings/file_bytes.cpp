@@ -109,7 +109,9 @@ std::string ReadFileBytes(const std::filesystem::path& path)
     return bytes;
 }
 
-void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes)
+namespace {
+
+std::filesystem::path TemporaryBeside(const std::filesystem::path& path)
 {
     std::filesystem::path temporary = path;
     temporary += ".saving";
@@ -120,6 +122,46 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
     const auto stale = std::filesystem::symlink_status(temporary, ignored).type();
     if (stale == std::filesystem::file_type::regular || stale == std::filesystem::file_type::symlink)
         std::filesystem::remove(temporary, ignored);
+    return temporary;
+}
+
+void RenameOver(const std::filesystem::path& temporary, const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error)
+        throw FileError(error.message(), error.value());
+}
+
+}  // namespace
+
+void ReplaceFileByName(const std::filesystem::path& path,
+                       const std::function<void(const std::filesystem::path& temporary)>& write)
+{
+    const std::filesystem::path temporary = TemporaryBeside(path);
+    bool created = false;
+    std::error_code ignored;
+    try {
+        std::fclose(CreateNew(temporary).release());
+        created = true;
+        write(temporary);
+        {
+            FileHandle file = Open(temporary, "rb+");
+            if (!FlushToDisk(file.get()))
+                ThrowSystemError(errno ? errno : EIO);
+        }
+        RenameOver(temporary, path);
+    } catch (...) {
+        if (created)
+            std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+}
+
+void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes)
+{
+    const std::filesystem::path temporary = TemporaryBeside(path);
+    std::error_code ignored;
     bool created = false;
     try {
         {
@@ -134,10 +176,7 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
             if (!saved)
                 ThrowSystemError(writeError ? writeError : (errno ? errno : EIO));
         }
-        std::error_code error;
-        std::filesystem::rename(temporary, path, error);
-        if (error)
-            throw FileError(error.message(), error.value());
+        RenameOver(temporary, path);
     } catch (...) {
         if (created)
             std::filesystem::remove(temporary, ignored);

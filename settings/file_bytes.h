@@ -34,4 +34,9 @@ std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
 // was and the temporary file is removed.
 void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
+// The same for a file written by name: `write` fills the temporary file
+// whose path it is given (a new, empty file made for it).
+void ReplaceFileByName(const std::filesystem::path& path,
+                       const std::function<void(const std::filesystem::path& temporary)>& write);
+
 }  // namespace korvane

@@ -137,6 +137,44 @@ TEST(KorvaneExtract, ColumnEndsFromTheUsersFolder)
     EXPECT_NE(Extract(folder, report, "", program).out.find("-1.000\t12.3\t\t\n"), std::string::npos);
 }
 
+TEST(KorvaneExtract, FormatsAndOutputFiles)
+{
+    TestFolder folder;
+    const auto report = folder.Write("r.txt", kReport).string();
+    const std::string ends = "--end1 19 --end2 29 ";
+    const Outcome csv = Extract(folder, ends + "--csv " + report);
+    EXPECT_EQ(Extract(folder, ends + "--format csv " + report).out, csv.out);
+    EXPECT_EQ(Extract(folder, ends + "--format tsv " + report).out, Extract(folder, ends + report).out);
+
+    // --output: the same bytes in the file, nothing on standard output.
+    const auto file = (folder.path() / "records.csv").string();
+    const Outcome written = Extract(folder, ends + "--format csv --output " + file + " " + report);
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(folder.Read("records.csv"), csv.out);
+
+    // A file that cannot be replaced stays as it was, and the run fails.
+    std::filesystem::create_directory(folder.path() / "records.csv.saving");
+    const Outcome blocked = Extract(folder, ends + "--volume --output " + file + " " + report);
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.err.find("could not be written to " + file), std::string::npos) << blocked.err;
+    EXPECT_EQ(folder.Read("records.csv"), csv.out);
+
+    const struct {
+        const char* args;
+        int status;
+    } usage[] = {{"--format xlsx ", 2}, {"--format ods --output x.ods ", 2}, {"--format ", 2}, {"--output ", 2}};
+    for (const auto& u : usage)
+        EXPECT_EQ(Extract(folder, ends + u.args + report).status, u.status) << u.args;
+
+#ifdef KORVANE_XLSX
+    const auto workbook = (folder.path() / "records.xlsx").string();
+    const Outcome xlsx = Extract(folder, ends + "--format xlsx --output " + workbook + " " + report);
+    EXPECT_EQ(xlsx.status, 0) << xlsx.err;
+    EXPECT_EQ(folder.Read("records.xlsx").substr(0, 2), "PK") << "a zip package";
+#endif
+}
+
 TEST(KorvaneExtract, SuggestsColumnEnds)
 {
     TestFolder folder;
@@ -242,7 +280,9 @@ TEST(KorvaneExtract, HelpPrintsUsage)
     TestFolder folder;
     const Outcome run = Extract(folder, "--help");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume] [--csv] REPORT", 0),
+    EXPECT_EQ(run.out.rfind("Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume]\n"
+                            "                       [--format tsv|csv|xlsx] [--output FILE] REPORT\n",
+                            0),
               0u);
     EXPECT_NE(run.out.find("the one the window program saves in the user's"), std::string::npos)
         << "says where it looks";

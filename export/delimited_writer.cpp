@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "delimited_writer.h"
+
+#include "file_text.h"
+
+namespace korvane {
+
+DelimitedWriter::DelimitedWriter(Delimiter delimiter, Sink sink)
+    : delimiter_(delimiter), sink_(std::move(sink)), buffer_(kSize)
+{
+}
+
+void DelimitedWriter::Row(std::initializer_list<TextView> fields)
+{
+    bool first = true;
+    for (const TextView field : fields) {
+        Field(field, first);
+        first = false;
+    }
+    PutByte('\n');
+}
+
+void DelimitedWriter::Field(TextView field, bool first)
+{
+    if (!first)
+        PutByte(delimiter_ == Delimiter::Comma ? ',' : '\t');
+    if (delimiter_ == Delimiter::Comma && field.find_first_of(u",\"\r\n") != TextView::npos) {
+        Text quoted = u"\"";
+        for (const char16_t c : field)
+            quoted.append(c == u'"' ? 2 : 1, c);
+        Put(quoted.append(1, u'"'));
+    } else {
+        Put(field);
+    }
+}
+
+bool DelimitedWriter::Finish()
+{
+    FlushSome();
+    return !failed_;
+}
+
+void DelimitedWriter::PutByte(char byte)
+{
+    if (used_ == kSize)
+        FlushSome();
+    buffer_[used_++] = byte;
+}
+
+void DelimitedWriter::Put(TextView field)
+{
+    if (kSize - used_ < field.size())
+        FlushSome();
+    // Report text is almost all ASCII, copied byte for byte.
+    std::size_t i = 0;
+    if (field.size() <= kSize - used_) {
+        char* const out = buffer_.data() + used_;
+        for (; i < field.size() && field[i] < 0x80; ++i)
+            out[i] = static_cast<char>(field[i]);
+        used_ += i;
+    }
+    if (i < field.size()) {
+        const std::string rest = EncodeFileText(field.substr(i));
+        for (const char byte : rest)
+            PutByte(byte);
+    }
+}
+
+void DelimitedWriter::FlushSome()
+{
+    if (used_ > 0)
+        failed_ = !sink_(std::string_view(buffer_.data(), used_)) || failed_;
+    used_ = 0;
+}
+
+}  // namespace korvane

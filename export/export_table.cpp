@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export_table.h"
+
+#include <algorithm>
+
+#include "delimited_writer.h"
+
+namespace korvane {
+
+std::optional<ExportFormat> ExportFormatOf(std::u16string_view fileName)
+{
+    const std::size_t dot = fileName.rfind(u'.');
+    if (dot == std::u16string_view::npos)
+        return std::nullopt;
+    Text extension(fileName.substr(dot + 1));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; });
+    if (extension == u"csv")
+        return ExportFormat::Csv;
+    if (extension == u"tsv")
+        return ExportFormat::Tsv;
+    if (extension == u"xlsx")
+        return ExportFormat::Xlsx;
+    return std::nullopt;
+}
+
+std::string DelimitedText(const ExportTable& table, ExportFormat format)
+{
+    std::string text;
+    DelimitedWriter writer(format == ExportFormat::Csv ? Delimiter::Comma : Delimiter::Tab,
+                           [&](std::string_view bytes) {
+                               text.append(bytes);
+                               return true;
+                           });
+    writer.Row(table.header);
+    std::vector<Text> row(table.header.size());
+    for (std::size_t r = 0; r < table.rows; ++r) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            row[c] = table.cell(r, c);
+        writer.Row(row);
+    }
+    writer.Finish();
+    return text;
+}
+
+}  // namespace korvane

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A table to be written to a file people take away: a header row and rows
+// of text cells, read by row and column, as the windows' grids and
+// korvane-extract hold them.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text.h"
+
+namespace korvane {
+
+struct ExportTable {
+    std::vector<Text> header;
+    std::size_t rows = 0;
+    std::function<Text(std::size_t row, std::size_t col)> cell;  // row 0 is the first data row
+};
+
+enum class ExportFormat { Csv, Tsv, Xlsx };
+
+// The format a file name's extension names (.csv, .tsv, .xlsx, in any
+// case); nothing for another extension.
+std::optional<ExportFormat> ExportFormatOf(std::u16string_view fileName);
+
+// The whole table as CSV or TSV text, header first.
+std::string DelimitedText(const ExportTable& table, ExportFormat format);
+
+}  // namespace korvane

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The writers of the files people take away: CSV and TSV text, and Excel
+// workbooks read back from their package.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "export_table.h"
+#include "file_bytes.h"
+#include "test_folder.h"
+#ifdef KORVANE_XLSX
+#include "xlsx_writer.h"
+#endif
+
+using namespace korvane;
+
+namespace {
+
+ExportTable TableOf(std::vector<Text> header, const std::vector<std::vector<Text>>& rows)
+{
+    return {std::move(header), rows.size(), [&rows](std::size_t r, std::size_t c) { return rows[r][c]; }};
+}
+
+}  // namespace
+
+TEST(DelimitedText, QuotesOnlyWhereCsvNeedsIt)
+{
+    const std::vector<std::vector<Text>> rows = {
+        {u"-5.000", u"16.0"},
+        {u"1,000", u"say \"45\""},  // a comma, quotes
+        {u"a\r\nb", u""},            // a line end inside a field, an empty field
+        {u"m\u00B3", u"\tx"},        // UTF-8 out; a tab needs no quotes in CSV
+    };
+    const ExportTable table = TableOf({u"Depth", u"Volume"}, rows);
+    EXPECT_EQ(DelimitedText(table, ExportFormat::Csv),
+              "Depth,Volume\n-5.000,16.0\n\"1,000\",\"say \"\"45\"\"\"\n\"a\r\nb\",\nm\xC2\xB3,\tx\n");
+    EXPECT_EQ(DelimitedText(table, ExportFormat::Tsv),
+              "Depth\tVolume\n-5.000\t16.0\n1,000\tsay \"45\"\na\r\nb\t\nm\xC2\xB3\t\tx\n");
+    EXPECT_EQ(DelimitedText(TableOf({u"A"}, {}), ExportFormat::Csv), "A\n");
+}
+
+TEST(ExportFormat, FromTheFileNamesExtension)
+{
+    const struct {
+        const char16_t* name;
+        std::optional<ExportFormat> format;
+    } cases[] = {{u"records.csv", ExportFormat::Csv}, {u"R.CSV", ExportFormat::Csv},
+                 {u"records.tsv", ExportFormat::Tsv}, {u"book.xlsx", ExportFormat::Xlsx},
+                 {u"a.b/records", std::nullopt},      {u"records.xls", std::nullopt},
+                 {u"records", std::nullopt},          {u"records.", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportFormatOf(c.name), c.format) << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+}
+
+#ifdef KORVANE_XLSX
+TEST(XlsxNumberFormat, ShowsTheTextsDecimals)
+{
+    const struct {
+        const char16_t* text;
+        const char* format;  // empty: written as text
+    } cases[] = {{u"-5.000", "0.000"}, {u"16.0", "0.0"}, {u".0", "0.0"}, {u"40", "0"}, {u"-0.5", "0.0"},
+                 {u"1e3", ""},         {u"abc", ""},     {u"", ""},       {u"1 5", ""}, {u"12abc", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(XlsxNumberFormat(c.text), c.format);
+}
+
+TEST(XlsxWriter, ReadsBackAsWritten)
+{
+    TestFolder folder;
+    const auto path = folder.path() / "records.xlsx";
+    const std::vector<std::vector<Text>> rows = {{u"-5.000", u".0", u"m\u00B3"}, {u"-4.750", u"16.0", u""}};
+    WriteXlsxFile(path, TableOf({u"Depth", u"Volume", u"Unit name"}, rows), "Volumes", "report.txt");
+    const std::string command = std::string("python3 ") + KORVANE_READ_XLSX + " " + path.string() + " >"
+                                + (folder.path() / "read.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(folder.Read("read.txt"),
+              "title: report.txt\n"
+              "sheet: Volumes\n"
+              // The longest text and two characters of room; Excel stores a
+              // width with its cell padding (5/7 of a character) added.
+              "width: 1-1 8.71\n"
+              "width: 2-2 8.71\n"
+              "width: 3-3 11.71\n"
+              "A1 text Depth format=General bold\n"
+              "B1 text Volume format=General bold\n"
+              "C1 text Unit name format=General bold\n"
+              "A2 number -5 format=0.000\n"
+              "B2 number 0 format=0.0\n"
+              "C2 text m\xC2\xB3 format=General\n"
+              "A3 number -4.75 format=0.000\n"
+              "B3 number 16 format=0.0\n");
+}
+
+TEST(XlsxWriter, AFailedWriteLeavesTheOldFile)
+{
+    TestFolder folder;
+    folder.Write("records.xlsx", "old workbook");
+    const std::vector<std::vector<Text>> rows = {{u"1"}};
+    std::filesystem::create_directory(folder.path() / "records.xlsx.saving");
+    EXPECT_THROW(WriteXlsxFile(folder.path() / "records.xlsx", TableOf({u"A"}, rows), "Records", "r"), FileError);
+    EXPECT_EQ(folder.Read("records.xlsx"), "old workbook");
+
+    // More rows than a sheet holds: refused before anything is written.
+    std::filesystem::remove(folder.path() / "records.xlsx.saving");
+    const ExportTable huge{{u"A"}, kMaxXlsxDataRows + 1, [](std::size_t, std::size_t) { return Text(u"1"); }};
+    EXPECT_THROW(WriteXlsxFile(folder.path() / "records.xlsx", huge, "Records", "r"), FileError);
+    EXPECT_EQ(folder.Read("records.xlsx"), "old workbook");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "records.xlsx.saving"));
+}
+#endif
