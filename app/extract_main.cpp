@@ -205,7 +205,7 @@ int WriteTable(const Options& options, const ExportTable& table, const char* she
         return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     });
     out.Row(table.header);
-    std::vector<Text> row(table.header.size());
+    std::vector<TextView> row(table.header.size());
     for (std::size_t r = 0; r < table.rows; ++r) {
         for (std::size_t c = 0; c < row.size(); ++c)
             row[c] = table.cell(r, c);
@@ -279,7 +279,8 @@ static int Run(int argc, char** argv)
             return 1;
         }
         return WriteTable(options,
-                          {{u"Depth", u"Volume"}, rows.size(), [&](std::size_t r, std::size_t c) { return rows[r][c]; }},
+                          {{u"Depth", u"Volume"}, rows.size(),
+                           [&](std::size_t r, std::size_t c) { return TextView(rows[r][c]); }},
                           "Volumes");
     }
     const ExportTable table{{u"Initial Depth", u"End Depth", u"Cut Volume", u"Fill Volume"},
@@ -287,7 +288,7 @@ static int Run(int argc, char** argv)
                                 const DepthRecord record = records[r + 1];
                                 const TextView fields[] = {record.InitialDepth, record.EndDepth, record.CutVolume,
                                                            record.FillVolume};
-                                return Text(fields[c]);
+                                return fields[c];
                             }};
     return WriteTable(options, table, "Records");
 }

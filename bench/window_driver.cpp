@@ -137,13 +137,20 @@ int main(int argc, char** argv)
         return Median(steps);
     };
 
-    std::vector<double> open, drag, fill, calculate;
+    std::vector<double> open, drag, fill, exportCsv, calculate;
+    double exportXlsx = 0;
     bool complete = true;
     for (int round = 0; round < rounds; ++round) {
         dialogs.opens = {report};
         open.push_back(Seconds([&] { click("ComOpen"); }));
         drag.push_back(dragSteps());
         fill.push_back(Seconds([&] { click("ComFillGrid"); }));
+        dialogs.saves = {korvane::SaveChoice{folder.filePath(QStringLiteral("records.csv")), 0}};
+        exportCsv.push_back(Seconds([&] { click("ComExport"); }));
+        if (round == 0) {
+            dialogs.saves = {korvane::SaveChoice{folder.filePath(QStringLiteral("records.xlsx")), 2}};
+            exportXlsx = Seconds([&] { click("ComExport"); });
+        }
         Form* calculation = nullptr;
         calculate.push_back(Seconds([&] {
             click("Com_Calculate");
@@ -164,9 +171,10 @@ int main(int argc, char** argv)
     }
 
     std::printf("%zu interval lines, median of %d: open %.3f s, drag step %.2f ms, Fill Grid %.3f s, "
-                "Calculate %.3f s; peak memory %.0f MB (%.0f MB before opening)%s\n",
-                lines, rounds, Median(open), Median(drag) * 1000, Median(fill), Median(calculate), PeakMegabytes(),
-                baseline,
+                "export CSV %.3f s (Excel %.2f s, once), Calculate %.3f s; peak memory %.0f MB (%.0f MB before "
+                "opening)%s\n",
+                lines, rounds, Median(open), Median(drag) * 1000, Median(fill), Median(exportCsv), exportXlsx,
+                Median(calculate), PeakMegabytes(), baseline,
                 complete && dialogs.messages.isEmpty() ? "" : "; INCOMPLETE");
     delete window;
     return complete ? 0 : 1;

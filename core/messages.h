@@ -19,6 +19,8 @@ inline constexpr char16_t kSettingsSaveErrorMessage[] = u"There is an error savi
 // For failures the fixed messages do not cover, such as running out of memory.
 inline constexpr char16_t kColumnEndErrorMessage[] = u"The column end could not be set.";
 inline constexpr char16_t kFillGridErrorMessage[] = u"Fill Grid could not list the records.";
+inline constexpr char16_t kExportErrorMessage[] = u"The export could not be finished.";
+inline constexpr char16_t kReadOffErrorMessage[] = u"The curve could not be read off.";
 inline constexpr char16_t kStartUpErrorMessage[] = u"The window could not be set up completely.";
 inline constexpr char16_t kNoSuggestionMessage[] =
     u"No column ends can be suggested: too few lines of the report cut into four numbers at any two positions.";

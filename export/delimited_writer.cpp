@@ -24,7 +24,13 @@ void DelimitedWriter::Field(TextView field, bool first)
 {
     if (!first)
         PutByte(delimiter_ == Delimiter::Comma ? ',' : '\t');
-    if (delimiter_ == Delimiter::Comma && field.find_first_of(u",\"\r\n") != TextView::npos) {
+    const auto needsQuotes = [](TextView text) {
+        for (const char16_t c : text)
+            if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
+                return true;
+        return false;
+    };
+    if (delimiter_ == Delimiter::Comma && needsQuotes(field)) {
         Text quoted = u"\"";
         for (const char16_t c : field)
             quoted.append(c == u'"' ? 2 : 1, c);

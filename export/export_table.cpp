@@ -33,7 +33,7 @@ std::string DelimitedText(const ExportTable& table, ExportFormat format)
                                return true;
                            });
     writer.Row(table.header);
-    std::vector<Text> row(table.header.size());
+    std::vector<TextView> row(table.header.size());
     for (std::size_t r = 0; r < table.rows; ++r) {
         for (std::size_t c = 0; c < row.size(); ++c)
             row[c] = table.cell(r, c);

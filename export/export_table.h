@@ -18,7 +18,9 @@ namespace korvane {
 struct ExportTable {
     std::vector<Text> header;
     std::size_t rows = 0;
-    std::function<Text(std::size_t row, std::size_t col)> cell;  // row 0 is the first data row
+    // Row 0 is the first data row. The text stays valid while the table's
+    // source is unchanged, so a million rows are written without a copy.
+    std::function<TextView(std::size_t row, std::size_t col)> cell;
 };
 
 enum class ExportFormat { Csv, Tsv, Xlsx };

@@ -94,7 +94,7 @@ void WriteWorkbook(const std::filesystem::path& file, const ExportTable& table, 
     for (std::size_t r = 0; r < table.rows; ++r) {
         const auto row = static_cast<lxw_row_t>(r + 1);
         for (std::size_t c = 0; c < table.header.size(); ++c) {
-            const Text text = table.cell(r, c);
+            const TextView text = table.cell(r, c);
             const auto col = static_cast<lxw_col_t>(c);
             if (text.empty())
                 continue;

@@ -21,7 +21,7 @@ namespace {
 
 ExportTable TableOf(std::vector<Text> header, const std::vector<std::vector<Text>>& rows)
 {
-    return {std::move(header), rows.size(), [&rows](std::size_t r, std::size_t c) { return rows[r][c]; }};
+    return {std::move(header), rows.size(), [&rows](std::size_t r, std::size_t c) { return TextView(rows[r][c]); }};
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ TEST(XlsxWriter, AFailedWriteLeavesTheOldFile)
 
     // More rows than a sheet holds: refused before anything is written.
     std::filesystem::remove(folder.path() / "records.xlsx.saving");
-    const ExportTable huge{{u"A"}, kMaxXlsxDataRows + 1, [](std::size_t, std::size_t) { return Text(u"1"); }};
+    const ExportTable huge{{u"A"}, kMaxXlsxDataRows + 1, [](std::size_t, std::size_t) { return TextView(u"1"); }};
     EXPECT_THROW(WriteXlsxFile(folder.path() / "records.xlsx", huge, "Records", "r"), FileError);
     EXPECT_EQ(folder.Read("records.xlsx"), "old workbook");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "records.xlsx.saving"));

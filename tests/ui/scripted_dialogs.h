@@ -23,6 +23,8 @@ public:
     std::deque<bool> answers;                    // Yes or No, in order; No when none is left
     std::deque<std::optional<QString>> opens;    // a chosen path, or nothing for Cancel
     std::vector<OpenRequest> openRequests;
+    std::deque<std::optional<korvane::SaveChoice>> saves;  // a chosen file and filter, or nothing for Cancel
+    std::vector<QStringList> saveFilters;                  // the filters each save dialog offered
     std::vector<bool> hourglassAtMessage;        // whether the hourglass was up as each message showed
 
     void Message(const QString& text) override
@@ -48,5 +50,14 @@ public:
         const QString path = opens.front().value_or(QString());
         opens.pop_front();
         return chosen ? std::optional<QString>(path) : std::nullopt;
+    }
+    std::optional<korvane::SaveChoice> SaveFile(const QStringList& filters, const QString&, const QString&) override
+    {
+        saveFilters.push_back(filters);
+        if (saves.empty())
+            return std::nullopt;
+        const auto choice = saves.front();
+        saves.pop_front();
+        return choice;
     }
 };

@@ -1,18 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_calculate.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <charconv>
+
 #include "fixed_pitch_font.h"
 #include "handler_trap.h"
 #include "messages.h"
+#include "table_export.h"
 #include "text_conversion.h"
 #include "twips.h"
 #include "volume_table.h"
 
 namespace korvane {
 
+namespace {
+
+// A chart is a few hundred pixels wide; more points than this only slow
+// its drawing.
+constexpr std::size_t kMostPointsDrawn = 4000;
+
+int DecimalsOf(TextView number)
+{
+    const std::size_t point = number.find(u'.');
+    return point == TextView::npos ? 0 : static_cast<int>(number.size() - point - 1);
+}
+
+QString Fixed(double value, int decimals)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    QString shown = QString::fromLatin1(text, end - text);
+    // A value that rounds to zero shows no minus sign.
+    if (shown.startsWith(QLatin1Char('-')) && shown.count(QLatin1Char('0')) == shown.size() - 1 - (decimals > 0))
+        shown.remove(0, 1);
+    return shown;
+}
+
+}  // namespace
+
 Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthRecords, UserDialogs& dialogs,
-                               AppFacts facts)
-    : Form(forms, 4770, 8160), depthRecords_(depthRecords), dialogs_(dialogs), facts_(std::move(facts))
+                               AppFacts facts, std::function<QString()> reportFile)
+    : Form(forms, 12770, 8160), depthRecords_(depthRecords), dialogs_(dialogs), facts_(std::move(facts)),
+      reportFile_(std::move(reportFile))
 {
     SetCaption(u"Calculate");
     MSFlexGrid1 = new Grid(this);
@@ -20,7 +52,65 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     MSFlexGrid1->setFont(FixedPitchFont(9));
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setAccessibleName(tr("Volumes"));
+
+    Curve = new CurveView(this, tr("Depth"), tr("Volume"));
+    PlaceInTwips(*Curve, 4860, 60, 7800, 5640);
+    Curve->setObjectName(QStringLiteral("Curve"));
+    Curve->setAccessibleName(tr("Volume curve"));
+    LabelPointer = new QLabel(this);
+    PlaceInTwips(*LabelPointer, 4860, 5760, 7800, 300);
+    LabelPointer->setObjectName(QStringLiteral("LabelPointer"));
+    LabelPointer->setAccessibleName(tr("Pointer read-off"));
+
+    const auto readOff = [this](int top, const QString& name, TextBox*& box, QLabel*& result) {
+        auto* label = new QLabel(name, this);
+        PlaceInTwips(*label, 4860, top + 30, 1800, 300);
+        box = new TextBox(this);
+        PlaceInTwips(*box, 6720, top, 1500, 330);
+        box->setAccessibleName(name);
+        box->setObjectName(name);
+        result = new QLabel(this);
+        PlaceInTwips(*result, 8340, top + 30, 4320, 300);
+        result->setAccessibleName(name + tr(" result"));
+        result->setObjectName(name + QStringLiteral(" result"));
+        resizeRules_.Add(label, {.moveY = 1});
+        resizeRules_.Add(box, {.moveY = 1});
+        resizeRules_.Add(result, {.moveY = 1, .growX = 1});
+    };
+    readOff(6180, tr("Volume at depth"), TextVolumeAtDepth, LabelVolumeAtDepth);
+    readOff(6630, tr("Depth at volume"), TextDepthAtVolume, LabelDepthAtVolume);
+
+    ComExport = new QPushButton(tr("Export\u2026"), this);
+    PlaceInTwips(*ComExport, 11340, 7620, 1320, 375);
+    ComExport->setObjectName(QStringLiteral("ComExport"));
+    ComExport->setAccessibleName(tr("Export"));
+
+    // The table keeps its place and size; the curve takes the room.
+    resizeRules_.Add(Curve, {.growX = 1, .growY = 1});
+    resizeRules_.Add(LabelPointer, {.moveY = 1, .growX = 1});
+    resizeRules_.Add(ComExport, {.moveX = 1, .moveY = 1});
+    setMinimumSize(DesignSize());
+
+    // A read-off or an export that fails ends in a message, never in Qt's event loop.
+    const auto trapped = [this](void (Form_Calculate::*handler)(), const char16_t* message) {
+        return [this, handler, message] { RunTrapped(dialogs_, ToQString(message), [&] { (this->*handler)(); }); };
+    };
+    connect(TextVolumeAtDepth, &TextBox::Change, this,
+            trapped(&Form_Calculate::TextVolumeAtDepth_Change, kReadOffErrorMessage));
+    connect(TextDepthAtVolume, &TextBox::Change, this,
+            trapped(&Form_Calculate::TextDepthAtVolume_Change, kReadOffErrorMessage));
+    connect(ComExport, &QPushButton::clicked, this, trapped(&Form_Calculate::ComExport_Click, kExportErrorMessage));
+    connect(MSFlexGrid1, &Grid::ExportRequested, this, trapped(&Form_Calculate::ComExport_Click, kExportErrorMessage));
+    connect(Curve, &CurveView::PointerAt, this, [this](std::optional<double> depth) {
+        RunTrapped(dialogs_, ToQString(kReadOffErrorMessage), [&] { Curve_PointerAt(depth); });
+    });
     RememberPlacement(QStringLiteral("Form_Calculate"));
+}
+
+void Form_Calculate::resizeEvent(QResizeEvent* event)
+{
+    Form::resizeEvent(event);
+    resizeRules_.Apply((size() - DesignSize()).expandedTo(QSize(0, 0)));
 }
 
 void Form_Calculate::SetupGrid()
@@ -63,6 +153,8 @@ bool Form_Calculate::RebuildVolumeRows()
 {
     MSFlexGrid1->Clear();
     SetupGrid();
+    std::vector<CurvePoint> curve;
+    int depthDecimals = 0;
     std::size_t emitted = 0;
     const auto emitRow = [&](TextView depth, TextView volume) {
         if (++emitted == 1) {
@@ -73,9 +165,98 @@ bool Form_Calculate::RebuildVolumeRows()
             row.reserve(depth.size() + 1 + volume.size());
             MSFlexGrid1->AddItem(row.append(depth).append(1, u'\t').append(volume));
         }
+        curve.push_back({ParseLeadingNumber(depth), ParseLeadingNumber(volume)});
+        depthDecimals = std::max(depthDecimals, DecimalsOf(depth));
     };
     const auto readVolume = [&](std::size_t r) { return MSFlexGrid1->TextMatrix(static_cast<int>(r), 1); };
-    return BuildVolumeRows(depthRecords_, emitRow, readVolume) == VolumeResult::Success;
+    if (BuildVolumeRows(depthRecords_, emitRow, readVolume) != VolumeResult::Success)
+        return false;
+
+    // The curve follows the rows the grid shows.
+    curve_ = std::move(curve);
+    depthDecimals_ = depthDecimals;
+    QList<QPointF> drawn;
+    for (const CurvePoint& p : PointsToDraw(curve_, kMostPointsDrawn))
+        drawn.append(QPointF(p.depth, p.volume));
+    Curve->SetPoints(drawn);
+    TextVolumeAtDepth_Change();
+    TextDepthAtVolume_Change();
+    return true;
+}
+
+QString Form_Calculate::DepthText(double depth) const { return Fixed(depth, depthDecimals_); }
+
+// Volumes are shown with the table's one decimal.
+QString Form_Calculate::VolumeText(double volume) { return Fixed(volume, 1); }
+
+QString Form_Calculate::ReadOffText(const QString& typed, bool volumeAtDepth) const
+{
+    const Text text = ToText(typed.trimmed());
+    if (text.empty() || curve_.empty())
+        return {};
+    if (!ReadsAsNumber(text))
+        return tr("Type a number");
+    const double wanted = ParseLeadingNumber(text);
+    const ReadOff r = volumeAtDepth ? VolumeAtDepth(curve_, wanted) : DepthAtVolume(curve_, wanted);
+    const auto result = [&](double v) { return volumeAtDepth ? VolumeText(v) : DepthText(v); };
+    const auto given = [&](double v) { return volumeAtDepth ? DepthText(v) : VolumeText(v); };
+    switch (r.kind) {
+    case ReadOff::Kind::Found:
+        if (!volumeAtDepth && r.firstOfFlat)
+            return tr("%1, the first depth with this volume").arg(result(r.value));
+        return result(r.value);
+    case ReadOff::Kind::OutsideRange:
+        return (volumeAtDepth ? tr("Outside the table: its depths run from %1 to %2")
+                              : tr("Outside the table: its volumes run from %1 to %2"))
+            .arg(given(r.low), given(r.high));
+    case ReadOff::Kind::NoCurve:
+        break;
+    }
+    return {};
+}
+
+void Form_Calculate::TextVolumeAtDepth_Change()
+{
+    LabelVolumeAtDepth->setText(ReadOffText(TextVolumeAtDepth->text(), true));
+}
+
+void Form_Calculate::TextDepthAtVolume_Change()
+{
+    LabelDepthAtVolume->setText(ReadOffText(TextDepthAtVolume->text(), false));
+}
+
+void Form_Calculate::Curve_PointerAt(std::optional<double> depth)
+{
+    if (!depth) {
+        LabelPointer->clear();
+        return;
+    }
+    const ReadOff r = VolumeAtDepth(curve_, *depth);
+    LabelPointer->setText(r.kind == ReadOff::Kind::Found
+                              ? tr("Depth %1: volume %2").arg(DepthText(*depth), VolumeText(r.value))
+                              : tr("Depth %1").arg(DepthText(*depth)));
+}
+
+void Form_Calculate::ComExport_Click()
+{
+    const QFileInfo report(reportFile_ ? reportFile_() : QString());
+    const QString folder = report.filePath().isEmpty() ? QString() : report.absolutePath();
+    const std::vector<ExportKind> kinds = {ExportKind::Csv, ExportKind::Tsv, ExportKind::Xlsx,
+                                           ExportKind::Png, ExportKind::Svg, ExportKind::Pdf};
+    RunExport(dialogs_, kinds, QDir(folder).filePath(QStringLiteral("volumes.csv")),
+              [&](const QString& fileName, ExportKind kind) -> std::optional<QString> {
+                  switch (kind) {
+                  case ExportKind::Png:
+                      return Curve->Save(fileName, CurveView::ImageFormat::Png);
+                  case ExportKind::Svg:
+                      return Curve->Save(fileName, CurveView::ImageFormat::Svg);
+                  case ExportKind::Pdf:
+                      return Curve->Save(fileName, CurveView::ImageFormat::Pdf);
+                  default:
+                      return WriteTableFile(fileName, kind, TableOfGrid(*MSFlexGrid1), "Volumes",
+                                            report.fileName().toStdString());
+                  }
+              });
 }
 
 }  // namespace korvane

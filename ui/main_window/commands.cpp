@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fill Grid, Calculate, saving the column ends, and closing the window.
+// Fill Grid, Calculate, exporting the records, saving the column ends, and
+// closing the window.
 #include "form_korvane.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include "form_calculate.h"
 #include "handler_trap.h"
 #include "messages.h"
 #include "settings_file.h"
+#include "table_export.h"
 #include "text_conversion.h"
 
 namespace korvane {
@@ -25,7 +30,7 @@ void Form_Korvane::ComFillGrid_Click()
 void Form_Korvane::Com_Calculate_Click()
 {
     if (!calculation_)
-        calculation_ = new Form_Calculate(forms_, depthRecords_, dialogs_, facts_);
+        calculation_ = new Form_Calculate(forms_, depthRecords_, dialogs_, facts_, [this] { return reportFile_; });
     calculation_->Show();
 }
 
@@ -33,6 +38,17 @@ void Form_Korvane::ComSaveSettings_Click()
 {
     if (!SaveColumnSettings(SettingsPlaces{facts_.directory, facts_.userConfigDirectory}, ColumnEnd(1), ColumnEnd(2)))
         dialogs_.Message(ToQString(kSettingsSaveErrorMessage));
+}
+
+void Form_Korvane::ComExport_Click()
+{
+    const QFileInfo report(reportFile_);
+    const QString folder = reportFile_.isEmpty() ? QString() : report.absolutePath();
+    RunExport(dialogs_, {ExportKind::Csv, ExportKind::Tsv, ExportKind::Xlsx},
+              QDir(folder).filePath(QStringLiteral("records.csv")), [&](const QString& fileName, ExportKind kind) {
+                  return WriteTableFile(fileName, kind, TableOfGrid(*MSFlexGrid1), "Records",
+                                        report.fileName().toStdString());
+              });
 }
 
 void Form_Korvane::Form_Unload()

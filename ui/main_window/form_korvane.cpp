@@ -157,6 +157,10 @@ void Form_Korvane::BuildControls()
     PlaceInTwips(*Com_Calculate, 9300, 6660, 1035, 375);
     Com_Calculate->setObjectName(QStringLiteral("Com_Calculate"));
 
+    ComExport = new QPushButton(tr("Export\u2026"), this);
+    PlaceInTwips(*ComExport, 9300, 7140, 1035, 375);
+    name(ComExport, "ComExport", tr("Export"));
+
     ComSuggest = new QPushButton(tr("Suggest"), this);
     PlaceInTwips(*ComSuggest, 3900, 4920, 1215, 375);
     name(ComSuggest, "ComSuggest", tr("Suggest column ends"));
@@ -166,11 +170,11 @@ void Form_Korvane::BuildControls()
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, TextRuler, TextEdit, MSFlexGrid1, &FrameCol(1),
                                                       &TextCol(1), &HScrollCol(1), &FrameCol(2), &HScrollCol(2),
                                                       &TextCol(2), ComFillGrid, ComSuggest, ComOpen, ComSaveSettings,
-                                                      Com_Calculate})
+                                                      Com_Calculate, ComExport})
         w->raise();
 
     QWidget* focusOrder[] = {MSFlexGrid1, TextEdit, &TextCol(1), &HScrollCol(1), &HScrollCol(2), &TextCol(2),
-                             TextRuler, ComFillGrid, ComSuggest, ComOpen, ComSaveSettings, Com_Calculate};
+                             TextRuler, ComFillGrid, ComSuggest, ComOpen, ComSaveSettings, Com_Calculate, ComExport};
     for (std::size_t k = 0; k + 1 < std::size(focusOrder); ++k)
         setTabOrder(focusOrder[k], focusOrder[k + 1]);
     MSFlexGrid1->setFocus();
@@ -185,6 +189,10 @@ void Form_Korvane::BuildControls()
     command(ComFillGrid, &Form_Korvane::ComFillGrid_Click, kFillGridErrorMessage);
     command(Com_Calculate, &Form_Korvane::Com_Calculate_Click, kNoValidDataMessage);
     command(ComSuggest, &Form_Korvane::ComSuggest_Click, kColumnEndErrorMessage);
+    command(ComExport, &Form_Korvane::ComExport_Click, kExportErrorMessage);
+    connect(MSFlexGrid1, &Grid::ExportRequested, this, [this] {
+        RunTrapped(dialogs_, ToQString(kExportErrorMessage), [this] { ComExport_Click(); });
+    });
 
     // A larger window gives its extra height to the report box and the
     // record grid, half each; the controls between them move down with the
@@ -204,6 +212,7 @@ void Form_Korvane::BuildControls()
         follow(w, {.moveY = 0.5});
     follow(MSFlexGrid1, {.moveY = 0.5, .growX = 1, .growY = 0.5});
     follow(Com_Calculate, {.moveX = 1, .moveY = 0.5});
+    follow(ComExport, {.moveX = 1, .moveY = 0.5});
     RememberPlacement(QStringLiteral("Form_Korvane"));
 }
 

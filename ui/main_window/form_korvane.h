@@ -75,6 +75,7 @@ private:
     void ComSaveSettings_Click();
     // Reads a report into the report box, as the open button does.
     void OpenReport(const QString& fileName);
+    void ComExport_Click();
 
     TextBox& TextCol(int i) const { return *textCol_[static_cast<std::size_t>(i - 1)]; }
     HScrollBar& HScrollCol(int i) const { return *hScrollCol_[static_cast<std::size_t>(i - 1)]; }
@@ -101,6 +102,8 @@ private:
     Grid* MSFlexGrid1 = nullptr;
     QPushButton* Com_Calculate = nullptr;
     QPushButton* ComSuggest = nullptr;
+    QPushButton* ComExport = nullptr;
+    QString reportFile_;  // the report last opened, for exported files' titles
     QPointer<Form_Calculate> calculation_;
     ResizeRules resizeRules_;
     std::array<int, 2> dragStart_{0, 0};  // each marker's column end when its drag began

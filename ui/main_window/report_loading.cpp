@@ -60,6 +60,7 @@ void Form_Korvane::OpenReport(const QString& fileName)
     // with the square of the report's length.
     TextEdit->SetText(report);
     SetCaption(Caption() + u" => " + ToText(QDir::toNativeSeparators(fileName)));
+    reportFile_ = fileName;
 }
 
 void Form_Korvane::OpenReportFile(const QString& fileName)

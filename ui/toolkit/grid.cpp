@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QTimer>
 
 #include "text_conversion.h"
 #include "twips.h"
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -62,12 +71,14 @@ void GridModel::SetCols(int cols)
     endResetModel();
 }
 
-std::u16string GridModel::Cell(int row, int col) const
+std::u16string GridModel::Cell(int row, int col) const { return std::u16string(CellView(row, col)); }
+
+std::u16string_view GridModel::CellView(int row, int col) const
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= cols_)
         throw std::out_of_range("grid cell out of range");
-    return row == 0 ? header_[static_cast<std::size_t>(col)]
-                    : std::u16string(CellOf(rows_[static_cast<std::size_t>(row - 1)], col));
+    return row == 0 ? std::u16string_view(header_[static_cast<std::size_t>(col)])
+                    : CellOf(rows_[static_cast<std::size_t>(row - 1)], col);
 }
 
 void GridModel::SetCell(int row, int col, std::u16string_view text)
@@ -128,8 +139,93 @@ Grid::Grid(QWidget* parent) : QTableView(parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    // The context menu's commands, also reachable by name.
+    const auto command = [this](const QString& text, auto slot) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(text);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    command(tr("Copy"), [this] { CopySelection(); });
+    command(tr("Copy table"), [this] { CopyTable(); });
+    command(tr("Select all"), [this] { selectAll(); });
+    command(tr("Export\u2026"), [this] { emit ExportRequested(); });
+}
+
+namespace {
+
+// Rows of cells as tab-separated lines and as an HTML table; the first
+// row is a header row when `header` is set.
+QMimeData* CellData(const std::vector<std::vector<QString>>& rows, bool header)
+{
+    QStringList lines;
+    QString html = QStringLiteral("<table>");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        lines << QStringList(rows[r].begin(), rows[r].end()).join(QLatin1Char('\t'));
+        const QLatin1String cell(header && r == 0 ? "th" : "td");
+        html += QStringLiteral("<tr>");
+        for (const QString& text : rows[r])
+            html += QStringLiteral("<%1>%2</%1>").arg(cell, text.toHtmlEscaped());
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    auto* data = new QMimeData;
+    data->setText(lines.join(QLatin1Char('\n')) + (lines.isEmpty() ? QString() : QStringLiteral("\n")));
+    data->setHtml(html);
+    return data;
+}
+
+}  // namespace
+
+QMimeData* Grid::SelectionData() const
+{
+    QModelIndexList selected = selectionModel()->selectedIndexes();
+    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) {
+        return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
+    });
+    std::vector<std::vector<QString>> rows;
+    int lastRow = -1;
+    for (const QModelIndex& index : selected) {
+        if (index.row() != lastRow) {
+            rows.emplace_back();
+            lastRow = index.row();
+        }
+        rows.back().push_back(index.data().toString());
+    }
+    return CellData(rows, false);
+}
+
+QMimeData* Grid::TableData() const
+{
+    std::vector<std::vector<QString>> rows(static_cast<std::size_t>(model_.Rows()));
+    const int cols = model_.columnCount();
+    for (int r = 0; r < model_.Rows(); ++r)
+        for (int c = 0; c < cols; ++c)
+            rows[static_cast<std::size_t>(r)].push_back(ToQString(model_.Cell(r, c)));
+    return CellData(rows, true);
+}
+
+void Grid::CopySelection() const { QGuiApplication::clipboard()->setMimeData(SelectionData()); }
+
+void Grid::CopyTable() const { QGuiApplication::clipboard()->setMimeData(TableData()); }
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void Grid::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    menu.addActions(actions());
+    menu.exec(event->globalPos());
 }
 
 void Grid::changeEvent(QEvent* event)

@@ -2,6 +2,9 @@
 // A grid of text cells under one fixed header row, filled by row and
 // column or by appending tab-separated rows. A QTableView over a model that
 // keeps each row as its tab-separated text, so a million rows fill quickly.
+// Ctrl+C copies the selected cells as the grid shows them, as tab-separated
+// text and as an HTML table beside it; the context menu also copies the
+// whole table, selects all and asks for an export.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -27,6 +30,8 @@ public:
     void SetRows(int rows);
     void SetCols(int cols);
     std::u16string Cell(int row, int col) const;
+    // The same without a copy, valid until the grid changes.
+    std::u16string_view CellView(int row, int col) const;
     void SetCell(int row, int col, std::u16string_view text);
     void AppendRow(std::u16string tabSeparated);
     void ClearCells();
@@ -55,6 +60,8 @@ public:
     int Rows() const { return model_.Rows(); }
     void SetRows(int rows) { model_.SetRows(rows); }
     std::u16string TextMatrix(int row, int col) const;
+    // The cell's text without a copy, valid until the grid changes.
+    std::u16string_view CellText(int row, int col) const { return model_.CellView(row, col); }
     void SetTextMatrix(int row, int col, std::u16string_view text);
     void SetColWidth(int col, int twips);
     // The grid's width in twips.
@@ -63,8 +70,19 @@ public:
     // Empties every cell, keeping rows and columns.
     void Clear() { model_.ClearCells(); }
 
+    // The selected cells, in row order, or every row with the header row.
+    QMimeData* SelectionData() const;
+    QMimeData* TableData() const;
+    void CopySelection() const;
+    void CopyTable() const;
+
+signals:
+    void ExportRequested();
+
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     GridModel model_;

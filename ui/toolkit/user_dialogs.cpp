@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -42,6 +44,17 @@ std::optional<QString> QtUserDialogs::OpenFile(const QString& filter, const QStr
     if (file.isEmpty())
         return std::nullopt;
     return file;
+}
+
+std::optional<SaveChoice> QtUserDialogs::SaveFile(const QStringList& filters, const QString& initialFile,
+                                                 const QString& title)
+{
+    QString selected = filters.value(0);
+    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, initialFile,
+                                                      filters.join(QLatin1String(";;")), &selected);
+    if (file.isEmpty())
+        return std::nullopt;
+    return SaveChoice{file, static_cast<int>(std::max<qsizetype>(filters.indexOf(selected), 0))};
 }
 
 }  // namespace korvane

@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The modal windows the program asks the user through: message boxes and
-// the open-file dialog. Tests put a scripted stand-in in their place.
+// the open-file and save-file dialogs. Tests put a scripted stand-in in their place.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace korvane {
+
+// The file chosen in the save dialog, and which of its filters was chosen.
+struct SaveChoice {
+    QString fileName;
+    int filter = 0;
+};
 
 class UserDialogs {
 public:
@@ -21,6 +28,10 @@ public:
     // separated by a vertical bar. Nothing when the user cancels.
     virtual std::optional<QString> OpenFile(const QString& filter, const QString& initDir,
                                             const QString& title) = 0;
+    // The save-file dialog; each filter is a description with its pattern in
+    // brackets, "CSV (*.csv)". Nothing when the user cancels.
+    virtual std::optional<SaveChoice> SaveFile(const QStringList& filters, const QString& initialFile,
+                                               const QString& title) = 0;
 };
 
 // The real dialogs, on QMessageBox and QFileDialog.
@@ -29,6 +40,8 @@ public:
     void Message(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     std::optional<QString> OpenFile(const QString& filter, const QString& initDir, const QString& title) override;
+    std::optional<SaveChoice> SaveFile(const QStringList& filters, const QString& initialFile,
+                                       const QString& title) override;
 };
 
 }  // namespace korvane

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Results that leave the windows: copying grid cells, exporting through
+// the save dialog, and the depth–volume curve with its read-offs.
+#include <QtTest>
+
+#include <QAction>
+#include <QClipboard>
+#include <QMimeData>
+
+#include "curve_view.h"
+#include "window_fixture.h"
+
+using korvane::SaveChoice;
+using korvane::ToQString;
+
+class ResultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { qunsetenv("USERPROFILE"); }
+
+    void copyPutsTextAndHtmlOnTheClipboard();
+    void exportWritesTheChosenFormat();
+    void aFailedExportNamesTheFileAndKeepsIt();
+    void theCurveHasAPointPerRowAndFollowsTheTable();
+    void readOffs_data();
+    void readOffs();
+    void theCurveExportsAsImages();
+
+private:
+    // Sample records cut at 22 and 36, with the calculation window open.
+    struct Calculated {
+        WindowFixture f{SettingsBytes(22, 36)};
+        korvane::Form_Calculate* calculation = nullptr;
+        Calculated()
+        {
+            f.dialogs.opens = {QStringLiteral(KORVANE_SAMPLE_REPORT)};
+            f.Click("ComOpen");
+            f.Click("ComFillGrid");
+            f.ClickCalculate();
+            calculation = f.Calculation();
+        }
+        template <typename T>
+        T* Control(const QString& name) const
+        {
+            return calculation->findChild<T*>(name);
+        }
+    };
+};
+
+void ResultsTest::copyPutsTextAndHtmlOnTheClipboard()
+{
+    WindowFixture f(SettingsBytes(6, 10));
+    f.TextEdit()->SetText(u"1 > 2  3.0  <4>\r\n5 > 6  7.5  8\r\n9 > 10  11  12\r\n");
+    f.Click("ComFillGrid");
+    QApplication::processEvents();
+    korvane::Grid* grid = f.Grid();
+    // Two ranges: rows 1 and 3, the depth columns; given out of order.
+    auto* selection = grid->selectionModel();
+    selection->select(QItemSelection(grid->model()->index(2, 0), grid->model()->index(2, 1)), QItemSelectionModel::Select);
+    selection->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(0, 1)), QItemSelectionModel::Select);
+    grid->setFocus();
+    QTest::keySequence(grid, QKeySequence::Copy);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(copied->text(), QStringLiteral("1\t2\n9\t10\n"));
+    QCOMPARE(copied->html(), QStringLiteral("<table><tr><td>1</td><td>2</td></tr><tr><td>9</td><td>10</td></tr></table>"));
+
+    // "Copy table" from the context menu: every row under the header row.
+    grid->findChild<QAction*>(QStringLiteral("Copy table"))->trigger();
+    copied = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(copied->text(), QStringLiteral("Initial Depth\tEnd Depth\tCut Volume\tFill Volume\n1\t2\t3.0\t<4>\n"
+                                            "5\t6\t7.5\t8\n9\t10\t11\t12\n"));
+    QVERIFY(copied->html().startsWith(QStringLiteral("<table><tr><th>Initial Depth</th>")));
+    QVERIFY(copied->html().contains(QStringLiteral("<td>&lt;4&gt;</td>")));
+
+    grid->findChild<QAction*>(QStringLiteral("Select all"))->trigger();
+    QCOMPARE(grid->selectionModel()->selectedIndexes().size(), 12);
+    QStringList menu;
+    for (const QAction* action : grid->actions())
+        menu << action->text();
+    QCOMPARE(menu, (QStringList{"Copy", "Copy table", "Select all", QStringLiteral("Export\u2026")}));
+}
+
+void ResultsTest::exportWritesTheChosenFormat()
+{
+    WindowFixture f(SettingsBytes(5, 10));
+    f.TextEdit()->SetText(u"1 > 2  3.0  4,5\r\n");
+    f.Click("ComFillGrid");
+    QCOMPARE(f.Control<QPushButton>("ComExport")->accessibleName(), QStringLiteral("Export"));
+    const QString csv = f.programDir.filePath(QStringLiteral("records.csv"));
+    const QString tsv = f.programDir.filePath(QStringLiteral("records"));  // the TSV filter adds .tsv
+    const QString xlsx = f.programDir.filePath(QStringLiteral("records.xlsx"));
+    f.dialogs.saves = {SaveChoice{csv, 1}, SaveChoice{tsv, 1}, SaveChoice{xlsx, 0}, std::nullopt};
+    for (int i = 0; i < 3; ++i)
+        f.Click("ComExport");
+    f.Grid()->findChild<QAction*>(QStringLiteral("Export\u2026"))->trigger();  // cancelled
+    QCOMPARE(f.dialogs.saveFilters.size(), std::size_t(4));
+    QCOMPARE(f.dialogs.saveFilters[0], (QStringList{"CSV (*.csv)", "TSV (*.tsv)", "Excel (*.xlsx)"}));
+    QCOMPARE(f.ReadFile(QStringLiteral("records.csv")),
+             QByteArray("Initial Depth,End Depth,Cut Volume,Fill Volume\n1,2,3.0,\"4,5\"\n"));
+    QCOMPARE(f.ReadFile(QStringLiteral("records.tsv")),
+             QByteArray("Initial Depth\tEnd Depth\tCut Volume\tFill Volume\n1\t2\t3.0\t4,5\n"));
+    QCOMPARE(f.ReadFile(QStringLiteral("records.xlsx")).left(2), QByteArray("PK"));
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void ResultsTest::aFailedExportNamesTheFileAndKeepsIt()
+{
+    WindowFixture f(SettingsBytes(5, 10));
+    f.TextEdit()->SetText(u"1 > 2  3.0  4\r\n");
+    f.Click("ComFillGrid");
+    // A folder where the workbook is written first: it cannot be replaced.
+    f.WriteFile(QStringLiteral("kept.xlsx"), "old contents");
+    QDir(f.programDir.path()).mkdir(QStringLiteral("kept.xlsx.saving"));
+    const QString kept = f.programDir.filePath(QStringLiteral("kept.xlsx"));
+    const QString nowhere = f.programDir.filePath(QStringLiteral("missing-folder/records.csv"));
+    f.dialogs.saves = {SaveChoice{kept, 2}, SaveChoice{nowhere, 0}};
+    f.Click("ComExport");
+    f.Click("ComExport");
+    QCOMPARE(f.dialogs.messages.size(), 2);
+    for (const QString& file : {kept, nowhere}) {
+        const QString message = f.dialogs.messages.takeFirst();
+        QVERIFY2(message.startsWith(QStringLiteral("The file ") + QDir::toNativeSeparators(file)
+                                    + QStringLiteral(" could not be written: ")),
+                 qPrintable(message));
+        QVERIFY(message.size() > QStringLiteral("The file  could not be written: ").size() + file.size());
+    }
+    QCOMPARE(f.dialogs.hourglassAtMessage, (std::vector<bool>{false, false}));
+    QCOMPARE(f.ReadFile(QStringLiteral("kept.xlsx")), QByteArray("old contents"));
+}
+
+void ResultsTest::theCurveHasAPointPerRowAndFollowsTheTable()
+{
+    Calculated c;
+    QVERIFY(c.calculation);
+    auto* curve = c.Control<korvane::CurveView>(QStringLiteral("Curve"));
+    QCOMPARE(curve->accessibleName(), QStringLiteral("Volume curve"));
+    QCOMPARE(curve->PointCount(), 20);
+    QCOMPARE(curve->Points().front(), QPointF(-5.0, 0.0));
+    QCOMPARE(curve->Points().at(2), QPointF(-4.5, 53.3));
+    QCOMPARE(curve->Points().back(), QPointF(-0.25, 329.8));
+
+    // Fill Grid again with the first three lines only, then back: rebuilt.
+    WindowFixture::Activate(c.f.window);
+    const std::u16string text = c.f.TextEdit()->Text();
+    std::size_t third = 0;
+    for (int i = 0; i < 3; ++i)
+        third = text.find(u"\r\n", third) + 2;
+    c.f.TextEdit()->SetText(text.substr(0, third));
+    c.f.Click("ComFillGrid");
+    WindowFixture::Activate(c.calculation);
+    QCOMPARE(curve->PointCount(), 3);
+    QCOMPARE(curve->Points().back(), QPointF(-4.5, 53.3));
+
+    // The window is larger than the table, which keeps its design place.
+    auto* grid = c.calculation->findChild<korvane::Grid*>(QStringLiteral("MSFlexGrid1"));
+    QCOMPARE(grid->geometry(), QRect(0, 0, 317, 541));
+    c.calculation->resize(c.calculation->size() + QSize(100, 100));
+    QCOMPARE(grid->geometry(), QRect(0, 0, 317, 541));
+    QVERIFY(curve->width() >= 620);
+}
+
+void ResultsTest::readOffs_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    // Sample rows: -5.000 0.0, -4.750 16.0, -4.500 53.3, -4.250 83.1 (to -3.500), ... -0.250 329.8.
+    QTest::newRow("volume between rows") << "Volume at depth" << "-4.625" << "34.6";
+    QTest::newRow("volume on a row") << "Volume at depth" << "-4.5" << "53.3";
+    QTest::newRow("volume above the table") << "Volume at depth" << "-6"
+                                            << "Outside the table: its depths run from -5.000 to -0.250";
+    QTest::newRow("volume below the table") << "Volume at depth" << "0" << "Outside the table: its depths run from -5.000 to -0.250";
+    QTest::newRow("not a number") << "Volume at depth" << "deep" << "Type a number";
+    QTest::newRow("nothing typed") << "Volume at depth" << "" << "";
+    QTest::newRow("depth between rows") << "Depth at volume" << "8" << "-4.875";
+    QTest::newRow("depth of a flat stretch") << "Depth at volume" << "83.1"
+                                             << "-4.250, the first depth with this volume";
+    QTest::newRow("depth past the total") << "Depth at volume" << "400"
+                                          << "Outside the table: its volumes run from 0.0 to 329.8";
+}
+
+void ResultsTest::readOffs()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    Calculated c;
+    QVERIFY(c.calculation);
+    auto* input = c.Control<korvane::TextBox>(box);
+    QVERIFY(input);
+    QCOMPARE(input->accessibleName(), box);
+    input->setText(typed);
+    auto* result = c.Control<QLabel>(box + QStringLiteral(" result"));
+    QCOMPARE(result->accessibleName(), box + QStringLiteral(" result"));
+    QTEST(result->text(), "result");
+}
+
+void ResultsTest::theCurveExportsAsImages()
+{
+    Calculated c;
+    QVERIFY(c.calculation);
+    const QString folder = c.f.programDir.path();
+    c.f.dialogs.saves = {SaveChoice{folder + QStringLiteral("/curve.png"), 0},
+                         SaveChoice{folder + QStringLiteral("/curve"), 4},
+                         SaveChoice{folder + QStringLiteral("/curve.pdf"), 0},
+                         SaveChoice{folder + QStringLiteral("/volumes.csv"), 0}};
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComExport")), Qt::LeftButton);
+    QCOMPARE(c.f.dialogs.saveFilters.back(), (QStringList{"CSV (*.csv)", "TSV (*.tsv)", "Excel (*.xlsx)",
+                                                          "PNG image (*.png)", "SVG image (*.svg)", "PDF (*.pdf)"}));
+    QCOMPARE(c.f.ReadFile(QStringLiteral("curve.png")).mid(1, 3), QByteArray("PNG"));
+    QVERIFY(c.f.ReadFile(QStringLiteral("curve.svg")).contains("<svg"));
+    QCOMPARE(c.f.ReadFile(QStringLiteral("curve.pdf")).left(5), QByteArray("%PDF-"));
+    QVERIFY(c.f.ReadFile(QStringLiteral("volumes.csv")).startsWith("Depth,Volume\n-5.000,0.0\n-4.750,16.0\n"));
+    QVERIFY(c.f.dialogs.messages.isEmpty());
+}
+
+QTEST_MAIN(ResultsTest)
+#include "results_test.moc"

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "table_export.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "file_bytes.h"
+#include "text_conversion.h"
+#include "wait_cursor.h"
+#ifdef KORVANE_XLSX
+#include "xlsx_writer.h"
+#endif
+
+namespace korvane {
+
+namespace {
+
+struct KindFacts {
+    ExportKind kind;
+    const char* filter;
+    const char* extension;
+};
+
+const KindFacts kKinds[] = {
+    {ExportKind::Csv, "CSV (*.csv)", "csv"},          {ExportKind::Tsv, "TSV (*.tsv)", "tsv"},
+    {ExportKind::Xlsx, "Excel (*.xlsx)", "xlsx"},     {ExportKind::Png, "PNG image (*.png)", "png"},
+    {ExportKind::Svg, "SVG image (*.svg)", "svg"},    {ExportKind::Pdf, "PDF (*.pdf)", "pdf"},
+};
+
+const KindFacts& FactsOf(ExportKind kind)
+{
+    return *std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindFacts& f) { return f.kind == kind; });
+}
+
+}  // namespace
+
+QStringList ExportFilters(const std::vector<ExportKind>& kinds)
+{
+    QStringList filters;
+    for (const ExportKind kind : kinds)
+        filters << QString::fromLatin1(FactsOf(kind).filter);
+    return filters;
+}
+
+std::pair<QString, ExportKind> ChosenExport(const SaveChoice& choice, const std::vector<ExportKind>& kinds)
+{
+    const QString suffix = QFileInfo(choice.fileName).suffix().toLower();
+    for (const ExportKind kind : kinds)
+        if (suffix == QLatin1String(FactsOf(kind).extension))
+            return {choice.fileName, kind};
+    const ExportKind kind = kinds.at(static_cast<std::size_t>(std::clamp(choice.filter, 0, int(kinds.size()) - 1)));
+    return {choice.fileName + QLatin1Char('.') + QLatin1String(FactsOf(kind).extension), kind};
+}
+
+ExportTable TableOfGrid(const Grid& grid)
+{
+    ExportTable table;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        table.header.push_back(grid.TextMatrix(0, c));
+    table.rows = static_cast<std::size_t>(grid.Rows() - 1);
+    table.cell = [&grid](std::size_t r, std::size_t c) {
+        return grid.CellText(static_cast<int>(r + 1), static_cast<int>(c));
+    };
+    return table;
+}
+
+std::optional<QString> WriteTableFile(const QString& fileName, ExportKind kind, const ExportTable& table,
+                                      const std::string& sheetName, const std::string& title)
+{
+    if (kind == ExportKind::Xlsx) {
+#ifdef KORVANE_XLSX
+        try {
+            WriteXlsxFile(std::filesystem::path(fileName.toStdU16String()), table, sheetName, title);
+            return std::nullopt;
+        } catch (const FileError& error) {
+            return QString::fromLocal8Bit(error.what());
+        }
+#else
+        (void)sheetName;
+        (void)title;
+        return QObject::tr("this build cannot write Excel workbooks");
+#endif
+    }
+    const std::string bytes = DelimitedText(table, kind == ExportKind::Csv ? ExportFormat::Csv : ExportFormat::Tsv);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size()))
+                                                != static_cast<qint64>(bytes.size())) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+QString ExportFailedMessage(const QString& fileName, const QString& reason)
+{
+    return QObject::tr("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+void RunExport(UserDialogs& dialogs, const std::vector<ExportKind>& kinds, const QString& initialFile,
+               const ExportWriter& write)
+{
+    const auto choice = dialogs.SaveFile(ExportFilters(kinds), initialFile, QObject::tr("Export"));
+    if (!choice)
+        return;
+    const auto [fileName, kind] = ChosenExport(*choice, kinds);
+    std::optional<WaitCursor> hourglass(std::in_place);
+    const std::optional<QString> failure = write(fileName, kind);
+    hourglass.reset();  // the pointer is back before the message shows
+    if (failure)
+        dialogs.Message(ExportFailedMessage(fileName, *failure));
+}
+
+}  // namespace korvane

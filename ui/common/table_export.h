@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What both windows need to export: the save dialog's filters, the format
+// the user chose, a grid as a table to export, and writing a table file
+// whole or not at all.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export_table.h"
+#include "grid.h"
+#include "user_dialogs.h"
+
+namespace korvane {
+
+enum class ExportKind { Csv, Tsv, Xlsx, Png, Svg, Pdf };
+
+QStringList ExportFilters(const std::vector<ExportKind>& kinds);
+
+// The file name and kind for the user's choice: the kind the name's
+// extension names when it is one offered, else the chosen filter's kind,
+// with its extension added to the name.
+std::pair<QString, ExportKind> ChosenExport(const SaveChoice& choice, const std::vector<ExportKind>& kinds);
+
+// The grid's header row and data rows, as it shows them.
+ExportTable TableOfGrid(const Grid& grid);
+
+// Writes `table` as CSV, TSV or Excel; nothing on success, else the reason.
+std::optional<QString> WriteTableFile(const QString& fileName, ExportKind kind, const ExportTable& table,
+                                      const std::string& sheetName, const std::string& title);
+
+// The message for a file that could not be written.
+QString ExportFailedMessage(const QString& fileName, const QString& reason);
+
+// An export as both windows run it: the save dialog offers `kinds`, then
+// `write` writes the chosen file under the hourglass and gives the reason
+// when it failed, which the user is then told.
+using ExportWriter = std::function<std::optional<QString>(const QString& fileName, ExportKind kind)>;
+void RunExport(UserDialogs& dialogs, const std::vector<ExportKind>& kinds, const QString& initialFile,
+               const ExportWriter& write);
+
+}  // namespace korvane

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A chart of one curve through given points, with titled axes. It reports
+// the x value under the pointer, and saves itself as a PNG, SVG or PDF
+// file, whole or not at all.
+#pragma once
+
+#include <QChartView>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+class CurveView : public QChartView {
+    Q_OBJECT
+public:
+    CurveView(QWidget* parent, const QString& xTitle, const QString& yTitle);
+
+    // Replaces the curve; the axes span the points.
+    void SetPoints(const QList<QPointF>& points);
+    int PointCount() const { return static_cast<int>(series_->count()); }
+    QList<QPointF> Points() const { return series_->points(); }
+
+    enum class ImageFormat { Png, Svg, Pdf };
+    // Nothing on success, else the reason it failed.
+    std::optional<QString> Save(const QString& fileName, ImageFormat format);
+
+signals:
+    // The pointer is over the plot at this x; nothing when it left the plot.
+    void PointerAt(std::optional<double> x);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QLineSeries* series_;
+    QValueAxis* xAxis_;
+    QValueAxis* yAxis_;
+};
+
+}  // namespace korvane
