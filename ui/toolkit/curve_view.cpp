@@ -11,10 +11,12 @@
 
 namespace korvane {
 
+// The chart is handed over at construction: a chart set later leaves the
+// view's own first chart to nobody.
 CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTitle)
-    : QChartView(parent), series_(new QLineSeries), xAxis_(new QValueAxis), yAxis_(new QValueAxis)
+    : QChartView(new QChart, parent), series_(new QLineSeries), xAxis_(new QValueAxis), yAxis_(new QValueAxis)
 {
-    auto* curve = new QChart;
+    QChart* curve = chart();
     curve->legend()->hide();
     curve->addSeries(series_);
     xAxis_->setTitleText(xTitle);
@@ -23,7 +25,6 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
     curve->addAxis(yAxis_, Qt::AlignLeft);
     series_->attachAxis(xAxis_);
     series_->attachAxis(yAxis_);
-    setChart(curve);
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
 }
