@@ -69,6 +69,9 @@ TEST(XlsxNumberFormat, ShowsTheTextsDecimals)
 
 TEST(XlsxWriter, ReadsBackAsWritten)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the package is read back by Python, which runs outside Wine";
+#endif
     TestFolder folder;
     const auto path = folder.path() / "records.xlsx";
     const std::vector<std::vector<Text>> rows = {{u"-5.000", u".0", u"m\u00B3"}, {u"-4.750", u"16.0", u""}};
