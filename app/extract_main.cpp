@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // korvane-extract: cuts a report's interval lines into depth records, or
 // the depth / cumulative cut volume table, for use in scripts.
+#include <algorithm>
 #include <array>
+#include <thread>
 #include <charconv>
 #include <new>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "column_suggestion.h"
+#include "ascii_report.h"
 #include "delimited_writer.h"
 #include "depth_records.h"
 #include "export_table.h"
@@ -53,6 +56,7 @@ constexpr char kUsage[] =
     "  --output FILE    write the table to FILE, whole or not at all, instead of\n"
     "                   to standard output\n"
     "  --suggest        print the two column ends suggested for REPORT's lines\n"
+    "  --threads N      cut the report on N threads (default: the processor's cores)\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "\n"
@@ -71,6 +75,7 @@ struct Options {
     bool volume = false;
     ExportFormat format = ExportFormat::Tsv;
     std::optional<std::filesystem::path> output;
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
     bool suggest = false;
     std::filesystem::path report;
 };
@@ -114,6 +119,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
             if (!format)
                 return 2;
             options.format = *format;
+        } else if (arg == "--threads") {
+            const auto text = value();
+            const auto count = text ? ParseEnd(*text) : std::nullopt;
+            if (!count || *count < 1)
+                return 2;
+            options.threads = static_cast<unsigned>(std::min<int>(*count, 64));
         } else if (arg == "--output") {
             const auto text = value();
             if (!text)
@@ -150,8 +161,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
 void PrintError(TextView message) { std::fprintf(stderr, "%s\n", EncodeFileText(message).c_str()); }
 
 // The column ends as the window would start with them: those given, the
-// rest from the settings file, 40 and 60 when there is none.
-std::pair<std::int16_t, std::int16_t> ColumnEnds(const Options& options, const char* argv0)
+// rest from the settings file, 40 and 60 when there is none; and whether
+// the settings file failed to load.
+struct Ends {
+    std::int16_t end1 = 0, end2 = 0;
+    bool loadFailed = false;
+};
+
+Ends ColumnEnds(const Options& options, const char* argv0)
 {
     if (options.end1 && options.end2)
         return {*options.end1, *options.end2};
@@ -169,10 +186,48 @@ std::pair<std::int16_t, std::int16_t> ColumnEnds(const Options& options, const c
                 throw ConversionError("column end outside the scroll bar's range");
             ends[index - 1] = value;
         });
-        if (!loaded)
-            PrintError(kSettingsLoadErrorMessage);
+        return {options.end1.value_or(ends[0]), options.end2.value_or(ends[1]), !loaded};
     }
     return {options.end1.value_or(ends[0]), options.end2.value_or(ends[1])};
+}
+
+// The table the ASCII path cut, to standard output or to FILE; nothing
+// when that path gave up and the general path must cut the report.
+std::optional<int> WriteFastTable(const Options& options, AsciiReportCutter& cutter)
+{
+    std::string file;
+    const auto result = cutter.Finish([&](std::string_view bytes) {
+        if (options.output) {
+            file.append(bytes);
+            return true;
+        }
+        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    });
+    switch (result) {
+    case AsciiReportResult::NotForThisPath:
+        return std::nullopt;
+    case AsciiReportResult::NoValidData:
+        PrintError(kNoValidDataMessage);
+        return 1;
+    case AsciiReportResult::WriteFailed:
+        std::perror("korvane-extract: writing the table failed");
+        return 1;
+    case AsciiReportResult::Written:
+        break;
+    }
+    if (options.output) {
+        try {
+            ReplaceFileContents(*options.output, file);
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "korvane-extract: the table could not be written to %s: %s\n",
+                         options.output->string().c_str(), error.what());
+            return 1;
+        }
+    } else if (std::fflush(stdout) != 0) {
+        std::perror("korvane-extract: writing the table failed");
+        return 1;
+    }
+    return 0;
 }
 
 // The table in the chosen format: TSV or CSV to standard output or to
@@ -235,9 +290,20 @@ static int Run(int argc, char** argv)
         return *status;
     }
 
+    // A report that is all ASCII is cut straight from its bytes as they are
+    // read; any other is decoded and cut by the general path.
+    const Ends ends = ColumnEnds(options, argv[0]);
+    std::optional<AsciiReportCutter> cutter;
+    if (!options.suggest && options.format != ExportFormat::Xlsx && ends.end1 < ends.end2)
+        cutter.emplace(AsciiReportCut{ends.end1, ends.end2, options.format, options.volume, kMaxIntervalLineLength,
+                                      options.threads});
+    bool fastPath = cutter.has_value();
     Text report;
     try {
-        report = ReadReportFile(options.report);
+        if (cutter)
+            ReadFileChunks(options.report, [&](std::string_view chunk) { fastPath = fastPath && cutter->Feed(chunk); });
+        if (!fastPath)
+            report = ReadReportFile(options.report);
     } catch (const FileError& error) {
         std::fprintf(stderr, "%s: %s: %s\n", EncodeFileText(kOpenErrorMessage).c_str(),
                      options.report.string().c_str(), error.what());
@@ -246,6 +312,15 @@ static int Run(int argc, char** argv)
         std::fprintf(stderr, "%s: %s: not enough memory\n", EncodeFileText(kOpenErrorMessage).c_str(),
                      options.report.string().c_str());
         return 1;
+    }
+
+    if (ends.loadFailed)
+        PrintError(kSettingsLoadErrorMessage);
+    const auto [end1, end2, loadFailed] = ends;
+    if (fastPath) {
+        if (const auto status = WriteFastTable(options, *cutter))
+            return *status;
+        report = ReadReportFile(options.report);  // given up on at the end: the general path after all
     }
 
     if (options.suggest) {
@@ -261,7 +336,6 @@ static int Run(int argc, char** argv)
         return 0;
     }
 
-    const auto [end1, end2] = ColumnEnds(options, argv[0]);
     DepthRecords records;
     if (ExtractRecords(records, std::move(report), end1, end2) == ExtractResult::ColumnsOutOfOrder) {
         PrintError(kColumnsOutOfOrderMessage);

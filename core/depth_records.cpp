@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "depth_records.h"
 
+#include "line_cut.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -80,17 +82,9 @@ void DepthRecords::CutLines(std::int16_t end1, std::int16_t end2)
     // Only pieces followed by CR LF are cut: the piece after the last CR LF
     // is the empty rest the report box leaves behind its final line.
     for (std::size_t from = 0, end; (end = NextLineEnd(text, from)) != TextView::npos; from = end + 2) {
-        const TextView line = text.substr(from, end - from);
-        Spans& spans = records_.emplace_back();
-
-        const TextView seg = TrimSpaces(TakeLeft(line, end1));
-        if (const auto firstBlank = FindText(seg, u" "); firstBlank != 0) {
-            spans[0] = SpanOf(TakeLeft(seg, firstBlank - 1));
-            spans[1] = SpanOf(TakeMid(seg, FindTextLast(seg, u" ") + 1));
-        }
-        spans[3] = SpanOf(TrimSpaces(TakeMid(line, end1 + 1, end2 - end1)));
-        if (line.size() > static_cast<std::size_t>(end2))
-            spans[2] = SpanOf(TrimSpaces(TakeMid(line, end2 + 1)));
+        const LineFields<char16_t> fields = CutReportLine(text.substr(from, end - from), end1, end2);
+        records_.push_back({SpanOf(fields.initialDepth), SpanOf(fields.endDepth), SpanOf(fields.fillVolume),
+                            SpanOf(fields.cutVolume)});
     }
 }
 

@@ -106,7 +106,10 @@ std::vector<TextView> DivideLines(TextView text)
     return pieces;
 }
 
-double ParseLeadingNumber(TextView text)
+namespace {
+
+template <typename Char>
+double ParseLeadingNumberOf(std::basic_string_view<Char> text)
 {
     // Gather the number's characters without the skipped ones into one
     // buffer, then let from_chars convert them: it never looks at the
@@ -195,6 +198,11 @@ double ParseLeadingNumber(TextView text)
     }
     return negative ? -value : value;
 }
+
+}  // namespace
+
+double ParseLeadingNumber(TextView text) { return ParseLeadingNumberOf(text); }
+double ParseLeadingNumber(std::string_view text) { return ParseLeadingNumberOf(text); }
 
 namespace {
 
@@ -288,7 +296,7 @@ std::string TenthsOf15Digits(double magnitude)
 
 }  // namespace
 
-Text FormatOneDecimal(double value)
+std::string FormatOneDecimalBytes(double value)
 {
     if (!std::isfinite(value))
         throw ConversionError("value is not a finite number");
@@ -312,13 +320,19 @@ Text FormatOneDecimal(double value)
     // zero integer part is not written at all.
     const std::size_t integerDigits = tenths.size() - 1;
     const auto firstSignificant = std::min(tenths.find_first_not_of('0'), integerDigits);
-    Text out(integerDigits - firstSignificant + 2 + (value < 0 && !isZero), u'-');
+    std::string out(integerDigits - firstSignificant + 2 + (value < 0 && !isZero), '-');
     auto at = out.end() - static_cast<std::ptrdiff_t>(integerDigits - firstSignificant + 2);
     at = std::copy(tenths.begin() + static_cast<std::ptrdiff_t>(firstSignificant),
                    tenths.begin() + static_cast<std::ptrdiff_t>(integerDigits), at);
-    *at++ = u'.';
-    *at = static_cast<char16_t>(tenths.back());
+    *at++ = '.';
+    *at = tenths.back();
     return out;
+}
+
+Text FormatOneDecimal(double value)
+{
+    const std::string text = FormatOneDecimalBytes(value);
+    return Text(text.begin(), text.end());
 }
 
 

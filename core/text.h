@@ -41,6 +41,8 @@ std::vector<TextView> DivideLines(TextView text);
 // The number at the start of the text; 0 when there is none. Blanks, tabs
 // and line feeds before or inside the number are skipped, so "4 0" is 40.
 double ParseLeadingNumber(TextView text);
+// The same for text held as ASCII bytes.
+double ParseLeadingNumber(std::string_view text);
 
 // True when the whole text is one plain decimal number: an optional sign,
 // digits with an optional decimal point (a digit on at least one side of
@@ -56,6 +58,8 @@ Text IntToText(std::int64_t value);
 // The "#.0" pattern: one decimal, halves away from zero, no leading zero
 // (0 gives ".0", 0.4 gives ".4").
 Text FormatOneDecimal(double value);
+// The same as ASCII bytes.
+std::string FormatOneDecimalBytes(double value);
 
 // Position of the first of `a`, `b` or `c` at or after `from`, npos when none.
 // Report lines are long and these searches run over every character of a

@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ascii_report.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "line_cut.h"
+
+namespace korvane {
+
+namespace {
+
+// No byte of 0x80 or above and no NUL, tested eight bytes at a time.
+bool IsPlainAscii(std::string_view bytes)
+{
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
+    std::size_t at = 0;
+    std::uint64_t high = 0, zero = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        high |= word;
+        zero |= (word - kOnes) & ~word;
+    }
+    for (; at < bytes.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        high |= byte;
+        zero |= byte == 0 ? 0x80 : 0;
+    }
+    return ((high | zero) & kHigh) == 0;
+}
+
+// Calls line(view) for every line of `bytes`: a line ends at CR LF, at LF
+// or at a lone CR; a last line without an end counts.
+template <typename Line>
+void ForEachLine(std::string_view bytes, Line&& line)
+{
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* stop = lf ? lf : end;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+        if (cr) {
+            line(std::string_view(p, static_cast<std::size_t>(cr - p)));
+            p = cr + 1 == lf ? lf + 1 : cr + 1;
+        } else {
+            line(std::string_view(p, static_cast<std::size_t>(stop - p)));
+            p = lf ? lf + 1 : end;
+        }
+    }
+}
+
+bool IsInterval(std::string_view line) { return std::memchr(line.data(), '>', line.size()) != nullptr; }
+
+class RowText {
+public:
+    RowText(ExportFormat format, std::string& out) : csv_(format == ExportFormat::Csv), out_(out) {}
+
+    void Field(std::string_view field, bool first)
+    {
+        if (!first)
+            out_.push_back(csv_ ? ',' : '\t');
+        if (csv_ && field.find_first_of(",\"") != std::string_view::npos) {
+            out_.push_back('"');
+            for (const char c : field) {
+                if (c == '"')
+                    out_.push_back('"');
+                out_.push_back(c);
+            }
+            out_.push_back('"');
+        } else {
+            out_.append(field);
+        }
+    }
+    void End() { out_.push_back('\n'); }
+
+private:
+    bool csv_;
+    std::string& out_;
+};
+
+// The records of one piece of whole lines, as table rows; false when an
+// interval line is too long for this path.
+bool CutRecords(std::string_view piece, const AsciiReportCut& cut, std::string& out)
+{
+    bool fits = true;
+    RowText row(cut.format, out);
+    ForEachLine(piece, [&](std::string_view line) {
+        if (!IsInterval(line))
+            return;
+        if (line.size() > cut.longestIntervalLine) {
+            fits = false;
+            return;
+        }
+        const LineFields<char> f = CutReportLine(line, cut.end1, cut.end2);
+        row.Field(f.initialDepth, true);
+        row.Field(f.endDepth, false);
+        row.Field(f.cutVolume, false);
+        row.Field(f.fillVolume, false);
+        row.End();
+    });
+    return fits;
+}
+
+// The pieces a block is cut in at once: whole lines each, about equal.
+std::vector<std::string_view> Pieces(std::string_view block, unsigned count)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t from = 0;
+    for (unsigned i = 1; i <= count && from < block.size(); ++i) {
+        std::size_t to = i == count ? block.size() : std::max(from, block.size() / count * i);
+        if (to < block.size()) {
+            const std::size_t lf = block.find('\n', to);
+            to = lf == std::string_view::npos ? block.size() : lf + 1;
+        }
+        pieces.push_back(block.substr(from, to - from));
+        from = to;
+    }
+    return pieces;
+}
+
+// Bytes are cut a block of whole lines at a time.
+constexpr std::size_t kBlock = 8 << 20;
+
+}  // namespace
+
+AsciiReportCutter::AsciiReportCutter(const AsciiReportCut& cut) : cut_(cut)
+{
+    std::string& header = texts_.emplace_back();
+    RowText row(cut_.format, header);
+    if (cut_.volume) {
+        row.Field("Depth", true);
+        row.Field("Volume", false);
+    } else {
+        bool first = true;
+        for (const std::string_view name : {"Initial Depth", "End Depth", "Cut Volume", "Fill Volume"}) {
+            row.Field(name, first);
+            first = false;
+        }
+    }
+    row.End();
+}
+
+bool AsciiReportCutter::Feed(std::string_view bytes)
+{
+    // Short of memory, the general path, which keeps less at once, takes over.
+    try {
+        return FeedBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        GiveUp();
+        return false;
+    }
+}
+
+void AsciiReportCutter::GiveUp()
+{
+    forThisPath_ = false;
+    std::string().swap(pending_);
+    std::vector<std::string>().swap(texts_);
+}
+
+bool AsciiReportCutter::FeedBytes(std::string_view bytes)
+{
+    if (!forThisPath_ || !IsPlainAscii(bytes))
+        return forThisPath_ = false;
+    if (skippingLine_) {
+        // The rest of a line too long to keep: dropped up to its end, unless
+        // it holds a '>', which makes it an interval line too long for this path.
+        const std::size_t end = bytes.find_first_of("\r\n");
+        if (bytes.substr(0, end).find('>') != std::string_view::npos)
+            return forThisPath_ = false;
+        if (end == std::string_view::npos)
+            return true;
+        skippingLine_ = false;
+        bytes.remove_prefix(end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1));
+    }
+    pending_.append(bytes);
+    if (pending_.size() < kBlock)
+        return true;
+    // Cut up to the last LF; a CR just before the block's end may still
+    // pair with an LF to come.
+    const std::size_t lf = pending_.rfind('\n');
+    if (lf == std::string::npos) {
+        const std::size_t cr = pending_.rfind('\r', pending_.size() - 2);
+        if (cr == std::string::npos) {
+            if (pending_.find('>') != std::string::npos)
+                return forThisPath_ = false;
+            pending_.clear();
+            skippingLine_ = true;
+            return true;
+        }
+        CutBlock(std::string_view(pending_).substr(0, cr + 1));
+        pending_.erase(0, cr + 1);
+        return forThisPath_;
+    }
+    CutBlock(std::string_view(pending_).substr(0, lf + 1));
+    pending_.erase(0, lf + 1);
+    return forThisPath_;
+}
+
+void AsciiReportCutter::CutBlock(std::string_view block)
+{
+    if (cut_.volume) {
+        CutVolumes(block);
+        return;
+    }
+    // Each piece's rows are made on a thread of their own and kept in the
+    // order of the pieces.
+    // A thread is worth its start for a megabyte of lines or more.
+    const auto pieceCount = static_cast<unsigned>(std::clamp<std::size_t>(block.size() >> 20, 1, std::max(1u, cut_.threads)));
+    const std::vector<std::string_view> pieces = Pieces(block, pieceCount);
+    const std::size_t first = texts_.size();
+    texts_.resize(first + pieces.size());
+    std::vector<char> fits(pieces.size(), 1);
+    std::vector<std::exception_ptr> failures(pieces.size());
+    const auto work = [&](std::size_t i) {
+        try {
+            texts_[first + i].reserve(pieces[i].size() / 4 * 3);
+            fits[i] = CutRecords(pieces[i], cut_, texts_[first + i]);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    // A piece no thread could be started for (short of memory, say) is cut
+    // on this one.
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        try {
+            threads.emplace_back(work, i);
+        } catch (const std::system_error&) {
+            work(i);
+        }
+    }
+    work(0);
+    threads.clear();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    if (std::find(fits.begin(), fits.end(), 0) != fits.end())
+        forThisPath_ = false;
+}
+
+void AsciiReportCutter::CutVolumes(std::string_view block)
+{
+    // Row i shows record i's initial depth and the total of the cut volumes
+    // of the records before it, carried as its one-decimal text.
+    std::string& out = texts_.emplace_back();
+    RowText row(cut_.format, out);
+    ForEachLine(block, [&](std::string_view line) {
+        if (!IsInterval(line) || !forThisPath_ || overflowed_)
+            return;
+        if (line.size() > cut_.longestIntervalLine) {
+            forThisPath_ = false;
+            return;
+        }
+        const LineFields<char> f = CutReportLine(line, cut_.end1, cut_.end2);
+        if (++records_ > 1) {
+            try {
+                volume_ = FormatOneDecimalBytes(ParseLeadingNumber(std::string_view(volume_))
+                                                + ParseLeadingNumber(std::string_view(previousCut_)));
+            } catch (const ConversionError&) {
+                overflowed_ = true;
+                return;
+            }
+        }
+        row.Field(f.initialDepth, true);
+        row.Field(volume_, false);
+        row.End();
+        previousCut_.assign(f.cutVolume);
+    });
+}
+
+AsciiReportResult AsciiReportCutter::Finish(const std::function<bool(std::string_view)>& sink)
+{
+    try {
+        if (forThisPath_ && !skippingLine_ && !pending_.empty())
+            CutBlock(pending_);
+    } catch (const std::bad_alloc&) {
+        GiveUp();
+    }
+    if (!forThisPath_)
+        return AsciiReportResult::NotForThisPath;
+    if (cut_.volume && (records_ == 0 || overflowed_))
+        return AsciiReportResult::NoValidData;
+    for (const std::string& text : texts_)
+        if (!text.empty() && !sink(text))
+            return AsciiReportResult::WriteFailed;
+    return AsciiReportResult::Written;
+}
+
+AsciiReportResult CutAsciiReport(std::string_view report, const AsciiReportCut& cut,
+                                 const std::function<bool(std::string_view)>& sink)
+{
+    AsciiReportCutter cutter(cut);
+    cutter.Feed(report);
+    return cutter.Finish(sink);
+}
+
+}  // namespace korvane

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A report cut straight from its bytes into the text of the records table
+// or of the volume table, when every byte of it is ASCII: a character is
+// then a byte, and no line needs decoding or encoding. The text is byte for
+// byte what decoding the report, cutting it and writing the table gives;
+// a report this path does not take (a byte of 0x80 or above, a NUL byte,
+// an interval line too long to keep) is left to that general path.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export_table.h"
+
+namespace korvane {
+
+struct AsciiReportCut {
+    std::int16_t end1 = 0, end2 = 0;  // 0 <= end1 < end2
+    ExportFormat format = ExportFormat::Tsv;  // Tsv or Csv
+    bool volume = false;                      // the volume table instead of the records
+    std::size_t longestIntervalLine = 0;      // a longer interval line is left to the general path
+    unsigned threads = 1;                     // cut the report in this many pieces at once
+};
+
+enum class AsciiReportResult { Written, NotForThisPath, NoValidData, WriteFailed };
+
+// Fed the report's bytes piece by piece (the file's chunks), it keeps the
+// table's text, which grows with the interval lines and not with the file,
+// and hands it to a sink once the whole report has been seen, so a report
+// this path gives up on part-way has written nothing.
+class AsciiReportCutter {
+public:
+    explicit AsciiReportCutter(const AsciiReportCut& cut);
+
+    // False once the report turns out not to be for this path.
+    bool Feed(std::string_view bytes);
+    // Header first, then the rows, in large pieces.
+    AsciiReportResult Finish(const std::function<bool(std::string_view)>& sink);
+
+private:
+    bool FeedBytes(std::string_view bytes);
+    void GiveUp();
+    void CutBlock(std::string_view block);
+    void CutVolumes(std::string_view block);
+
+    AsciiReportCut cut_;
+    bool forThisPath_ = true;
+    std::string pending_;       // bytes after the last line end seen
+    bool skippingLine_ = false;  // inside a line too long to keep that holds no '>' so far
+    std::vector<std::string> texts_;
+    std::size_t records_ = 0;
+    std::string volume_ = "0.0";
+    std::string previousCut_;
+    bool overflowed_ = false;
+};
+
+// The whole report at once.
+AsciiReportResult CutAsciiReport(std::string_view report, const AsciiReportCut& cut,
+                                 const std::function<bool(std::string_view)>& sink);
+
+}  // namespace korvane
