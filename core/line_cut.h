@@ -5,6 +5,7 @@
 // same fields.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -35,17 +36,30 @@ std::basic_string_view<Char> TrimBlanks(std::basic_string_view<Char> text)
 template <typename Char>
 LineFields<Char> CutReportLine(std::basic_string_view<Char> line, std::int16_t end1, std::int16_t end2)
 {
-    using View = std::basic_string_view<Char>;
-    const auto e1 = static_cast<std::size_t>(end1), e2 = static_cast<std::size_t>(end2);
+    // Plain loops over the few characters of each segment: a report has a
+    // million lines, and library searches cost a call each.
+    const Char blank(' ');
+    const std::size_t size = line.size();
+    const auto e1 = std::min(static_cast<std::size_t>(end1), size), e2 = static_cast<std::size_t>(end2);
     LineFields<Char> fields;
-    const View seg = TrimBlanks(line.substr(0, e1));
-    if (const std::size_t firstBlank = seg.find(Char(' ')); firstBlank != View::npos) {
-        fields.initialDepth = seg.substr(0, firstBlank);
-        fields.endDepth = seg.substr(seg.rfind(Char(' ')) + 1);
+    std::size_t from = 0, to = e1;
+    while (from < to && line[from] == blank)
+        ++from;
+    while (to > from && line[to - 1] == blank)
+        --to;
+    std::size_t first = from;
+    while (first < to && line[first] != blank)
+        ++first;
+    if (first < to) {
+        std::size_t last = to - 1;
+        while (line[last] != blank)
+            --last;
+        fields.initialDepth = line.substr(from, first - from);
+        fields.endDepth = line.substr(last + 1, to - last - 1);
     }
-    if (e1 < line.size())
+    if (e1 < size)
         fields.cutVolume = TrimBlanks(line.substr(e1, e2 - e1));
-    if (line.size() > e2)
+    if (size > e2)
         fields.fillVolume = TrimBlanks(line.substr(e2));
     return fields;
 }

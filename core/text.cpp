@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace korvane {
 
@@ -199,10 +200,54 @@ double ParseLeadingNumberOf(std::basic_string_view<Char> text)
     return negative ? -value : value;
 }
 
+// Most numbers in a report are short plain decimals such as 16.0 or
+// -1000.250: read at once, as the general reader reads them, when nothing
+// that reader would skip or continue with (a blank, an exponent) follows.
+template <typename Char>
+std::optional<double> PlainNumber(std::basic_string_view<Char> text)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == Char('-');
+    if (i < text.size() && (text[i] == Char('-') || text[i] == Char('+')))
+        ++i;
+    // Up to 15 digits the mantissa and the power of ten are exact doubles;
+    // longer numbers are the general reader's.
+    std::int64_t mantissa = 0;
+    std::size_t digits = 0, fraction = 0;
+    const auto digit = [&] {
+        mantissa = mantissa * 10 + (text[i++] - Char('0'));
+        return ++digits <= 15;
+    };
+    while (i < text.size() && IsDigit(text[i]))
+        if (!digit())
+            return std::nullopt;
+    if (i < text.size() && text[i] == Char('.'))
+        for (++i; i < text.size() && IsDigit(text[i]); ++fraction)
+            if (!digit())
+                return std::nullopt;
+    if (digits == 0)
+        return std::nullopt;
+    if (i < text.size() && (IsSkippedInNumber(text[i]) || text[i] == Char('e') || text[i] == Char('E')))
+        return std::nullopt;
+    const double value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+    return negative ? -value : value;
+}
+
+template <typename Char>
+double ParseLeadingNumberFast(std::basic_string_view<Char> text)
+{
+    if (const auto plain = PlainNumber(text))
+        return *plain;
+    return ParseLeadingNumberOf(text);
+}
+
 }  // namespace
 
-double ParseLeadingNumber(TextView text) { return ParseLeadingNumberOf(text); }
-double ParseLeadingNumber(std::string_view text) { return ParseLeadingNumberOf(text); }
+double ParseLeadingNumber(TextView text) { return ParseLeadingNumberFast(text); }
+double ParseLeadingNumber(std::string_view text) { return ParseLeadingNumberFast(text); }
+double ParseLeadingNumberGeneral(TextView text) { return ParseLeadingNumberOf(text); }
 
 namespace {
 

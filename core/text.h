@@ -43,6 +43,9 @@ std::vector<TextView> DivideLines(TextView text);
 double ParseLeadingNumber(TextView text);
 // The same for text held as ASCII bytes.
 double ParseLeadingNumber(std::string_view text);
+// The reader without its shortcut for plain short decimals, for checking
+// that the two agree.
+double ParseLeadingNumberGeneral(TextView text);
 
 // True when the whole text is one plain decimal number: an optional sign,
 // digits with an optional decimal point (a digit on at least one side of

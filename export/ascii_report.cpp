@@ -58,29 +58,65 @@ void ForEachLine(std::string_view bytes, Line&& line)
 
 bool IsInterval(std::string_view line) { return std::memchr(line.data(), '>', line.size()) != nullptr; }
 
+// Rows written into a text whose room grows ahead of them, so a row costs
+// one check for room and a few copies.
 class RowText {
 public:
     RowText(ExportFormat format, std::string& out) : csv_(format == ExportFormat::Csv), out_(out) {}
 
-    void Field(std::string_view field, bool first)
+    template <std::size_t N>
+    void Row(const std::string_view (&fields)[N])
     {
-        if (!first)
-            out_.push_back(csv_ ? ',' : '\t');
-        if (csv_ && field.find_first_of(",\"") != std::string_view::npos) {
-            out_.push_back('"');
-            for (const char c : field) {
-                if (c == '"')
-                    out_.push_back('"');
-                out_.push_back(c);
-            }
-            out_.push_back('"');
-        } else {
-            out_.append(field);
+        std::size_t length = N;
+        for (const std::string_view field : fields)
+            length += field.size();
+        if (csv_) {
+            for (const std::string_view field : fields)
+                length += 2 * (field.size() + 1);  // room for quotes, if any
         }
+        char* at = Room(length);
+        for (std::size_t i = 0; i < N; ++i) {
+            if (i > 0)
+                *at++ = csv_ ? ',' : '\t';
+            at = Put(fields[i], at);
+        }
+        *at++ = '\n';
+        out_.resize(static_cast<std::size_t>(at - out_.data()));
     }
-    void End() { out_.push_back('\n'); }
 
 private:
+    // Room for `length` more bytes after the text; the text's size is set
+    // back once the row is written.
+    char* Room(std::size_t length)
+    {
+        const std::size_t used = out_.size();
+        if (out_.capacity() - used < length)
+            out_.reserve(std::max(out_.capacity() * 2, used + length));
+        out_.resize(used + length);
+        return out_.data() + used;
+    }
+
+    char* Put(std::string_view field, char* at) const
+    {
+        bool quoted = false;
+        if (csv_)
+            for (const char c : field)
+                quoted = quoted || c == ',' || c == '"';
+        if (!quoted) {
+            if (!field.empty())
+                std::memcpy(at, field.data(), field.size());
+            return at + field.size();
+        }
+        *at++ = '"';
+        for (const char c : field) {
+            if (c == '"')
+                *at++ = '"';
+            *at++ = c;
+        }
+        *at++ = '"';
+        return at;
+    }
+
     bool csv_;
     std::string& out_;
 };
@@ -99,11 +135,7 @@ bool CutRecords(std::string_view piece, const AsciiReportCut& cut, std::string& 
             return;
         }
         const LineFields<char> f = CutReportLine(line, cut.end1, cut.end2);
-        row.Field(f.initialDepth, true);
-        row.Field(f.endDepth, false);
-        row.Field(f.cutVolume, false);
-        row.Field(f.fillVolume, false);
-        row.End();
+        row.Row({f.initialDepth, f.endDepth, f.cutVolume, f.fillVolume});
     });
     return fits;
 }
@@ -134,17 +166,10 @@ AsciiReportCutter::AsciiReportCutter(const AsciiReportCut& cut) : cut_(cut)
 {
     std::string& header = texts_.emplace_back();
     RowText row(cut_.format, header);
-    if (cut_.volume) {
-        row.Field("Depth", true);
-        row.Field("Volume", false);
-    } else {
-        bool first = true;
-        for (const std::string_view name : {"Initial Depth", "End Depth", "Cut Volume", "Fill Volume"}) {
-            row.Field(name, first);
-            first = false;
-        }
-    }
-    row.End();
+    if (cut_.volume)
+        row.Row({"Depth", "Volume"});
+    else
+        row.Row({"Initial Depth", "End Depth", "Cut Volume", "Fill Volume"});
 }
 
 bool AsciiReportCutter::Feed(std::string_view bytes)
@@ -269,9 +294,7 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
                 return;
             }
         }
-        row.Field(f.initialDepth, true);
-        row.Field(volume_, false);
-        row.End();
+        row.Row({f.initialDepth, std::string_view(volume_)});
         previousCut_.assign(f.cutVolume);
     });
 }

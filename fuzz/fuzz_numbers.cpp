@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The number reader and the one-decimal format: any text reads as a number
-// or fails with a conversion error, and a formatted value read back gives
-// the same text again.
+// or fails with a conversion error, the reader's shortcut for plain
+// decimals and its byte form read exactly what the general reader reads,
+// and a formatted value read back gives the same text again.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "fuzz_input.h"
 
@@ -32,11 +36,36 @@ void CheckRoundTrip(double value)
     }
 }
 
+// The same result, or the same failure, from every way of reading.
+void CheckReadersAgree(const Text& text)
+{
+    std::optional<double> general, fast, bytes;
+    try {
+        general = ParseLeadingNumberGeneral(text);
+    } catch (const ConversionError&) {
+    }
+    try {
+        fast = ParseLeadingNumber(text);
+    } catch (const ConversionError&) {
+    }
+    FUZZ_CHECK(general.has_value() == fast.has_value());
+    FUZZ_CHECK(!general || std::memcmp(&*general, &*fast, sizeof(double)) == 0);
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        try {
+            bytes = ParseLeadingNumber(std::string(text.begin(), text.end()));
+        } catch (const ConversionError&) {
+        }
+        FUZZ_CHECK(bytes.has_value() == fast.has_value());
+        FUZZ_CHECK(!bytes || std::memcmp(&*bytes, &*fast, sizeof(double)) == 0);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     for (const Text& text : {WidenedBytes(data, size), TextFromBytes(data, size)}) {
+        CheckReadersAgree(text);
         try {
             CheckRoundTrip(ParseLeadingNumber(text));
         } catch (const ConversionError&) {

@@ -87,6 +87,12 @@ TEST(NumberReading, ParseLeadingNumber)
         {u".", 0},
         {u"-", 0},
         {u"\r12", 0},            // a CR is not skipped
+        {u"-1000.250", -1000.25},  // plain decimals, read by the shortcut
+        {u"16.0 m3", 16},
+        {u"1 6.0", 16},            // a blank after a digit: the general reader
+        {u"123456789012345", 123456789012345.0},   // 15 digits: the shortcut's longest
+        {u".5000000000000000000000000000", 0.5},   // past 15 digits: the general reader
+        {u"12345678901234567890", 12345678901234567890.0},
         {u"1e-400", 0},          // too small to hold reads as zero
         {u"0.000000000000000000000000000000000001e-300", 0},
         {u"1 . 2 5", 1.25},
