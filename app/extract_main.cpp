@@ -191,9 +191,9 @@ Ends ColumnEnds(const Options& options, const char* argv0)
     return {options.end1.value_or(ends[0]), options.end2.value_or(ends[1])};
 }
 
-// The table the ASCII path cut, to standard output or to FILE; nothing
-// when that path gave up and the general path must cut the report.
-std::optional<int> WriteFastTable(const Options& options, AsciiReportCutter& cutter)
+// The table the ASCII path cut, to standard output or to FILE. Returns the
+// exit status.
+int WriteFastTable(const Options& options, AsciiReportCutter& cutter)
 {
     std::string file;
     const auto result = cutter.Finish([&](std::string_view bytes) {
@@ -204,8 +204,7 @@ std::optional<int> WriteFastTable(const Options& options, AsciiReportCutter& cut
         return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     });
     switch (result) {
-    case AsciiReportResult::NotForThisPath:
-        return std::nullopt;
+    case AsciiReportResult::NotForThisPath:  // decided before: Complete() said so
     case AsciiReportResult::NoValidData:
         PrintError(kNoValidDataMessage);
         return 1;
@@ -300,8 +299,13 @@ static int Run(int argc, char** argv)
     bool fastPath = cutter.has_value();
     Text report;
     try {
-        if (cutter)
-            ReadFileChunks(options.report, [&](std::string_view chunk) { fastPath = fastPath && cutter->Feed(chunk); });
+        if (cutter) {
+            // Pieces large enough to share among the threads.
+            ReadFileChunks(
+                options.report, [&](std::string_view chunk) { fastPath = fastPath && cutter->Feed(chunk); },
+                std::size_t(16) << 20);
+            fastPath = fastPath && cutter->Complete();
+        }
         if (!fastPath)
             report = ReadReportFile(options.report);
     } catch (const FileError& error) {
@@ -317,11 +321,8 @@ static int Run(int argc, char** argv)
     if (ends.loadFailed)
         PrintError(kSettingsLoadErrorMessage);
     const auto [end1, end2, loadFailed] = ends;
-    if (fastPath) {
-        if (const auto status = WriteFastTable(options, *cutter))
-            return *status;
-        report = ReadReportFile(options.report);  // given up on at the end: the general path after all
-    }
+    if (fastPath)
+        return WriteFastTable(options, *cutter);
 
     if (options.suggest) {
         std::vector<TextView> lines = DivideLines(report);

@@ -125,6 +125,8 @@ private:
 // interval line is too long for this path.
 bool CutRecords(std::string_view piece, const AsciiReportCut& cut, std::string& out)
 {
+    if (!IsPlainAscii(piece))
+        return false;
     bool fits = true;
     RowText row(cut.format, out);
     ForEachLine(piece, [&](std::string_view line) {
@@ -157,8 +159,8 @@ std::vector<std::string_view> Pieces(std::string_view block, unsigned count)
     return pieces;
 }
 
-// Bytes are cut a block of whole lines at a time.
-constexpr std::size_t kBlock = 8 << 20;
+// An unfinished line longer than this is too long to keep whatever it holds.
+constexpr std::size_t kLongestPending = 8 << 20;
 
 }  // namespace
 
@@ -192,40 +194,52 @@ void AsciiReportCutter::GiveUp()
 
 bool AsciiReportCutter::FeedBytes(std::string_view bytes)
 {
-    if (!forThisPath_ || !IsPlainAscii(bytes))
-        return forThisPath_ = false;
+    // Splitting a CR LF pair between two pieces only makes an empty line in
+    // between, and an empty line is no interval line: any line end is a
+    // place to cut.
+    if (!forThisPath_)
+        return false;
     if (skippingLine_) {
         // The rest of a line too long to keep: dropped up to its end, unless
         // it holds a '>', which makes it an interval line too long for this path.
         const std::size_t end = bytes.find_first_of("\r\n");
-        if (bytes.substr(0, end).find('>') != std::string_view::npos)
+        const std::string_view dropped = bytes.substr(0, end);
+        if (!IsPlainAscii(dropped) || dropped.find('>') != std::string_view::npos)
             return forThisPath_ = false;
         if (end == std::string_view::npos)
             return true;
         skippingLine_ = false;
-        bytes.remove_prefix(end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1));
+        bytes.remove_prefix(end + 1);
     }
-    pending_.append(bytes);
-    if (pending_.size() < kBlock)
-        return true;
-    // Cut up to the last LF; a CR just before the block's end may still
-    // pair with an LF to come.
-    const std::size_t lf = pending_.rfind('\n');
-    if (lf == std::string::npos) {
-        const std::size_t cr = pending_.rfind('\r', pending_.size() - 2);
-        if (cr == std::string::npos) {
-            if (pending_.find('>') != std::string::npos)
-                return forThisPath_ = false;
-            pending_.clear();
-            skippingLine_ = true;
-            return true;
-        }
-        CutBlock(std::string_view(pending_).substr(0, cr + 1));
-        pending_.erase(0, cr + 1);
+    if (!pending_.empty()) {
+        // The line begun in the last piece ends in this one.
+        const std::size_t end = bytes.find_first_of("\r\n");
+        pending_.append(bytes.substr(0, end == std::string_view::npos ? bytes.size() : end + 1));
+        if (end == std::string_view::npos)
+            return Pend();
+        CutBlock(pending_);
+        pending_.clear();
+        bytes.remove_prefix(end + 1);
+    }
+    // The whole lines are cut where they lie; the unfinished last one waits.
+    const std::size_t last = bytes.find_last_of("\r\n");
+    if (last != std::string_view::npos) {
+        CutBlock(bytes.substr(0, last + 1));
+        bytes.remove_prefix(last + 1);
+    }
+    pending_.assign(bytes);
+    return Pend();
+}
+
+bool AsciiReportCutter::Pend()
+{
+    if (pending_.size() <= kLongestPending)
         return forThisPath_;
-    }
-    CutBlock(std::string_view(pending_).substr(0, lf + 1));
-    pending_.erase(0, lf + 1);
+    // Only as much of an overlong line is kept as tells that it is one.
+    if (!IsPlainAscii(pending_) || pending_.find('>') != std::string::npos)
+        return forThisPath_ = false;
+    pending_.clear();
+    skippingLine_ = true;
     return forThisPath_;
 }
 
@@ -275,6 +289,10 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
 {
     // Row i shows record i's initial depth and the total of the cut volumes
     // of the records before it, carried as its one-decimal text.
+    if (!IsPlainAscii(block)) {
+        forThisPath_ = false;
+        return;
+    }
     std::string& out = texts_.emplace_back();
     RowText row(cut_.format, out);
     ForEachLine(block, [&](std::string_view line) {
@@ -299,14 +317,21 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
     });
 }
 
-AsciiReportResult AsciiReportCutter::Finish(const std::function<bool(std::string_view)>& sink)
+bool AsciiReportCutter::Complete()
 {
     try {
         if (forThisPath_ && !skippingLine_ && !pending_.empty())
             CutBlock(pending_);
+        pending_.clear();
     } catch (const std::bad_alloc&) {
         GiveUp();
     }
+    return forThisPath_;
+}
+
+AsciiReportResult AsciiReportCutter::Finish(const std::function<bool(std::string_view)>& sink)
+{
+    Complete();
     if (!forThisPath_)
         return AsciiReportResult::NotForThisPath;
     if (cut_.volume && (records_ == 0 || overflowed_))

@@ -37,11 +37,16 @@ public:
 
     // False once the report turns out not to be for this path.
     bool Feed(std::string_view bytes);
+    // The report has been fed whole: its last line is cut. False when the
+    // report turned out not to be for this path after all.
+    bool Complete();
     // Header first, then the rows, in large pieces.
     AsciiReportResult Finish(const std::function<bool(std::string_view)>& sink);
 
 private:
     bool FeedBytes(std::string_view bytes);
+    // Keeps the unfinished line, unless it is too long to keep.
+    bool Pend();
     void GiveUp();
     void CutBlock(std::string_view block);
     void CutVolumes(std::string_view block);

@@ -81,10 +81,10 @@ bool FlushToDisk(std::FILE* file)
 }  // namespace
 
 std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
-                              const std::function<void(std::string_view)>& chunk)
+                              const std::function<void(std::string_view)>& chunk, std::size_t chunkSize)
 {
     const FileHandle file = Open(path, "rb");
-    constexpr std::size_t kChunk = 1 << 20;
+    const std::size_t kChunk = chunkSize;
     const auto buffer = std::make_unique<char[]>(kChunk);
     std::uintmax_t total = 0;
     for (;;) {
