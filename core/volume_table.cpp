@@ -13,7 +13,7 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emi
         Text volume = u"0.0";
         emitRow(table[1].InitialDepth, volume);
         for (std::size_t i = 2; i <= n; ++i) {
-            const double previous = ParseLeadingNumber(readVolume ? readVolume(i - 1) : volume);
+            const double previous = ParseLeadingNumber(readVolume ? readVolume(i - 1) : TextView(volume));
             const double cut = ParseLeadingNumber(table[i - 1].CutVolume);
             volume = FormatOneDecimal(previous + cut);
             emitRow(table[i].InitialDepth, volume);

@@ -12,8 +12,9 @@ namespace korvane {
 
 using EmitVolumeRow = std::function<void(TextView depth, TextView volume)>;
 // Reads back the volume text of an emitted row (1-based), where the rows
-// are kept; without one, the text last emitted is used.
-using ReadVolumeText = std::function<Text(std::size_t row)>;
+// are kept; without one, the text last emitted is used. The text need stay
+// valid only until the next row is emitted.
+using ReadVolumeText = std::function<TextView(std::size_t row)>;
 
 enum class VolumeResult { Success, NoValidData };
 

@@ -168,7 +168,7 @@ bool Form_Calculate::RebuildVolumeRows()
         curve.push_back({ParseLeadingNumber(depth), ParseLeadingNumber(volume)});
         depthDecimals = std::max(depthDecimals, DecimalsOf(depth));
     };
-    const auto readVolume = [&](std::size_t r) { return MSFlexGrid1->TextMatrix(static_cast<int>(r), 1); };
+    const auto readVolume = [&](std::size_t r) { return MSFlexGrid1->CellText(static_cast<int>(r), 1); };
     if (BuildVolumeRows(depthRecords_, emitRow, readVolume) != VolumeResult::Success)
         return false;
 
