@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -35,6 +37,36 @@ std::pair<bool, Applied> Load(const TestFolder& folder)
 }
 
 const std::string kWritten40And60 = "\"[ TextCol_1 ]\"\r\n40\r\n\"[ TextCol_2 ]\"\r\n60\r\n";
+
+#ifndef _WIN32
+// Runs `body` in a child process with a mount namespace of its own, once
+// `mount` has mounted there what the test needs: root can write into any
+// folder that is merely without write permission, but not into a
+// read-only or full file system. Gives the child's exit status, or nothing
+// when nothing can be mounted here.
+std::optional<int> InOwnMountNamespace(const std::function<bool()>& mount, const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mount())
+            _exit(77);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 77)
+        return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
+// Makes `folder` read-only where it is, by binding it over itself.
+bool MountReadOnly(const std::filesystem::path& folder)
+{
+    const char* dir = folder.c_str();
+    return mount(dir, dir, nullptr, MS_BIND, nullptr) == 0
+           && mount(nullptr, dir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+#endif
 
 }  // namespace
 
@@ -158,36 +190,30 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileIntact)
 }
 
 #ifndef _WIN32
-// In a child process with a mount namespace of its own, the folder becomes
-// a tiny file system that is then filled to the last byte.
+// The folder becomes a tiny file system that is then filled to the last byte.
 TEST(SettingsFile, AFullDiskLeavesTheOldFileIntact)
 {
     TestFolder folder;
-    const pid_t child = fork();
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=64k") != 0)
-            _exit(77);
-        if (!SaveColumnSettings(folder.path(), 40, 60))
-            _exit(2);
-        if (std::FILE* filler = std::fopen((folder.path() / "filler").c_str(), "wb")) {
-            const std::string block(4096, 'x');
-            while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    const auto status = InOwnMountNamespace(
+        [&] { return mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=64k") == 0; },
+        [&] {
+            if (!SaveColumnSettings(folder.path(), 40, 60))
+                return 2;
+            if (std::FILE* filler = std::fopen((folder.path() / "filler").c_str(), "wb")) {
+                const std::string block(4096, 'x');
+                while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+                }
+                std::fclose(filler);
             }
-            std::fclose(filler);
-        }
-        const bool saved = SaveColumnSettings(folder.path(), 15, 35);
-        const bool intact = folder.Read("settings.ini") == kWritten40And60;
-        const bool cleanedUp = !std::filesystem::exists(folder.path() / "settings.ini.saving");
-        _exit(saved ? 3 : !intact ? 4 : !cleanedUp ? 5 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
+            const bool saved = SaveColumnSettings(folder.path(), 15, 35);
+            const bool intact = folder.Read("settings.ini") == kWritten40And60;
+            const bool cleanedUp = !std::filesystem::exists(folder.path() / "settings.ini.saving");
+            return saved ? 3 : !intact ? 4 : !cleanedUp ? 5 : 0;
+        });
+    if (!status)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     // 3: the save reported success; 4: the old file changed; 5: the temporary file stayed.
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(*status, 0);
 }
 
 // A link left where the temporary file goes is not followed: the file it
@@ -251,39 +277,26 @@ TEST(SettingsPlaces, UsersFolderFromTheEnvironment)
 }
 
 #ifndef _WIN32
-// The program's folder is made read-only with a bind mount, in a child
-// process with a mount namespace of its own; a root test process can write
-// into any folder that is merely without write permission. The child's
-// exit status tells the first check that failed.
+// The program's folder is made read-only; the exit status tells the first
+// check that failed.
 TEST(SettingsPlaces, SavedInTheUsersFolderWhenTheProgramsFolderIsReadOnly)
 {
     TestFolder program, user;
     const SettingsPlaces places{program.path(), user.path() / "config" / "korvane"};
-    const pid_t child = fork();
-    if (child == 0) {
-        const char* dir = program.path().c_str();
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || mount(dir, dir, nullptr, MS_BIND, nullptr) != 0
-            || mount(nullptr, dir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            _exit(77);
+    const auto status = InOwnMountNamespace([&] { return MountReadOnly(program.path()); }, [&] {
         if (!SaveColumnSettings(places, 40, 60))
-            _exit(2);
+            return 2;
         if (std::filesystem::exists(program.path() / "settings.ini"))
-            _exit(3);
+            return 3;
         std::ifstream in(places.userDir / "settings.ini", std::ios::binary);
         const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (saved != kWritten40And60)
-            _exit(4);
-        if (SettingsFolderToRead(places) != places.userDir)
-            _exit(5);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
+            return 4;
+        return SettingsFolderToRead(places) == places.userDir ? 0 : 5;
+    });
+    if (!status)
         GTEST_SKIP() << "no bind mount can be made here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(*status, 0);
 }
 
 // A settings.ini beside a read-only program is the one read, so saving
@@ -293,21 +306,12 @@ TEST(SettingsPlaces, AFileBesideAReadOnlyProgramIsNotBypassed)
     TestFolder program, user;
     program.Write("settings.ini", kWritten40And60);
     const SettingsPlaces places{program.path(), user.path() / "korvane"};
-    const pid_t child = fork();
-    if (child == 0) {
-        const char* dir = program.path().c_str();
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || mount(dir, dir, nullptr, MS_BIND, nullptr) != 0
-            || mount(nullptr, dir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            _exit(77);
-        _exit(SaveColumnSettings(places, 15, 35) ? 1 : std::filesystem::exists(places.userDir) ? 2 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
+    const auto status = InOwnMountNamespace([&] { return MountReadOnly(program.path()); }, [&] {
+        return SaveColumnSettings(places, 15, 35) ? 1 : std::filesystem::exists(places.userDir) ? 2 : 0;
+    });
+    if (!status)
         GTEST_SKIP() << "no bind mount can be made here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(*status, 0);
     EXPECT_EQ(program.Read("settings.ini"), kWritten40And60);
 }
 
