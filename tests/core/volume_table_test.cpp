@@ -80,9 +80,10 @@ TEST(CumulativeVolume, PreviousTotalIsReadWhereTheRowsAreKept)
 {
     const DepthRecords table = TableWithCuts({u"1", u"2", u"3"});
     std::vector<Text> cells;
+    const Text hundred = u"100";
     const auto result = BuildVolumeRows(
         table, [&](TextView, TextView volume) { cells.emplace_back(volume); },
-        [&](std::size_t row) { return row == 1 ? Text(u"100") : cells.at(row - 1); });
+        [&](std::size_t row) { return row == 1 ? TextView(hundred) : TextView(cells.at(row - 1)); });
     ASSERT_EQ(result, VolumeResult::Success);
     EXPECT_EQ(cells, (std::vector<Text>{u"0.0", u"101.0", u"103.0"}));
 }
