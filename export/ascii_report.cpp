@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -287,34 +288,81 @@ void AsciiReportCutter::CutBlock(std::string_view block)
 
 void AsciiReportCutter::CutVolumes(std::string_view block)
 {
-    // Row i shows record i's initial depth and the total of the cut volumes
-    // of the records before it, carried as its one-decimal text.
-    if (!IsPlainAscii(block)) {
+    // The lines are cut and their cut volumes read on the threads; the
+    // running total, carried as the one-decimal text of each row, is then
+    // taken in the order of the records.
+    struct Record {
+        std::string_view depth;
+        std::optional<double> cut;  // nothing when it does not fit a double
+    };
+    const auto pieceCount = static_cast<unsigned>(std::clamp<std::size_t>(block.size() >> 20, 1, std::max(1u, cut_.threads)));
+    const std::vector<std::string_view> pieces = Pieces(block, pieceCount);
+    std::vector<std::vector<Record>> records(pieces.size());
+    std::vector<char> fits(pieces.size(), 1);
+    std::vector<std::exception_ptr> failures(pieces.size());
+    const auto work = [&](std::size_t i) {
+        try {
+            if (!IsPlainAscii(pieces[i])) {
+                fits[i] = 0;
+                return;
+            }
+            ForEachLine(pieces[i], [&](std::string_view line) {
+                if (!IsInterval(line) || !fits[i])
+                    return;
+                if (line.size() > cut_.longestIntervalLine) {
+                    fits[i] = 0;
+                    return;
+                }
+                const LineFields<char> f = CutReportLine(line, cut_.end1, cut_.end2);
+                Record& record = records[i].emplace_back(Record{f.initialDepth, std::nullopt});
+                try {
+                    record.cut = ParseLeadingNumber(f.cutVolume);
+                } catch (const ConversionError&) {
+                }
+            });
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        try {
+            threads.emplace_back(work, i);
+        } catch (const std::system_error&) {
+            work(i);
+        }
+    }
+    if (!pieces.empty())
+        work(0);
+    threads.clear();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    if (std::find(fits.begin(), fits.end(), 0) != fits.end()) {
         forThisPath_ = false;
         return;
     }
+
     std::string& out = texts_.emplace_back();
     RowText row(cut_.format, out);
-    ForEachLine(block, [&](std::string_view line) {
-        if (!IsInterval(line) || !forThisPath_ || overflowed_)
-            return;
-        if (line.size() > cut_.longestIntervalLine) {
-            forThisPath_ = false;
-            return;
-        }
-        const LineFields<char> f = CutReportLine(line, cut_.end1, cut_.end2);
-        if (++records_ > 1) {
-            try {
-                volume_ = FormatOneDecimalBytes(ParseLeadingNumber(std::string_view(volume_))
-                                                + ParseLeadingNumber(std::string_view(previousCut_)));
-            } catch (const ConversionError&) {
-                overflowed_ = true;
+    for (const std::vector<Record>& piece : records) {
+        for (const Record& record : piece) {
+            if (overflowed_)
                 return;
+            if (++records_ > 1) {
+                try {
+                    if (!previousCut_)
+                        throw ConversionError("cut volume too large for a double");
+                    volume_ = FormatOneDecimalBytes(ParseLeadingNumber(std::string_view(volume_)) + *previousCut_);
+                } catch (const ConversionError&) {
+                    overflowed_ = true;
+                    return;
+                }
             }
+            row.Row({record.depth, std::string_view(volume_)});
+            previousCut_ = record.cut;
         }
-        row.Row({f.initialDepth, std::string_view(volume_)});
-        previousCut_.assign(f.cutVolume);
-    });
+    }
 }
 
 bool AsciiReportCutter::Complete()

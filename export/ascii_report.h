@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,7 @@ private:
     std::vector<std::string> texts_;
     std::size_t records_ = 0;
     std::string volume_ = "0.0";
-    std::string previousCut_;
+    std::optional<double> previousCut_ = 0.0;  // nothing when it did not fit a double
     bool overflowed_ = false;
 };
 

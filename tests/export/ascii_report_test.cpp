@@ -81,6 +81,11 @@ TEST(AsciiReport, ThreadsChangeNothing)
     EXPECT_EQ(several, AsciiReportResult::Written);
     EXPECT_EQ(one, many);
     EXPECT_EQ(one, *GeneralPathTable(report, Cut(22, 36, ExportFormat::Csv)));
+    const auto [volumesSingle, volumesOne] = AsciiPathTable(report, Cut(22, 36, ExportFormat::Tsv, true, 1));
+    const auto [volumesSeveral, volumesMany] = AsciiPathTable(report, Cut(22, 36, ExportFormat::Tsv, true, 8));
+    EXPECT_EQ(volumesSeveral, AsciiReportResult::Written);
+    EXPECT_EQ(volumesOne, volumesMany);
+    EXPECT_EQ(volumesOne, *GeneralPathTable(report, Cut(22, 36, ExportFormat::Tsv, true)));
 }
 
 TEST(AsciiReport, LeavesOtherReportsToTheGeneralPath)
