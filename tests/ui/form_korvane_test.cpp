@@ -115,7 +115,11 @@ void FormKorvaneTest::settingsFromTheUsersFolder()
 void FormKorvaneTest::startUpPlacesTheBars()
 {
     WindowFixture f(SettingsBytes(15, 35));
-    // Each bar stands on the boundary after its column's last character.
+    // Each bar stands on the boundary after its column's last character,
+    // and is shown there once the window is.
+    QApplication::processEvents();
+    QVERIFY(f.FrameCol(1)->isVisible());
+    QVERIFY(f.FrameCol(2)->isVisible());
     QVERIFY(qAbs(f.BarMiddle(1) - f.Boundary(15)) <= 1.0);
     QVERIFY(qAbs(f.BarMiddle(2) - f.Boundary(35)) <= 1.0);
 

@@ -135,7 +135,10 @@ void Form_Korvane::BuildControls()
     connect(TextRuler, &MultiLineTextBox::PressedMove, this,
             trapped(kColumnEndErrorMessage, [this](double x) { TextRuler_PressedMove(x); }));
     TextRuler->viewport()->setCursor(Qt::SplitHCursor);
+    // The report box lays its text area out only once it is shown or
+    // resized; the bars are placed again on it then.
     connect(TextEdit->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { ReplaceBars(); });
+    connect(TextEdit, &MultiLineTextBox::Resized, this, [this] { ReplaceBars(); });
 
     ComOpen = PictureButton(this, "document-open", QStyle::SP_DialogOpenButton);
     PlaceInTwips(*ComOpen, 60, 60, 375, 375);

@@ -94,6 +94,12 @@ void MultiLineTextBox::paintEvent(QPaintEvent* event)
     QPlainTextEdit::paintEvent(event);
 }
 
+void MultiLineTextBox::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    emit Resized();
+}
+
 bool MultiLineTextBox::canInsertFromMimeData(const QMimeData* source) const
 {
     return !source->hasUrls() && QPlainTextEdit::canInsertFromMimeData(source);

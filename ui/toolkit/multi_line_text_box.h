@@ -41,9 +41,12 @@ signals:
     // The left button went down, or moved while down, at x in the parent's pixels.
     void Pressed(double x);
     void PressedMove(double x);
+    // The box has been resized and its text area laid out anew.
+    void Resized();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     // Dropped files are left to the window beneath; dropped text is taken.
