@@ -14,7 +14,6 @@
 
 #include "column_suggestion.h"
 #include "ascii_report.h"
-#include "delimited_writer.h"
 #include "depth_records.h"
 #include "export_table.h"
 #include "file_bytes.h"
@@ -255,17 +254,10 @@ int WriteTable(const Options& options, const ExportTable& table, const char* she
                      options.output->string().c_str(), error.what());
         return 1;
     }
-    DelimitedWriter out(format == ExportFormat::Csv ? Delimiter::Comma : Delimiter::Tab, [](std::string_view bytes) {
+    const bool written = WriteDelimited(table, format, [](std::string_view bytes) {
         return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     });
-    out.Row(table.header);
-    std::vector<TextView> row(table.header.size());
-    for (std::size_t r = 0; r < table.rows; ++r) {
-        for (std::size_t c = 0; c < row.size(); ++c)
-            row[c] = table.cell(r, c);
-        out.Row(row);
-    }
-    if (!out.Finish() || std::fflush(stdout) != 0) {
+    if (!written || std::fflush(stdout) != 0) {
         std::perror("korvane-extract: writing the table failed");
         return 1;
     }

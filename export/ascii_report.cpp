@@ -160,6 +160,47 @@ std::vector<std::string_view> Pieces(std::string_view block, unsigned count)
     return pieces;
 }
 
+// The pieces of a block that are cut at once: a thread is worth its start
+// for a megabyte of lines or more.
+std::vector<std::string_view> PiecesFor(std::string_view block, unsigned threads)
+{
+    return Pieces(block, static_cast<unsigned>(std::clamp<std::size_t>(block.size() >> 20, 1, std::max(1u, threads))));
+}
+
+// Runs cut(i) for pieces 0 to count-1, each on a thread of its own (on this
+// one when no thread can be started, short of memory, say), and hands on
+// the first failure once all have finished. True when every piece suited
+// this path.
+template <typename Cut>
+bool CutPiecesAtOnce(std::size_t count, const Cut& cut)
+{
+    std::vector<char> fits(count, 1);
+    std::vector<std::exception_ptr> failures(count);
+    const auto work = [&](std::size_t i) {
+        try {
+            fits[i] = cut(i);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 1; i < count; ++i) {
+            try {
+                threads.emplace_back(work, i);
+            } catch (const std::system_error&) {
+                work(i);
+            }
+        }
+        if (count > 0)
+            work(0);
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    return std::find(fits.begin(), fits.end(), 0) == fits.end();
+}
+
 // An unfinished line longer than this is too long to keep whatever it holds.
 constexpr std::size_t kLongestPending = 8 << 20;
 
@@ -252,37 +293,13 @@ void AsciiReportCutter::CutBlock(std::string_view block)
     }
     // Each piece's rows are made on a thread of their own and kept in the
     // order of the pieces.
-    // A thread is worth its start for a megabyte of lines or more.
-    const auto pieceCount = static_cast<unsigned>(std::clamp<std::size_t>(block.size() >> 20, 1, std::max(1u, cut_.threads)));
-    const std::vector<std::string_view> pieces = Pieces(block, pieceCount);
+    const std::vector<std::string_view> pieces = PiecesFor(block, cut_.threads);
     const std::size_t first = texts_.size();
     texts_.resize(first + pieces.size());
-    std::vector<char> fits(pieces.size(), 1);
-    std::vector<std::exception_ptr> failures(pieces.size());
-    const auto work = [&](std::size_t i) {
-        try {
+    if (!CutPiecesAtOnce(pieces.size(), [&](std::size_t i) {
             texts_[first + i].reserve(pieces[i].size() / 4 * 3);
-            fits[i] = CutRecords(pieces[i], cut_, texts_[first + i]);
-        } catch (...) {
-            failures[i] = std::current_exception();
-        }
-    };
-    // A piece no thread could be started for (short of memory, say) is cut
-    // on this one.
-    std::vector<std::jthread> threads;
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        try {
-            threads.emplace_back(work, i);
-        } catch (const std::system_error&) {
-            work(i);
-        }
-    }
-    work(0);
-    threads.clear();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
-    if (std::find(fits.begin(), fits.end(), 0) != fits.end())
+            return CutRecords(pieces[i], cut_, texts_[first + i]);
+        }))
         forThisPath_ = false;
 }
 
@@ -295,50 +312,29 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
         std::string_view depth;
         std::optional<double> cut;  // nothing when it does not fit a double
     };
-    const auto pieceCount = static_cast<unsigned>(std::clamp<std::size_t>(block.size() >> 20, 1, std::max(1u, cut_.threads)));
-    const std::vector<std::string_view> pieces = Pieces(block, pieceCount);
+    const std::vector<std::string_view> pieces = PiecesFor(block, cut_.threads);
     std::vector<std::vector<Record>> records(pieces.size());
-    std::vector<char> fits(pieces.size(), 1);
-    std::vector<std::exception_ptr> failures(pieces.size());
-    const auto work = [&](std::size_t i) {
-        try {
-            if (!IsPlainAscii(pieces[i])) {
-                fits[i] = 0;
+    const bool fits = CutPiecesAtOnce(pieces.size(), [&](std::size_t i) {
+        if (!IsPlainAscii(pieces[i]))
+            return false;
+        bool pieceFits = true;
+        ForEachLine(pieces[i], [&](std::string_view line) {
+            if (!IsInterval(line) || !pieceFits)
+                return;
+            if (line.size() > cut_.longestIntervalLine) {
+                pieceFits = false;
                 return;
             }
-            ForEachLine(pieces[i], [&](std::string_view line) {
-                if (!IsInterval(line) || !fits[i])
-                    return;
-                if (line.size() > cut_.longestIntervalLine) {
-                    fits[i] = 0;
-                    return;
-                }
-                const LineFields<char> f = CutReportLine(line, cut_.end1, cut_.end2);
-                Record& record = records[i].emplace_back(Record{f.initialDepth, std::nullopt});
-                try {
-                    record.cut = ParseLeadingNumber(f.cutVolume);
-                } catch (const ConversionError&) {
-                }
-            });
-        } catch (...) {
-            failures[i] = std::current_exception();
-        }
-    };
-    std::vector<std::jthread> threads;
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        try {
-            threads.emplace_back(work, i);
-        } catch (const std::system_error&) {
-            work(i);
-        }
-    }
-    if (!pieces.empty())
-        work(0);
-    threads.clear();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
-    if (std::find(fits.begin(), fits.end(), 0) != fits.end()) {
+            const LineFields<char> f = CutReportLine(line, cut_.end1, cut_.end2);
+            Record& record = records[i].emplace_back(Record{f.initialDepth, std::nullopt});
+            try {
+                record.cut = ParseLeadingNumber(f.cutVolume);
+            } catch (const ConversionError&) {
+            }
+        });
+        return pieceFits;
+    });
+    if (!fits) {
         forThisPath_ = false;
         return;
     }

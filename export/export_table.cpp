@@ -27,11 +27,16 @@ std::optional<ExportFormat> ExportFormatOf(std::u16string_view fileName)
 std::string DelimitedText(const ExportTable& table, ExportFormat format)
 {
     std::string text;
-    DelimitedWriter writer(format == ExportFormat::Csv ? Delimiter::Comma : Delimiter::Tab,
-                           [&](std::string_view bytes) {
-                               text.append(bytes);
-                               return true;
-                           });
+    WriteDelimited(table, format, [&](std::string_view bytes) {
+        text.append(bytes);
+        return true;
+    });
+    return text;
+}
+
+bool WriteDelimited(const ExportTable& table, ExportFormat format, const std::function<bool(std::string_view)>& sink)
+{
+    DelimitedWriter writer(format == ExportFormat::Csv ? Delimiter::Comma : Delimiter::Tab, sink);
     writer.Row(table.header);
     std::vector<TextView> row(table.header.size());
     for (std::size_t r = 0; r < table.rows; ++r) {
@@ -39,8 +44,7 @@ std::string DelimitedText(const ExportTable& table, ExportFormat format)
             row[c] = table.cell(r, c);
         writer.Row(row);
     }
-    writer.Finish();
-    return text;
+    return writer.Finish();
 }
 
 }  // namespace korvane

@@ -31,5 +31,7 @@ std::optional<ExportFormat> ExportFormatOf(std::u16string_view fileName);
 
 // The whole table as CSV or TSV text, header first.
 std::string DelimitedText(const ExportTable& table, ExportFormat format);
+// The same handed to `sink` in large pieces; false when any piece failed.
+bool WriteDelimited(const ExportTable& table, ExportFormat format, const std::function<bool(std::string_view)>& sink);
 
 }  // namespace korvane
