@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -137,12 +139,32 @@ int main(int argc, char** argv)
         return Median(steps);
     };
 
+    // While the report opens, a timer that should fire every 10 ms measures
+    // the longest time the event loop did not run, and looks for the
+    // progress window.
+    double longestStall = 0;
+    bool progressShown = false;
+    const auto watchOpen = [&](auto open) {
+        QElapsedTimer sinceTick;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestStall = std::max(longestStall, sinceTick.nsecsElapsed() / 1e9);
+            sinceTick.restart();
+            for (const auto* progress : window->findChildren<QProgressDialog*>())
+                progressShown = progressShown || progress->isVisible();
+        });
+        sinceTick.start();
+        tick.start();
+        return Seconds(open);
+    };
+
     std::vector<double> open, drag, fill, exportCsv, calculate;
     double exportXlsx = 0;
     bool complete = true;
     for (int round = 0; round < rounds; ++round) {
         dialogs.opens = {report};
-        open.push_back(Seconds([&] { click("ComOpen"); }));
+        open.push_back(watchOpen([&] { click("ComOpen"); }));
         drag.push_back(dragSteps());
         fill.push_back(Seconds([&] { click("ComFillGrid"); }));
         dialogs.saves = {korvane::SaveChoice{folder.filePath(QStringLiteral("records.csv")), 0}};
@@ -170,10 +192,10 @@ int main(int argc, char** argv)
         QApplication::processEvents();
     }
 
-    std::printf("%zu interval lines, median of %d: open %.3f s, drag step %.2f ms, Fill Grid %.3f s, "
+    std::printf("%zu interval lines, median of %d: open %.3f s (longest stall %.3f s, progress window %s), drag step %.2f ms, Fill Grid %.3f s, "
                 "export CSV %.3f s (Excel %.2f s, once), Calculate %.3f s; peak memory %.0f MB (%.0f MB before "
                 "opening)%s\n",
-                lines, rounds, Median(open), Median(drag) * 1000, Median(fill), Median(exportCsv), exportXlsx,
+                lines, rounds, Median(open), longestStall, progressShown ? "shown" : "not shown", Median(drag) * 1000, Median(fill), Median(exportCsv), exportXlsx,
                 Median(calculate), PeakMegabytes(), baseline,
                 complete && dialogs.messages.isEmpty() ? "" : "; INCOMPLETE");
     delete window;

@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include <QFontMetricsF>
+#include <QMimeData>
+#include <QProgressDialog>
 #include <QTextLayout>
 
 #include "allocation_limit.h"
@@ -33,6 +35,9 @@ private slots:
     void typingAMinusBeforeARefusedValue();
     void openingReports();
     void openingFailsWithAMessage();
+    void theWindowRunsWhileALargeReportOpens();
+    void closingWhileAReportOpensEndsTheOpen();
+    void aFileDroppedWhileAReportOpensIsRefused();
     void openDialogStartFolder();
     void lineBreaksTheBoxShowsAreLineEnds();
     void fillGrid();
@@ -307,6 +312,79 @@ void FormKorvaneTest::openingFailsWithAMessage()
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QVERIFY2(!f.dialogs.hourglassAtMessage.back(), "the hourglass is gone before the message shows");
     }
+}
+
+namespace {
+
+// A report large enough that opening it takes a good part of a second.
+QByteArray LargeReport(int lines)
+{
+    QByteArray report = "VOLUME REPORT\r\n";
+    for (int i = 0; i < lines; ++i)
+        report += "  -1.000 >   0.000      45.0     12.3\r\n";
+    return report;
+}
+
+}  // namespace
+
+void FormKorvaneTest::theWindowRunsWhileALargeReportOpens()
+{
+    WindowFixture f(SettingsBytes(22, 36));
+    constexpr int kLines = 300000;
+    f.dialogs.opens = {f.WriteFile(QStringLiteral("large.txt"), LargeReport(kLines))};
+    int linesWhenTheTimerRan = -1;
+    bool selectedMeanwhile = true;
+    QTimer::singleShot(0, [&] {
+        linesWhenTheTimerRan = f.TextEdit()->blockCount();
+        selectedMeanwhile = f.TextEdit()->textCursor().hasSelection();
+    });
+    f.Click("ComOpen");
+    QVERIFY2(linesWhenTheTimerRan >= 0, "events ran while the report opened");
+    QVERIFY2(linesWhenTheTimerRan < kLines, "they ran before all lines were in");
+    QVERIFY2(!selectedMeanwhile, "the lines already in are shown as they are, not selected");
+    QCOMPARE(f.TextEdit()->blockCount(), kLines + 1);
+    QVERIFY(f.window->windowTitle().endsWith(QStringLiteral("large.txt")));
+    QVERIFY2(f.window->findChildren<QProgressDialog*>().isEmpty(), "no progress window is left behind");
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void FormKorvaneTest::closingWhileAReportOpensEndsTheOpen()
+{
+    WindowFixture f(SettingsBytes(22, 36));
+    f.dialogs.opens = {f.WriteFile(QStringLiteral("large.txt"), LargeReport(300000))};
+    const QString caption = f.window->windowTitle();
+    QTimer::singleShot(0, [&] { f.window->close(); });
+    f.Click("ComOpen");
+    QVERIFY2(f.window, "deleted only once the command is over");
+    QVERIFY(!f.window->isVisible());
+    QCOMPARE(f.forms.Count(), 0);
+    QVERIFY2(f.TextEdit()->blockCount() < 300000, "the rest of the report was left out");
+    QCOMPARE(f.window->windowTitle(), caption);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void FormKorvaneTest::aFileDroppedWhileAReportOpensIsRefused()
+{
+    WindowFixture f(SettingsBytes(22, 36));
+    const QString large = f.WriteFile(QStringLiteral("large.txt"), LargeReport(300000));
+    const QString dropped = f.WriteFile(QStringLiteral("dropped.txt"), "1 > 2\r\n");
+    f.dialogs.opens = {large};
+    bool enterAccepted = true;
+    QTimer::singleShot(0, [&] {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dropped)});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.window, &enter);
+        enterAccepted = enter.isAccepted();
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.window, &drop);
+    });
+    f.Click("ComOpen");
+    QVERIFY(!enterAccepted);
+    QCOMPARE(f.TextEdit()->blockCount(), 300001);
+    QVERIFY(f.window->windowTitle().endsWith(QStringLiteral("large.txt")));
 }
 
 void FormKorvaneTest::openDialogStartFolder()

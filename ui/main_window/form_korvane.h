@@ -104,6 +104,7 @@ private:
     QPushButton* ComSuggest = nullptr;
     QPushButton* ComExport = nullptr;
     QString reportFile_;  // the report last opened, for exported files' titles
+    bool opening_ = false;  // a report is going into the box; another must wait
     QPointer<Form_Calculate> calculation_;
     ResizeRules resizeRules_;
     std::array<int, 2> dragStart_{0, 0};  // each marker's column end when its drag began

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a report: its interval lines fill the report box. The open
 // button, a file dropped on the window and a path given at start-up all
-// read it the same way.
+// read it the same way. A large report takes seconds; the window keeps
+// repainting and shows its progress meanwhile.
 #include "form_korvane.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <optional>
 
 #include "handler_trap.h"
+#include "long_work.h"
 #include "messages.h"
 #include "report_reader.h"
 #include "text_conversion.h"
@@ -44,21 +48,31 @@ void Form_Korvane::ComOpen_Click()
 
 void Form_Korvane::OpenReport(const QString& fileName)
 {
+    const QScopedValueRollback opening(opening_, true);
     std::optional<WaitCursor> hourglass(std::in_place);
+    std::optional<LongWork> work(std::in_place, this, QStringLiteral("Opening %1").arg(QFileInfo(fileName).fileName()));
 
     // The report is read whole before the box is touched, so a file that
     // cannot be read leaves the lines already loaded where they are.
     Text report;
     try {
-        report = ReadReportFile(std::filesystem::path(fileName.toStdU16String()));
+        const std::filesystem::path path(fileName.toStdU16String());
+        report = work->RunAside([&path] { return ReadReportFile(path); });
     } catch (const std::exception&) {
+        work.reset();
         hourglass.reset();  // the pointer is back before the message shows
         dialogs_.Message(ToQString(kOpenErrorMessage));
         return;
     }
-    // Set in one call: appending line by line would take time that grows
-    // with the square of the report's length.
-    TextEdit->SetText(report);
+    // A window closed meanwhile takes no report.
+    if (Closed())
+        return;
+    TextEdit->SetText(report, [&](double done) {
+        work->Progress(done);
+        return !Closed();
+    });
+    if (Closed())
+        return;
     SetCaption(Caption() + u" => " + ToText(QDir::toNativeSeparators(fileName)));
     reportFile_ = fileName;
 }
@@ -68,18 +82,19 @@ void Form_Korvane::OpenReportFile(const QString& fileName)
     RunTrapped(dialogs_, ToQString(kOpenErrorMessage), [&] { OpenReport(fileName); });
 }
 
-// A file dropped on the window opens as if chosen in the open dialog.
+// A file dropped on the window opens as if chosen in the open dialog,
+// once the report being opened is in.
 void Form_Korvane::dragEnterEvent(QDragEnterEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.front().isLocalFile())
+    if (!opening_ && urls.size() == 1 && urls.front().isLocalFile())
         event->acceptProposedAction();
 }
 
 void Form_Korvane::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile())
+    if (opening_ || urls.size() != 1 || !urls.front().isLocalFile())
         return;
     event->acceptProposedAction();
     OpenReportFile(urls.front().toLocalFile());

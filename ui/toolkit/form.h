@@ -43,6 +43,8 @@ public:
     void Show();
     // Closes the form; it is deleted once closed.
     void Unload();
+    // The form has been closed (it may not be deleted yet).
+    bool Closed() const { return unloaded_; }
 
     // The client size the form was designed for, in pixels.
     QSize DesignSize() const { return designSize_; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "multi_line_text_box.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -8,10 +9,12 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 
+#include "line_pieces.h"
 #include "text_conversion.h"
 
 namespace korvane {
@@ -46,15 +49,38 @@ std::u16string MultiLineTextBox::Text() const
     return text;
 }
 
-void MultiLineTextBox::SetText(std::u16string_view text)
+void MultiLineTextBox::SetText(std::u16string_view text, const std::function<bool(double done)>& afterPiece)
 {
-    QString plain;
-    plain.reserve(static_cast<qsizetype>(text.size()));
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(u"\r\n", from)) != std::u16string_view::npos; from = at + 2)
-        plain.append(ToQString(text.substr(from, at - from))).append(QLatin1Char('\n'));
-    plain.append(ToQString(text.substr(from)));
-    setPlainText(plain);
+    // A piece is one edit of the document. Each edit has a cost of its own,
+    // so pieces grow while they go in quickly and shrink when one takes so
+    // long that the window could not repaint in time.
+    constexpr double kSecondsPerPiece = 0.03;
+    constexpr std::size_t kSmallestPiece = 1 << 14;
+    constexpr std::size_t kLargestPiece = 1 << 23;
+
+    QTextDocument* textDocument = document();
+    textDocument->setUndoRedoEnabled(false);  // also forgets the old text's history
+    textDocument->clear();
+    QTextCursor end(textDocument);
+    std::size_t pieceSize = kSmallestPiece;
+    for (std::size_t from = 0, to; from < text.size(); from = to) {
+        to = WholeLinePieceEnd(text, from, pieceSize);
+        QElapsedTimer piece;
+        piece.start();
+        end.insertText(QString::fromRawData(reinterpret_cast<const QChar*>(text.data() + from),
+                                            static_cast<qsizetype>(to - from)));
+        // The caret, pushed on by the first piece, waits at the start while
+        // the rest goes in after it.
+        if (from == 0)
+            setTextCursor(QTextCursor(textDocument));
+        const double seconds = std::max(piece.nsecsElapsed() / 1e9, 1e-6);
+        pieceSize = std::clamp(static_cast<std::size_t>(static_cast<double>(to - from) * kSecondsPerPiece / seconds),
+                               kSmallestPiece, kLargestPiece);
+        if (afterPiece && !afterPiece(static_cast<double>(to) / static_cast<double>(text.size())))
+            break;
+    }
+    textDocument->setUndoRedoEnabled(true);
+    setTextCursor(QTextCursor(textDocument));
 }
 
 double MultiLineTextBox::TextLeftInParent() const

@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,11 @@ public:
     explicit MultiLineTextBox(QWidget* parent);
 
     std::u16string Text() const;
-    void SetText(std::u16string_view text);
+    // The text goes in a few thousand lines at a time; after each piece
+    // `afterPiece` is told the share put in so far, and the rest is left out
+    // when it answers false. The undo history starts again and the caret
+    // is at the start.
+    void SetText(std::u16string_view text, const std::function<bool(double done)>& afterPiece = {});
 
     // Left edge of the first character cell, in the parent's pixels, after
     // any horizontal scroll, and the width of one character cell of the

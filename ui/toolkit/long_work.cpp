@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "long_work.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kProgressSteps = 1000;
+
+}  // namespace
+
+LongWork::LongWork(QWidget* window, QString label, Timing timing)
+    : window_(window), label_(std::move(label)), timing_(timing)
+{
+    sinceStart_.start();
+    sinceEvents_.start();
+}
+
+LongWork::~LongWork() { delete progress_; }
+
+void LongWork::Progress(double done)
+{
+    done_ = std::clamp(done, 0.0, 1.0);
+    if (sinceEvents_.elapsed() >= timing_.letEventsRunEvery.count())
+        LetEventsRun();
+}
+
+void LongWork::LetEventsRun()
+{
+    if (!progress_ && sinceStart_.elapsed() >= timing_.showProgressAfter.count()) {
+        // No cancel button: the work is part of a command that finishes it.
+        progress_ = new QProgressDialog(label_, QString(), 0, kProgressSteps, window_);
+        progress_->setWindowTitle(QCoreApplication::applicationName());
+        progress_->setWindowModality(Qt::NonModal);  // a modal one would take input while it runs
+        progress_->setAutoClose(false);
+        progress_->setAutoReset(false);
+        progress_->setMinimumDuration(0);
+        progress_->show();
+    }
+    if (progress_)
+        progress_->setValue(static_cast<int>(std::lround(done_ * kProgressSteps)));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceEvents_.restart();
+}
+
+}  // namespace korvane

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Work inside a command that may take seconds, such as opening a large
+// report. The windows keep repainting while it runs, and a progress window
+// shows once it has lasted a moment. What the user types or clicks
+// meanwhile waits until the command is over, so no other command starts
+// in the middle of this one.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QString>
+
+#include <chrono>
+#include <future>
+#include <system_error>
+#include <type_traits>
+
+namespace korvane {
+
+class LongWork {
+public:
+    struct Timing {
+        std::chrono::milliseconds letEventsRunEvery{50};
+        std::chrono::milliseconds showProgressAfter{400};
+    };
+
+    LongWork(QWidget* window, QString label, Timing timing);
+    LongWork(QWidget* window, QString label) : LongWork(window, std::move(label), Timing{}) {}
+    ~LongWork();
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+
+    // The share of the work done so far, 0 to 1.
+    void Progress(double done);
+
+    // Runs `work` on a thread of its own, the windows repainting meanwhile,
+    // and gives its result or throws what it threw. When no thread can be
+    // started, the work runs here.
+    template <typename Work>
+    std::invoke_result_t<Work> RunAside(Work work)
+    {
+        std::future<std::invoke_result_t<Work>> result;
+        try {
+            result = std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            return work();
+        }
+        while (result.wait_for(timing_.letEventsRunEvery) != std::future_status::ready)
+            LetEventsRun();
+        return result.get();
+    }
+
+private:
+    void LetEventsRun();
+
+    QWidget* window_;
+    QString label_;
+    Timing timing_;
+    QElapsedTimer sinceStart_;
+    QElapsedTimer sinceEvents_;
+    double done_ = 0;
+    QPointer<QProgressDialog> progress_;
+};
+
+}  // namespace korvane
