@@ -88,13 +88,16 @@ void DepthRecords::CutLines(std::int16_t end1, std::int16_t end2)
     }
 }
 
+void RecordRowText(const DepthRecord& record, Text& row)
+{
+    row.assign(record.InitialDepth).append(1, u'\t').append(record.EndDepth).append(1, u'\t');
+    row.append(record.CutVolume).append(1, u'\t').append(record.FillVolume);
+}
+
 Text RecordRowText(const DepthRecord& record)
 {
     Text row;
-    row.reserve(record.InitialDepth.size() + record.EndDepth.size() + record.CutVolume.size()
-                + record.FillVolume.size() + 3);
-    row.append(record.InitialDepth).append(1, u'\t').append(record.EndDepth).append(1, u'\t');
-    row.append(record.CutVolume).append(1, u'\t').append(record.FillVolume);
+    RecordRowText(record, row);
     return row;
 }
 

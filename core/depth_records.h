@@ -67,5 +67,7 @@ ExtractResult ExtractRecords(DepthRecords& table, Text&& reportText, std::int16_
 // The record grid's row: initial depth, end depth, cut volume, fill volume,
 // separated by tabs. The cut volume comes before the fill volume here.
 Text RecordRowText(const DepthRecord& record);
+// The same written over `row`, whose room is used again row after row.
+void RecordRowText(const DepthRecord& record, Text& row);
 
 }  // namespace korvane

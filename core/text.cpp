@@ -341,44 +341,64 @@ std::string TenthsOf15Digits(double magnitude)
 
 }  // namespace
 
-std::string FormatOneDecimalBytes(double value)
+namespace {
+
+template <typename String>
+void WriteOneDecimal(double value, String& out)
 {
     if (!std::isfinite(value))
         throw ConversionError("value is not a finite number");
     // A half is judged on the value as written with 15 significant digits,
     // which is what the user sees: 0.1 + 0.25 gives .4. Away from a half the
     // binary value rounds the same way, and far more cheaply.
-    std::string tenths;
+    char buffer[24];
+    std::string slow;
+    std::string_view tenths;
     const double scaled = std::fabs(value) * 10.0;
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
     if (scaled < 1e14 && std::fabs(fraction - 0.5) > std::max(scaled * 1e-13, 1e-12)) {
-        char buffer[24];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer,
                                        static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0)).ptr;
-        tenths.assign(buffer, end);
+        tenths = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
     } else {
-        tenths = TenthsOf15Digits(std::fabs(value));
+        slow = TenthsOf15Digits(std::fabs(value));
+        tenths = slow;
     }
-    const bool isZero = tenths.find_first_not_of('0') == std::string::npos;
     // A negative value that rounds to zero is written without its sign; a
     // zero integer part is not written at all.
+    const std::size_t firstNonZero = tenths.find_first_not_of('0');
     const std::size_t integerDigits = tenths.size() - 1;
-    const auto firstSignificant = std::min(tenths.find_first_not_of('0'), integerDigits);
-    std::string out(integerDigits - firstSignificant + 2 + (value < 0 && !isZero), '-');
-    auto at = out.end() - static_cast<std::ptrdiff_t>(integerDigits - firstSignificant + 2);
+    const std::size_t firstSignificant = std::min(firstNonZero, integerDigits);
+    const bool sign = value < 0 && firstNonZero != std::string_view::npos;
+    out.resize((sign ? 1 : 0) + integerDigits - firstSignificant + 2);
+    auto at = out.begin();
+    if (sign)
+        *at++ = '-';
     at = std::copy(tenths.begin() + static_cast<std::ptrdiff_t>(firstSignificant),
                    tenths.begin() + static_cast<std::ptrdiff_t>(integerDigits), at);
     *at++ = '.';
-    *at = tenths.back();
+    *at = static_cast<typename String::value_type>(tenths.back());
+}
+
+}  // namespace
+
+void FormatOneDecimalTo(double value, Text& out) { WriteOneDecimal(value, out); }
+
+void FormatOneDecimalTo(double value, std::string& out) { WriteOneDecimal(value, out); }
+
+std::string FormatOneDecimalBytes(double value)
+{
+    std::string out;
+    WriteOneDecimal(value, out);
     return out;
 }
 
 Text FormatOneDecimal(double value)
 {
-    const std::string text = FormatOneDecimalBytes(value);
-    return Text(text.begin(), text.end());
+    Text out;
+    WriteOneDecimal(value, out);
+    return out;
 }
-
 
 }  // namespace korvane

@@ -63,6 +63,10 @@ Text IntToText(std::int64_t value);
 Text FormatOneDecimal(double value);
 // The same as ASCII bytes.
 std::string FormatOneDecimalBytes(double value);
+// The same written over `out`, whose room is used again: a running total
+// formats one value per row.
+void FormatOneDecimalTo(double value, Text& out);
+void FormatOneDecimalTo(double value, std::string& out);
 
 // Position of the first of `a`, `b` or `c` at or after `from`, npos when none.
 // Report lines are long and these searches run over every character of a

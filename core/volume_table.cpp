@@ -15,7 +15,7 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emi
         for (std::size_t i = 2; i <= n; ++i) {
             const double previous = ParseLeadingNumber(readVolume ? readVolume(i - 1) : TextView(volume));
             const double cut = ParseLeadingNumber(table[i - 1].CutVolume);
-            volume = FormatOneDecimal(previous + cut);
+            FormatOneDecimalTo(previous + cut, volume);
             emitRow(table[i].InitialDepth, volume);
         }
     } catch (const ConversionError&) {

@@ -349,7 +349,7 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
                 try {
                     if (!previousCut_)
                         throw ConversionError("cut volume too large for a double");
-                    volume_ = FormatOneDecimalBytes(ParseLeadingNumber(std::string_view(volume_)) + *previousCut_);
+                    FormatOneDecimalTo(ParseLeadingNumber(std::string_view(volume_)) + *previousCut_, volume_);
                 } catch (const ConversionError&) {
                     overflowed_ = true;
                     return;

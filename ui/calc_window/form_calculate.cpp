@@ -156,14 +156,13 @@ bool Form_Calculate::RebuildVolumeRows()
     std::vector<CurvePoint> curve;
     int depthDecimals = 0;
     std::size_t emitted = 0;
+    Text row;
     const auto emitRow = [&](TextView depth, TextView volume) {
         if (++emitted == 1) {
             MSFlexGrid1->SetTextMatrix(1, 0, depth);
             MSFlexGrid1->SetTextMatrix(1, 1, volume);
         } else {
-            Text row;
-            row.reserve(depth.size() + 1 + volume.size());
-            MSFlexGrid1->AddItem(row.append(depth).append(1, u'\t').append(volume));
+            MSFlexGrid1->AddItem(row.assign(depth).append(1, u'\t').append(volume));
         }
         curve.push_back({ParseLeadingNumber(depth), ParseLeadingNumber(volume)});
         depthDecimals = std::max(depthDecimals, DecimalsOf(depth));

@@ -23,8 +23,11 @@ void Form_Korvane::ComFillGrid_Click()
         return;
     }
     MSFlexGrid1->SetRows(1);
-    for (std::size_t i = 1; i <= depthRecords_.UpperBound(); ++i)
-        MSFlexGrid1->AddItem(RecordRowText(depthRecords_[i]));
+    Text row;
+    for (std::size_t i = 1; i <= depthRecords_.UpperBound(); ++i) {
+        RecordRowText(depthRecords_[i], row);
+        MSFlexGrid1->AddItem(row);
+    }
 }
 
 void Form_Korvane::Com_Calculate_Click()

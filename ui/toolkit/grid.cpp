@@ -44,7 +44,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= announced_)
         return {};
-    return ToQString(CellOf(rows_[static_cast<std::size_t>(index.row())], index.column()));
+    return ToQString(CellOf(RowText(static_cast<std::size_t>(index.row())), index.column()));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -54,10 +54,45 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return ToQString(header_[static_cast<std::size_t>(section)]);
 }
 
+std::u16string_view GridModel::RowText(std::size_t index) const
+{
+    const RowPlace place = rows_[index];
+    return std::u16string_view(rowText_).substr(place.from, place.size);
+}
+
+// A changed row's text goes after all others; the text it had is left
+// unused until there is more unused text than used.
+void GridModel::PlaceRow(std::size_t index, std::u16string_view tabSeparated)
+{
+    unusedText_ += rows_[index].size;
+    rows_[index] = {rowText_.size(), tabSeparated.size()};
+    rowText_.append(tabSeparated);
+    if (unusedText_ > rowText_.size() / 2)
+        DropUnusedText();
+}
+
+void GridModel::DropUnusedText()
+{
+    std::u16string kept;
+    kept.reserve(rowText_.size() - unusedText_);
+    for (RowPlace& place : rows_) {
+        const std::size_t from = kept.size();
+        kept.append(rowText_, place.from, place.size);
+        place.from = from;
+    }
+    rowText_ = std::move(kept);
+    unusedText_ = 0;
+}
+
 void GridModel::SetRows(int rows)
 {
     beginResetModel();
-    rows_.resize(static_cast<std::size_t>(std::max(rows - 1, 0)));
+    const std::size_t count = static_cast<std::size_t>(std::max(rows - 1, 0));
+    for (std::size_t r = count; r < rows_.size(); ++r)
+        unusedText_ += rows_[r].size;
+    rows_.resize(count, RowPlace{rowText_.size(), 0});
+    if (unusedText_ > rowText_.size() / 2)
+        DropUnusedText();
     announced_ = static_cast<int>(rows_.size());
     endResetModel();
 }
@@ -78,7 +113,7 @@ std::u16string_view GridModel::CellView(int row, int col) const
     if (row < 0 || row >= Rows() || col < 0 || col >= cols_)
         throw std::out_of_range("grid cell out of range");
     return row == 0 ? std::u16string_view(header_[static_cast<std::size_t>(col)])
-                    : CellOf(rows_[static_cast<std::size_t>(row - 1)], col);
+                    : CellOf(RowText(static_cast<std::size_t>(row - 1)), col);
 }
 
 void GridModel::SetCell(int row, int col, std::u16string_view text)
@@ -90,21 +125,23 @@ void GridModel::SetCell(int row, int col, std::u16string_view text)
         emit headerDataChanged(Qt::Horizontal, col, col);
         return;
     }
-    std::u16string& line = rows_[static_cast<std::size_t>(row - 1)];
+    const std::size_t at = static_cast<std::size_t>(row - 1);
+    const std::u16string_view line = RowText(at);
     std::u16string rebuilt;
     for (int c = 0; c < std::max(cols_, 1); ++c) {
         if (c > 0)
             rebuilt.push_back(u'\t');
         rebuilt.append(c == col ? text : CellOf(line, c));
     }
-    line = std::move(rebuilt);
+    PlaceRow(at, rebuilt);
     if (row - 1 < announced_)
         emit dataChanged(index(row - 1, col), index(row - 1, col));
 }
 
-void GridModel::AppendRow(std::u16string tabSeparated)
+void GridModel::AppendRow(std::u16string_view tabSeparated)
 {
-    rows_.push_back(std::move(tabSeparated));
+    rows_.push_back({rowText_.size(), tabSeparated.size()});
+    rowText_.append(tabSeparated);
     if (!announcing_) {
         announcing_ = true;
         QTimer::singleShot(0, this, &GridModel::AnnounceRows);
@@ -126,8 +163,10 @@ void GridModel::ClearCells()
 {
     for (std::u16string& header : header_)
         header.clear();
-    for (std::u16string& row : rows_)
-        row.clear();
+    rowText_.clear();
+    rowText_.shrink_to_fit();
+    std::fill(rows_.begin(), rows_.end(), RowPlace{});
+    unusedText_ = 0;
     emit headerDataChanged(Qt::Horizontal, 0, std::max(cols_ - 1, 0));
     if (announced_ > 0 && cols_ > 0)
         emit dataChanged(index(0, 0), index(announced_ - 1, cols_ - 1));

@@ -33,7 +33,7 @@ public:
     // The same without a copy, valid until the grid changes.
     std::u16string_view CellView(int row, int col) const;
     void SetCell(int row, int col, std::u16string_view text);
-    void AppendRow(std::u16string tabSeparated);
+    void AppendRow(std::u16string_view tabSeparated);
     void ClearCells();
 
 private:
@@ -41,9 +41,21 @@ private:
     // in one notification for all of them.
     void AnnounceRows();
 
+    std::u16string_view RowText(std::size_t index) const;
+    void PlaceRow(std::size_t index, std::u16string_view tabSeparated);
+    void DropUnusedText();
+
     int cols_ = 0;
     std::vector<std::u16string> header_;
-    std::vector<std::u16string> rows_;  // data rows 1.., each its cells joined by tabs
+    // Data rows 1.., each its cells joined by tabs, kept one after the other
+    // in one text: a grid may hold a million rows.
+    struct RowPlace {
+        std::size_t from = 0;
+        std::size_t size = 0;
+    };
+    std::u16string rowText_;
+    std::vector<RowPlace> rows_;
+    std::size_t unusedText_ = 0;  // text of rows since changed or dropped
     int announced_ = 0;
     bool announcing_ = false;
 };
@@ -66,7 +78,7 @@ public:
     void SetColWidth(int col, int twips);
     // The grid's width in twips.
     double Width() const;
-    void AddItem(std::u16string tabSeparated) { model_.AppendRow(std::move(tabSeparated)); }
+    void AddItem(std::u16string_view tabSeparated) { model_.AppendRow(tabSeparated); }
     // Empties every cell, keeping rows and columns.
     void Clear() { model_.ClearCells(); }
 
