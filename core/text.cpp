@@ -68,33 +68,6 @@ std::int64_t FindTextLast(TextView text, TextView pattern)
     return at == TextView::npos ? 0 : static_cast<std::int64_t>(at) + 1;
 }
 
-std::size_t FindAnyOf3(TextView text, char16_t a, char16_t b, char16_t c, std::size_t from)
-{
-    std::size_t at = from;
-#if defined(__GNUC__)
-    // Eight characters at a time with the compiler's vector types; the
-    // characters themselves are then found one by one.
-    using Block = std::uint16_t __attribute__((vector_size(16)));
-    constexpr std::size_t kBlock = sizeof(Block) / sizeof(char16_t);
-    const Block wantA = Block{} + static_cast<std::uint16_t>(a);
-    const Block wantB = Block{} + static_cast<std::uint16_t>(b);
-    const Block wantC = Block{} + static_cast<std::uint16_t>(c);
-    for (; at + kBlock <= text.size(); at += kBlock) {
-        Block chars;
-        std::memcpy(&chars, text.data() + at, sizeof chars);
-        const auto hits = (chars == wantA) | (chars == wantB) | (chars == wantC);
-        std::uint64_t halves[2];
-        std::memcpy(halves, &hits, sizeof halves);
-        if (halves[0] | halves[1])
-            break;
-    }
-#endif
-    for (; at < text.size(); ++at)
-        if (text[at] == a || text[at] == b || text[at] == c)
-            return at;
-    return TextView::npos;
-}
-
 std::vector<TextView> DivideLines(TextView text)
 {
     std::vector<TextView> pieces;

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace korvane {
@@ -68,10 +70,50 @@ std::string FormatOneDecimalBytes(double value);
 void FormatOneDecimalTo(double value, Text& out);
 void FormatOneDecimalTo(double value, std::string& out);
 
+#if defined(__GNUC__)
+namespace block_search {
+// Sixteen bytes of characters, compared all at once with the compiler's
+// vector types.
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+using Units = std::uint16_t __attribute__((vector_size(16)));
+using Halves = std::uint64_t __attribute__((vector_size(16)));
+template <typename Char>
+using Block = std::conditional_t<sizeof(Char) == 1, Bytes, Units>;
+}  // namespace block_search
+#endif
+
 // Position of the first of `a`, `b` or `c` at or after `from`, npos when none.
 // Report lines are long and these searches run over every character of a
 // report, so they test blocks of characters at a time.
-std::size_t FindAnyOf3(TextView text, char16_t a, char16_t b, char16_t c, std::size_t from = 0);
+template <typename Char>
+inline std::size_t FindAnyOf3(std::basic_string_view<Char> text, Char a, Char b, Char c, std::size_t from = 0)
+{
+    std::size_t at = from;
+#if defined(__GNUC__)
+    // A block at a time; the characters themselves are then found one by one.
+    using Block = block_search::Block<Char>;
+    using Unit = std::conditional_t<sizeof(Char) == 1, std::uint8_t, std::uint16_t>;
+    constexpr std::size_t kBlock = sizeof(Block) / sizeof(Char);
+    const Block wantA = Block{} + static_cast<Unit>(a);
+    const Block wantB = Block{} + static_cast<Unit>(b);
+    const Block wantC = Block{} + static_cast<Unit>(c);
+    for (; at + kBlock <= text.size(); at += kBlock) {
+        Block chars;
+        std::memcpy(&chars, text.data() + at, sizeof chars);
+        const auto halves = (block_search::Halves)((chars == wantA) | (chars == wantB) | (chars == wantC));
+        if (halves[0] | halves[1])
+            break;
+    }
+#endif
+    for (; at < text.size(); ++at)
+        if (text[at] == a || text[at] == b || text[at] == c)
+            return at;
+    return std::basic_string_view<Char>::npos;
+}
+inline std::size_t FindAnyOf3(TextView text, char16_t a, char16_t b, char16_t c, std::size_t from = 0)
+{
+    return FindAnyOf3<char16_t>(text, a, b, c, from);
+}
 inline std::size_t FindChar(TextView text, char16_t c, std::size_t from = 0) { return FindAnyOf3(text, c, c, c, from); }
 
 }  // namespace korvane

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "line_cut.h"
+#include "text.h"
 
 namespace korvane {
 
@@ -36,34 +37,35 @@ bool IsPlainAscii(std::string_view bytes)
     return ((high | zero) & kHigh) == 0;
 }
 
-// Calls line(view) for every line of `bytes`: a line ends at CR LF, at LF
-// or at a lone CR; a last line without an end counts.
+// Calls line(view, interval) for every line of `bytes`, `interval` telling
+// whether it holds a '>'. A line ends at CR LF, at LF or at a lone CR; a
+// last line without an end counts. One search finds a line's end and its
+// '>' at once.
 template <typename Line>
 void ForEachLine(std::string_view bytes, Line&& line)
 {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        const char* stop = lf ? lf : end;
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
-        if (cr) {
-            line(std::string_view(p, static_cast<std::size_t>(cr - p)));
-            p = cr + 1 == lf ? lf + 1 : cr + 1;
-        } else {
-            line(std::string_view(p, static_cast<std::size_t>(stop - p)));
-            p = lf ? lf + 1 : end;
-        }
+    constexpr auto npos = std::string_view::npos;
+    for (std::size_t from = 0; from < bytes.size();) {
+        std::size_t end = FindAnyOf3(bytes, '\r', '\n', '>', from);
+        const bool interval = end != npos && bytes[end] == '>';
+        if (interval)
+            end = FindAnyOf3(bytes, '\r', '\n', '\n', end + 1);
+        if (end == npos)
+            end = bytes.size();
+        line(bytes.substr(from, end - from), interval);
+        from = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
     }
 }
 
-bool IsInterval(std::string_view line) { return std::memchr(line.data(), '>', line.size()) != nullptr; }
-
 // Rows written into a text whose room grows ahead of them, so a row costs
-// one check for room and a few copies.
+// one check for room and a few copies. The text is cut to the rows written
+// when the writer goes.
 class RowText {
 public:
-    RowText(ExportFormat format, std::string& out) : csv_(format == ExportFormat::Csv), out_(out) {}
+    RowText(ExportFormat format, std::string& out) : csv_(format == ExportFormat::Csv), out_(out), used_(out.size()) {}
+    ~RowText() { out_.resize(used_); }
+    RowText(const RowText&) = delete;
+    RowText& operator=(const RowText&) = delete;
 
     template <std::size_t N>
     void Row(const std::string_view (&fields)[N])
@@ -82,19 +84,16 @@ public:
             at = Put(fields[i], at);
         }
         *at++ = '\n';
-        out_.resize(static_cast<std::size_t>(at - out_.data()));
+        used_ = static_cast<std::size_t>(at - out_.data());
     }
 
 private:
-    // Room for `length` more bytes after the text; the text's size is set
-    // back once the row is written.
+    // Room for `length` more bytes after the rows written.
     char* Room(std::size_t length)
     {
-        const std::size_t used = out_.size();
-        if (out_.capacity() - used < length)
-            out_.reserve(std::max(out_.capacity() * 2, used + length));
-        out_.resize(used + length);
-        return out_.data() + used;
+        if (out_.size() - used_ < length)
+            out_.resize(std::max({out_.capacity(), out_.size() * 2, used_ + length}));
+        return out_.data() + used_;
     }
 
     char* Put(std::string_view field, char* at) const
@@ -120,6 +119,7 @@ private:
 
     bool csv_;
     std::string& out_;
+    std::size_t used_;  // bytes of rows in out_; the rest is room
 };
 
 // The records of one piece of whole lines, as table rows; false when an
@@ -130,8 +130,8 @@ bool CutRecords(std::string_view piece, const AsciiReportCut& cut, std::string& 
         return false;
     bool fits = true;
     RowText row(cut.format, out);
-    ForEachLine(piece, [&](std::string_view line) {
-        if (!IsInterval(line))
+    ForEachLine(piece, [&](std::string_view line, bool interval) {
+        if (!interval)
             return;
         if (line.size() > cut.longestIntervalLine) {
             fits = false;
@@ -318,8 +318,8 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
         if (!IsPlainAscii(pieces[i]))
             return false;
         bool pieceFits = true;
-        ForEachLine(pieces[i], [&](std::string_view line) {
-            if (!IsInterval(line) || !pieceFits)
+        ForEachLine(pieces[i], [&](std::string_view line, bool interval) {
+            if (!interval || !pieceFits)
                 return;
             if (line.size() > cut_.longestIntervalLine) {
                 pieceFits = false;
