@@ -176,36 +176,51 @@ double ParseLeadingNumberOf(std::basic_string_view<Char> text)
 // Most numbers in a report are short plain decimals such as 16.0 or
 // -1000.250: read at once, as the general reader reads them, when nothing
 // that reader would skip or continue with (a blank, an exponent) follows.
+// Up to 15 digits the mantissa and the power of ten are exact doubles;
+// longer numbers are the general reader's.
+struct PlainDecimal {
+    std::int64_t mantissa = 0;  // every digit, the point left out
+    std::size_t fraction = 0;   // digits after the point
+    bool negative = false;
+};
+
 template <typename Char>
-std::optional<double> PlainNumber(std::basic_string_view<Char> text)
+std::optional<PlainDecimal> ReadPlainDecimal(std::basic_string_view<Char> text)
 {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-                                              1e12, 1e13, 1e14, 1e15};
+    PlainDecimal number;
     std::size_t i = 0;
-    const bool negative = i < text.size() && text[i] == Char('-');
+    number.negative = i < text.size() && text[i] == Char('-');
     if (i < text.size() && (text[i] == Char('-') || text[i] == Char('+')))
         ++i;
-    // Up to 15 digits the mantissa and the power of ten are exact doubles;
-    // longer numbers are the general reader's.
-    std::int64_t mantissa = 0;
-    std::size_t digits = 0, fraction = 0;
+    std::size_t digits = 0;
     const auto digit = [&] {
-        mantissa = mantissa * 10 + (text[i++] - Char('0'));
+        number.mantissa = number.mantissa * 10 + (text[i++] - Char('0'));
         return ++digits <= 15;
     };
     while (i < text.size() && IsDigit(text[i]))
         if (!digit())
             return std::nullopt;
     if (i < text.size() && text[i] == Char('.'))
-        for (++i; i < text.size() && IsDigit(text[i]); ++fraction)
+        for (++i; i < text.size() && IsDigit(text[i]); ++number.fraction)
             if (!digit())
                 return std::nullopt;
     if (digits == 0)
         return std::nullopt;
     if (i < text.size() && (IsSkippedInNumber(text[i]) || text[i] == Char('e') || text[i] == Char('E')))
         return std::nullopt;
-    const double value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
-    return negative ? -value : value;
+    return number;
+}
+
+template <typename Char>
+std::optional<double> PlainNumber(std::basic_string_view<Char> text)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15};
+    const auto number = ReadPlainDecimal(text);
+    if (!number)
+        return std::nullopt;
+    const double value = static_cast<double>(number->mantissa) / kPowersOfTen[number->fraction];
+    return number->negative ? -value : value;
 }
 
 template <typename Char>
@@ -221,6 +236,15 @@ double ParseLeadingNumberFast(std::basic_string_view<Char> text)
 double ParseLeadingNumber(TextView text) { return ParseLeadingNumberFast(text); }
 double ParseLeadingNumber(std::string_view text) { return ParseLeadingNumberFast(text); }
 double ParseLeadingNumberGeneral(TextView text) { return ParseLeadingNumberOf(text); }
+
+std::optional<std::int64_t> PlainTenths(std::string_view text)
+{
+    const auto number = ReadPlainDecimal(text);
+    if (!number || number->fraction > 1)
+        return std::nullopt;
+    const std::int64_t tenths = number->fraction == 1 ? number->mantissa : number->mantissa * 10;
+    return number->negative ? -tenths : tenths;
+}
 
 namespace {
 
@@ -316,34 +340,16 @@ std::string TenthsOf15Digits(double magnitude)
 
 namespace {
 
+// The digits of a count of tenths, written as the "#.0" pattern does.
 template <typename String>
-void WriteOneDecimal(double value, String& out)
+void WriteTenthsDigits(std::string_view tenths, bool negative, String& out)
 {
-    if (!std::isfinite(value))
-        throw ConversionError("value is not a finite number");
-    // A half is judged on the value as written with 15 significant digits,
-    // which is what the user sees: 0.1 + 0.25 gives .4. Away from a half the
-    // binary value rounds the same way, and far more cheaply.
-    char buffer[24];
-    std::string slow;
-    std::string_view tenths;
-    const double scaled = std::fabs(value) * 10.0;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    if (scaled < 1e14 && std::fabs(fraction - 0.5) > std::max(scaled * 1e-13, 1e-12)) {
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer,
-                                       static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0)).ptr;
-        tenths = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
-    } else {
-        slow = TenthsOf15Digits(std::fabs(value));
-        tenths = slow;
-    }
     // A negative value that rounds to zero is written without its sign; a
     // zero integer part is not written at all.
     const std::size_t firstNonZero = tenths.find_first_not_of('0');
     const std::size_t integerDigits = tenths.size() - 1;
     const std::size_t firstSignificant = std::min(firstNonZero, integerDigits);
-    const bool sign = value < 0 && firstNonZero != std::string_view::npos;
+    const bool sign = negative && firstNonZero != std::string_view::npos;
     out.resize((sign ? 1 : 0) + integerDigits - firstSignificant + 2);
     auto at = out.begin();
     if (sign)
@@ -354,11 +360,43 @@ void WriteOneDecimal(double value, String& out)
     *at = static_cast<typename String::value_type>(tenths.back());
 }
 
+template <typename String>
+void WriteTenths(std::uint64_t magnitude, bool negative, String& out)
+{
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr;
+    WriteTenthsDigits(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), negative, out);
+}
+
+template <typename String>
+void WriteOneDecimal(double value, String& out)
+{
+    if (!std::isfinite(value))
+        throw ConversionError("value is not a finite number");
+    // A half is judged on the value as written with 15 significant digits,
+    // which is what the user sees: 0.1 + 0.25 gives .4. Away from a half the
+    // binary value rounds the same way, and far more cheaply.
+    const double scaled = std::fabs(value) * 10.0;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (scaled < 1e14 && std::fabs(fraction - 0.5) > std::max(scaled * 1e-13, 1e-12))
+        WriteTenths(static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0), value < 0, out);
+    else
+        WriteTenthsDigits(TenthsOf15Digits(std::fabs(value)), value < 0, out);
+}
+
 }  // namespace
 
 void FormatOneDecimalTo(double value, Text& out) { WriteOneDecimal(value, out); }
 
 void FormatOneDecimalTo(double value, std::string& out) { WriteOneDecimal(value, out); }
+
+void FormatTenthsTo(std::int64_t tenths, std::string& out)
+{
+    const auto magnitude = tenths < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(tenths)
+                                      : static_cast<std::uint64_t>(tenths);
+    WriteTenths(magnitude, tenths < 0, out);
+}
 
 std::string FormatOneDecimalBytes(double value)
 {

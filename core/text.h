@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ double ParseLeadingNumber(std::string_view text);
 // The reader without its shortcut for plain short decimals, for checking
 // that the two agree.
 double ParseLeadingNumberGeneral(TextView text);
+// The number in tenths when the text starts with a plain decimal of at
+// most one decimal and 15 digits (an optional sign, digits, a point) that
+// ParseLeadingNumber reads as that many tenths divided by ten; nothing
+// otherwise.
+std::optional<std::int64_t> PlainTenths(std::string_view text);
 
 // True when the whole text is one plain decimal number: an optional sign,
 // digits with an optional decimal point (a digit on at least one side of
@@ -69,6 +75,9 @@ std::string FormatOneDecimalBytes(double value);
 // formats one value per row.
 void FormatOneDecimalTo(double value, Text& out);
 void FormatOneDecimalTo(double value, std::string& out);
+// The "#.0" text of a count of tenths: FormatOneDecimal(tenths / 10.0)
+// for any count below 10^14 in size.
+void FormatTenthsTo(std::int64_t tenths, std::string& out);
 
 #if defined(__GNUC__)
 namespace block_search {

@@ -303,17 +303,19 @@ void AsciiReportCutter::CutBlock(std::string_view block)
         forThisPath_ = false;
 }
 
+struct AsciiReportCutter::VolumeRecord {
+    std::string_view depth;
+    std::optional<double> cut;  // nothing when it does not fit a double
+    std::optional<std::int64_t> cutTenths;  // when the cut volume is a plain number of tenths
+};
+
 void AsciiReportCutter::CutVolumes(std::string_view block)
 {
-    // The lines are cut and their cut volumes read on the threads; the
-    // running total, carried as the one-decimal text of each row, is then
-    // taken in the order of the records.
-    struct Record {
-        std::string_view depth;
-        std::optional<double> cut;  // nothing when it does not fit a double
-    };
+    // The lines are cut and their cut volumes read on the threads; then the
+    // running total, carried as the one-decimal text of each row, is taken
+    // in the order of the records.
     const std::vector<std::string_view> pieces = PiecesFor(block, cut_.threads);
-    std::vector<std::vector<Record>> records(pieces.size());
+    VolumePieces records(pieces.size());
     const bool fits = CutPiecesAtOnce(pieces.size(), [&](std::size_t i) {
         if (!IsPlainAscii(pieces[i]))
             return false;
@@ -326,9 +328,10 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
                 return;
             }
             const LineFields<char> f = CutReportLine(line, cut_.end1, cut_.end2);
-            Record& record = records[i].emplace_back(Record{f.initialDepth, std::nullopt});
+            VolumeRecord& record = records[i].emplace_back(VolumeRecord{f.initialDepth, std::nullopt, std::nullopt});
             try {
                 record.cut = ParseLeadingNumber(f.cutVolume);
+                record.cutTenths = PlainTenths(f.cutVolume);
             } catch (const ConversionError&) {
             }
         });
@@ -339,10 +342,70 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
         return;
     }
 
+    // As far as the total can be added up in tenths, the rows' texts are
+    // written on the threads; from a record where it cannot, row by row.
+    const bool startsReport = records_ == 0;
+    const auto [piece, record] = TotalInTenths(records);
+    const std::size_t first = texts_.size();
+    texts_.resize(first + totals_.size());
+    CutPiecesAtOnce(totals_.size(), [&](std::size_t i) {
+        RowText row(cut_.format, texts_[first + i]);
+        std::string volume;
+        for (std::size_t r = 0; r < totals_[i].size(); ++r) {
+            if (startsReport && i == 0 && r == 0)
+                volume = "0.0";
+            else
+                FormatTenthsTo(totals_[i][r], volume);
+            row.Row({records[i][r].depth, std::string_view(volume)});
+        }
+        return true;
+    });
+    const bool totalledInTenths = std::any_of(totals_.begin(), totals_.end(), [](const auto& t) { return !t.empty(); });
+    if (totalledInTenths && records_ > 1)
+        FormatTenthsTo(*volumeTenths_, volume_);
+    TotalRowByRow(records, piece, record);
+}
+
+// The total in tenths is exactly what adding the texts' values gives as
+// long as every count stays below 10^12 tenths: the values then carry
+// errors far below a twentieth, so no sum comes near a half and each
+// rounds to the sum of the counts. Gives where that ends: the piece and
+// record, or the end of the records.
+std::pair<std::size_t, std::size_t> AsciiReportCutter::TotalInTenths(const VolumePieces& records)
+{
+    constexpr std::int64_t kMostTenths = 1'000'000'000'000;
+    const auto small = [](std::int64_t tenths) { return tenths > -kMostTenths && tenths < kMostTenths; };
+    totals_.assign(records.size(), {});
+    for (std::size_t p = 0; p < records.size(); ++p) {
+        totals_[p].reserve(records[p].size());
+        for (std::size_t r = 0; r < records[p].size(); ++r) {
+            if (records_ > 0) {
+                if (!volumeTenths_ || !previousCutTenths_ || !small(*volumeTenths_) || !small(*previousCutTenths_)
+                    || !small(*volumeTenths_ + *previousCutTenths_)) {
+                    totals_.resize(p + 1);
+                    return {p, r};
+                }
+                *volumeTenths_ += *previousCutTenths_;
+            }
+            ++records_;
+            totals_[p].push_back(*volumeTenths_);
+            previousCut_ = records[p][r].cut;
+            previousCutTenths_ = records[p][r].cutTenths;
+        }
+    }
+    return {records.size(), 0};
+}
+
+// The running total from record `record` of piece `piece` on, each row's
+// text read back and the next cut volume added to it.
+void AsciiReportCutter::TotalRowByRow(const VolumePieces& records, std::size_t piece, std::size_t record)
+{
+    if (piece >= records.size())
+        return;
     std::string& out = texts_.emplace_back();
     RowText row(cut_.format, out);
-    for (const std::vector<Record>& piece : records) {
-        for (const Record& record : piece) {
+    for (std::size_t p = piece; p < records.size(); ++p) {
+        for (std::size_t r = p == piece ? record : 0; r < records[p].size(); ++r) {
             if (overflowed_)
                 return;
             if (++records_ > 1) {
@@ -355,8 +418,10 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
                     return;
                 }
             }
-            row.Row({record.depth, std::string_view(volume_)});
-            previousCut_ = record.cut;
+            row.Row({records[p][r].depth, std::string_view(volume_)});
+            volumeTenths_ = PlainTenths(volume_);
+            previousCut_ = records[p][r].cut;
+            previousCutTenths_ = records[p][r].cutTenths;
         }
     }
 }

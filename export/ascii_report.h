@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "export_table.h"
@@ -51,15 +52,24 @@ private:
     void GiveUp();
     void CutBlock(std::string_view block);
     void CutVolumes(std::string_view block);
+    struct VolumeRecord;
+    using VolumePieces = std::vector<std::vector<VolumeRecord>>;
+    std::pair<std::size_t, std::size_t> TotalInTenths(const VolumePieces& records);
+    void TotalRowByRow(const VolumePieces& records, std::size_t piece, std::size_t record);
 
     AsciiReportCut cut_;
     bool forThisPath_ = true;
     std::string pending_;       // bytes after the last line end seen
     bool skippingLine_ = false;  // inside a line too long to keep that holds no '>' so far
     std::vector<std::string> texts_;
+    // The running total: the text of the last row, that text in tenths when
+    // it can be carried so, and the cut volume of the last record.
     std::size_t records_ = 0;
     std::string volume_ = "0.0";
+    std::optional<std::int64_t> volumeTenths_ = 0;
     std::optional<double> previousCut_ = 0.0;  // nothing when it did not fit a double
+    std::optional<std::int64_t> previousCutTenths_;
+    std::vector<std::vector<std::int64_t>> totals_;  // per piece of the block, in tenths
     bool overflowed_ = false;
 };
 

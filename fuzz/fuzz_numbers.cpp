@@ -2,9 +2,11 @@
 // The number reader and the one-decimal format: any text reads as a number
 // or fails with a conversion error, the reader's shortcut for plain
 // decimals and its byte form read exactly what the general reader reads,
-// and a formatted value read back gives the same text again.
+// a formatted value read back gives the same text again, and numbers read
+// and written as tenths agree with both.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -36,6 +38,8 @@ void CheckRoundTrip(double value)
     }
 }
 
+void CheckTenths(const std::string& text, std::optional<double> value);
+
 // The same result, or the same failure, from every way of reading.
 void CheckReadersAgree(const Text& text)
 {
@@ -57,6 +61,22 @@ void CheckReadersAgree(const Text& text)
         }
         FUZZ_CHECK(bytes.has_value() == fast.has_value());
         FUZZ_CHECK(!bytes || std::memcmp(&*bytes, &*fast, sizeof(double)) == 0);
+        CheckTenths(std::string(text.begin(), text.end()), fast);
+    }
+}
+
+// A text read as tenths reads as those tenths over ten, and tenths are
+// written as their value over ten is.
+void CheckTenths(const std::string& text, std::optional<double> value)
+{
+    const std::optional<std::int64_t> tenths = PlainTenths(text);
+    if (!tenths)
+        return;
+    FUZZ_CHECK(value && *value == static_cast<double>(*tenths) / 10.0);
+    if (*tenths > -100'000'000'000'000 && *tenths < 100'000'000'000'000) {
+        std::string written;
+        FormatTenthsTo(*tenths, written);
+        FUZZ_CHECK(written == FormatOneDecimalBytes(static_cast<double>(*tenths) / 10.0));
     }
 }
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "text.h"
 
@@ -170,4 +173,37 @@ TEST(NumberWriting, FormattedValuesReadBackUnchanged)
 {
     for (const double v : {0.0, 0.5, 0.8, 12.3, -4.5, 1e6 + 0.1})
         EXPECT_EQ(FormatOneDecimal(ParseLeadingNumber(FormatOneDecimal(v))), FormatOneDecimal(v)) << v;
+}
+
+// A running total may be carried in tenths only where that gives exactly
+// what reading and writing the one-decimal texts gives.
+TEST(NumberWriting, TenthsReadAndWrittenAsTheTextsAre)
+{
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> tenths;
+    } cases[] = {
+        {"12.3", 123},  {"12", 120},      {"-0.5", -5}, {"+7.", 70},  {".5", 5},  {"0.0", 0},
+        {"12.3x", 123},  // read as far as the number goes, like ParseLeadingNumber
+        {"1.25", std::nullopt},  {"abc", std::nullopt}, {"1e3", std::nullopt},
+        {"12.3 4", std::nullopt},  // the reader would skip the blank and go on
+        {"", std::nullopt},         {"-", std::nullopt},  {"1234567890123456", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlainTenths(c.text), c.tenths) << c.text;
+        if (c.tenths)
+            EXPECT_EQ(ParseLeadingNumber(std::string_view(c.text)), static_cast<double>(*c.tenths) / 10.0) << c.text;
+    }
+
+    std::string text;
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        // Counts of every size from one digit to 14.
+        const auto magnitude = static_cast<std::int64_t>((state >> 11) % std::uint64_t(1e14)) >> ((state >> 5) % 44);
+        const std::int64_t tenths = state & 1 ? -magnitude : magnitude;
+        FormatTenthsTo(tenths, text);
+        ASSERT_EQ(text, FormatOneDecimalBytes(static_cast<double>(tenths) / 10.0)) << tenths;
+        ASSERT_EQ(PlainTenths(text), tenths) << text;
+    }
 }

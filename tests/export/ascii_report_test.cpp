@@ -3,6 +3,9 @@
 // the report to it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "general_path.h"
 #include "report_reader.h"
 
@@ -67,6 +70,62 @@ TEST(AsciiReport, GivesTheGeneralPathsTable)
                     EXPECT_EQ(result, AsciiReportResult::Written) << c.fault;
                     EXPECT_EQ(text, *general) << c.fault << (volume ? " (volumes)" : "");
                 }
+            }
+        }
+    }
+}
+
+// A report whose interval lines have these cut volumes, at columns 11 to 30.
+std::string VolumeReport(const std::vector<std::string>& cuts)
+{
+    std::string report = "HEADER\r\n";
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        std::string line = std::to_string(i) + " > " + std::to_string(i + 1);
+        line.resize(10, ' ');
+        line += cuts[i];
+        report += line + "\r\n";
+    }
+    return report;
+}
+
+// The running total is added up in tenths where that is exact and row by
+// row elsewhere; both must give the general path's table wherever the
+// report switches between them.
+TEST(AsciiReport, VolumeTotalsMatchTheGeneralPath)
+{
+    const std::vector<std::string> repeated(5000, "1.5");
+    std::vector<std::string> halvesInside = repeated;
+    halvesInside[2500] = "0.05";  // a cut with two decimals, then plain ones again
+    halvesInside[2501] = "0.25";
+    std::vector<std::string> endsOdd = repeated;
+    endsOdd.back() = "1.25";
+    const struct {
+        const char* fault;
+        std::vector<std::string> cuts;
+    } cases[] = {
+        {"plain tenths", repeated},
+        {"two decimals in the middle", halvesInside},
+        {"two decimals at the end", endsOdd},
+        {"sums around zero", {"-0.1", "0.1", "-0.1", "-0.4", "0.5", "0.0", "-7", "+7."}},
+        {"totals beyond a trillion tenths and back",
+         {"99999999999.9", "99999999999.9", "1.5", "-99999999999.9", "-99999999999.9", "2.5", "1.1"}},
+        {"cuts that are no plain tenths", {"1e3", "", "abc", "12.3x", "4 5", "1.", ".5", "2"}},
+        {"many digits", {"123456789012345.6", "0.1", "1234567890123456789", "0.1"}},
+        {"a cut too large for a double", {"1.5", "1e400", "2"}},
+        {"the total no longer finite", {"1e308", "1e308", "1e308", "1"}},
+    };
+    for (const auto& c : cases) {
+        const std::string report = VolumeReport(c.cuts);
+        const auto general = GeneralPathTable(report, Cut(10, 30, ExportFormat::Tsv, true));
+        for (const std::size_t chunk : {std::size_t(1) << 20, std::size_t(64), std::size_t(7)}) {
+            for (const unsigned threads : {1u, 4u}) {
+                const auto [result, text] = AsciiPathTable(report, Cut(10, 30, ExportFormat::Tsv, true, threads), chunk);
+                if (!general) {
+                    EXPECT_EQ(result, AsciiReportResult::NoValidData) << c.fault;
+                    continue;
+                }
+                EXPECT_EQ(result, AsciiReportResult::Written) << c.fault;
+                EXPECT_EQ(text, *general) << c.fault << ", pieces of " << chunk;
             }
         }
     }
