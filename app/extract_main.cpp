@@ -339,7 +339,7 @@ static int Run(int argc, char** argv)
         // The whole table is built before anything is written, so a sum
         // that overflows part-way writes nothing.
         std::vector<std::array<Text, 2>> rows;
-        if (BuildVolumeRows(records, [&](TextView depth, TextView volume) {
+        if (BuildVolumeRows(records, [&](TextView depth, TextView volume, double) {
                 rows.push_back({Text(depth), Text(volume)});
             }) != VolumeResult::Success) {
             PrintError(kNoValidDataMessage);

@@ -39,7 +39,7 @@ void BM_BuildVolumeRows(benchmark::State& state)
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
-        BuildVolumeRows(table, [&](TextView depth, TextView volume) {
+        BuildVolumeRows(table, [&](TextView depth, TextView volume, double) {
             benchmark::DoNotOptimize(depth.data());
             benchmark::DoNotOptimize(volume.data());
             ++rows;

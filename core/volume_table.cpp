@@ -11,12 +11,17 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emi
         return VolumeResult::NoValidData;
     try {
         Text volume = u"0.0";
-        emitRow(table[1].InitialDepth, volume);
+        double shown = 0.0;
+        emitRow(table[1].InitialDepth, volume, shown);
         for (std::size_t i = 2; i <= n; ++i) {
-            const double previous = ParseLeadingNumber(readVolume ? readVolume(i - 1) : TextView(volume));
+            // The text read back is nearly always the one just emitted,
+            // whose value is known.
+            const TextView back = readVolume ? readVolume(i - 1) : TextView(volume);
+            const double previous = back == volume ? shown : ParseLeadingNumber(back);
             const double cut = ParseLeadingNumber(table[i - 1].CutVolume);
             FormatOneDecimalTo(previous + cut, volume);
-            emitRow(table[i].InitialDepth, volume);
+            shown = ParseLeadingNumber(volume);
+            emitRow(table[i].InitialDepth, volume, shown);
         }
     } catch (const ConversionError&) {
         return VolumeResult::NoValidData;

@@ -10,7 +10,8 @@
 
 namespace korvane {
 
-using EmitVolumeRow = std::function<void(TextView depth, TextView volume)>;
+// `shown` is the volume text's value, as ParseLeadingNumber reads it.
+using EmitVolumeRow = std::function<void(TextView depth, TextView volume, double shown)>;
 // Reads back the volume text of an emitted row (1-based), where the rows
 // are kept; without one, the text last emitted is used. The text need stay
 // valid only until the next row is emitted.

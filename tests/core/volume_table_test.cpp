@@ -23,7 +23,8 @@ DepthRecords TableWithCuts(const std::vector<Text>& cuts)
 std::pair<VolumeResult, Rows> Build(const DepthRecords& table)
 {
     Rows rows;
-    const auto result = BuildVolumeRows(table, [&](TextView depth, TextView volume) {
+    const auto result = BuildVolumeRows(table, [&](TextView depth, TextView volume, double shown) {
+        EXPECT_EQ(shown, ParseLeadingNumber(volume)) << "the value of the text shown";
         rows.emplace_back(Text(depth), Text(volume));
     });
     return {result, rows};
@@ -82,7 +83,11 @@ TEST(CumulativeVolume, PreviousTotalIsReadWhereTheRowsAreKept)
     std::vector<Text> cells;
     const Text hundred = u"100";
     const auto result = BuildVolumeRows(
-        table, [&](TextView, TextView volume) { cells.emplace_back(volume); },
+        table,
+        [&](TextView, TextView volume, double shown) {
+            EXPECT_EQ(shown, ParseLeadingNumber(volume));
+            cells.emplace_back(volume);
+        },
         [&](std::size_t row) { return row == 1 ? TextView(hundred) : TextView(cells.at(row - 1)); });
     ASSERT_EQ(result, VolumeResult::Success);
     EXPECT_EQ(cells, (std::vector<Text>{u"0.0", u"101.0", u"103.0"}));

@@ -25,7 +25,7 @@ inline std::optional<std::string> GeneralPathTable(std::string_view bytes, const
     ExtractRecords(records, ReadReportBytes(bytes), cut.end1, cut.end2);
     if (cut.volume) {
         std::vector<std::array<Text, 2>> rows;
-        if (BuildVolumeRows(records, [&](TextView depth, TextView volume) {
+        if (BuildVolumeRows(records, [&](TextView depth, TextView volume, double) {
                 rows.push_back({Text(depth), Text(volume)});
             }) != VolumeResult::Success)
             return std::nullopt;

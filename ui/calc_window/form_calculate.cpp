@@ -157,14 +157,15 @@ bool Form_Calculate::RebuildVolumeRows()
     int depthDecimals = 0;
     std::size_t emitted = 0;
     Text row;
-    const auto emitRow = [&](TextView depth, TextView volume) {
+    curve.reserve(depthRecords_.Exists() ? depthRecords_.UpperBound() : 0);
+    const auto emitRow = [&](TextView depth, TextView volume, double shown) {
         if (++emitted == 1) {
             MSFlexGrid1->SetTextMatrix(1, 0, depth);
             MSFlexGrid1->SetTextMatrix(1, 1, volume);
         } else {
             MSFlexGrid1->AddItem(row.assign(depth).append(1, u'\t').append(volume));
         }
-        curve.push_back({ParseLeadingNumber(depth), ParseLeadingNumber(volume)});
+        curve.push_back({ParseLeadingNumber(depth), shown});
         depthDecimals = std::max(depthDecimals, DecimalsOf(depth));
     };
     const auto readVolume = [&](std::size_t r) { return MSFlexGrid1->CellText(static_cast<int>(r), 1); };
