@@ -6,8 +6,14 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvane {
 
@@ -27,21 +33,97 @@ std::basic_string_view<Char> TrimBlanks(std::basic_string_view<Char> text)
     return text.substr(from, to - from);
 }
 
+namespace line_cut {
+
+// Bits from..to-1 of a 64-bit mask, for 0 <= from <= to <= 64.
+inline std::uint64_t Bits(std::size_t from, std::size_t to)
+{
+    const std::uint64_t below = to >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << to) - 1;
+    return from >= 64 ? 0 : below & ~((std::uint64_t(1) << from) - 1);
+}
+
+// Bit i set where byte i of the 64 at `bytes` is a blank.
+inline std::uint64_t BlankBits(const char* bytes)
+{
+    std::uint64_t blanks = 0;
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi8(' ');
+    for (int block = 0; block < 4; ++block) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * block));
+        const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, blank)));
+        blanks |= std::uint64_t(bits) << (16 * block);
+    }
+#else
+    for (std::size_t i = 0; i < 64; ++i)
+        blanks |= std::uint64_t(bytes[i] == ' ') << i;
+#endif
+    return blanks;
+}
+
+// The same for a line of at most 64 bytes; only its own bits can be set.
+// The bytes are read in place when the 64 from its start may be read.
+inline std::uint64_t BlankBits(std::string_view line, const char* readableEnd)
+{
+    if (readableEnd != nullptr && readableEnd - line.data() >= 64)
+        return BlankBits(line.data()) & Bits(0, line.size());
+    char bytes[64] = {};
+    std::memcpy(bytes, line.data(), line.size());
+    return BlankBits(bytes) & Bits(0, line.size());
+}
+
+// Characters from..to-1 of the line trimmed of blanks, given the line's
+// non-blank bits.
+inline std::string_view Trimmed(std::string_view line, std::uint64_t nonBlank, std::size_t from, std::size_t to)
+{
+    const std::uint64_t kept = nonBlank & Bits(from, to);
+    if (kept == 0)
+        return line.substr(from, 0);
+    const auto first = static_cast<std::size_t>(std::countr_zero(kept));
+    const auto last = static_cast<std::size_t>(63 - std::countl_zero(kept));
+    return line.substr(first, last + 1 - first);
+}
+
+}  // namespace line_cut
+
 // The depth segment runs to `end1` (1-based, inclusive), the cut segment to
 // `end2`, the fill segment is the rest; each is trimmed of blanks. The
 // initial depth is the depth segment's text before its first blank, the end
 // depth the text after its last; a segment without a blank gives neither.
 // The fill segment counts only when the line is longer than `end2`.
-// Needs 0 <= end1 < end2.
+// Needs 0 <= end1 < end2. Bytes of a line may be read up to `readableEnd`
+// (past the line's own end), which saves copying short lines.
 template <typename Char>
-LineFields<Char> CutReportLine(std::basic_string_view<Char> line, std::int16_t end1, std::int16_t end2)
+LineFields<Char> CutReportLine(std::basic_string_view<Char> line, std::int16_t end1, std::int16_t end2,
+                               const Char* readableEnd = nullptr)
 {
-    // Plain loops over the few characters of each segment: a report has a
-    // million lines, and library searches cost a call each.
     const Char blank(' ');
     const std::size_t size = line.size();
     const auto e1 = std::min(static_cast<std::size_t>(end1), size), e2 = static_cast<std::size_t>(end2);
     LineFields<Char> fields;
+    if constexpr (sizeof(Char) == 1) {
+        // A line of bytes that fits a 64-bit mask is cut on the mask of its
+        // blanks, without a loop over its characters.
+        if (size <= 64) {
+            const std::uint64_t blanks = line_cut::BlankBits(line, readableEnd);
+            const std::uint64_t nonBlank = ~blanks & line_cut::Bits(0, size);
+            const std::basic_string_view<Char> depth = line_cut::Trimmed(line, nonBlank, 0, e1);
+            const std::size_t from = static_cast<std::size_t>(depth.data() - line.data());
+            const std::uint64_t inside = blanks & line_cut::Bits(from, from + depth.size());
+            if (inside != 0) {
+                const auto first = static_cast<std::size_t>(std::countr_zero(inside));
+                const auto last = static_cast<std::size_t>(63 - std::countl_zero(inside));
+                fields.initialDepth = line.substr(from, first - from);
+                fields.endDepth = line.substr(last + 1, from + depth.size() - last - 1);
+            }
+            if (e1 < size)
+                fields.cutVolume = line_cut::Trimmed(line, nonBlank, e1, std::min(e2, size));
+            if (size > e2)
+                fields.fillVolume = line_cut::Trimmed(line, nonBlank, e2, size);
+            return fields;
+        }
+    }
+    // Plain loops over the few characters of each segment: a report has a
+    // million lines, and library searches cost a call each.
     std::size_t from = 0, to = e1;
     while (from < to && line[from] == blank)
         ++from;

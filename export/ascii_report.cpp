@@ -137,7 +137,7 @@ bool CutRecords(std::string_view piece, const AsciiReportCut& cut, std::string& 
             fits = false;
             return;
         }
-        const LineFields<char> f = CutReportLine(line, cut.end1, cut.end2);
+        const LineFields<char> f = CutReportLine(line, cut.end1, cut.end2, piece.data() + piece.size());
         row.Row({f.initialDepth, f.endDepth, f.cutVolume, f.fillVolume});
     });
     return fits;
@@ -327,7 +327,7 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
                 pieceFits = false;
                 return;
             }
-            const LineFields<char> f = CutReportLine(line, cut_.end1, cut_.end2);
+            const LineFields<char> f = CutReportLine(line, cut_.end1, cut_.end2, pieces[i].data() + pieces[i].size());
             VolumeRecord& record = records[i].emplace_back(VolumeRecord{f.initialDepth, std::nullopt, std::nullopt});
             try {
                 record.cut = ParseLeadingNumber(f.cutVolume);

@@ -52,6 +52,12 @@ TEST(AsciiReport, GivesTheGeneralPathsTable)
         {"tabs and blanks inside fields", "1\t> 2  3 3  4\t4\r\n", 5, 9},
         {"CR LF split across chunks", std::string(3, ' ') + "1 > 2 3\r\n4 > 5 6\r\n", 5, 7},
         {"a line of the longest length kept", "1 >" + std::string(kMaxIntervalLineLength - 3, '9') + "\r\n", 2, 30},
+        // Lines up to 64 bytes are cut on a mask of their blanks, longer ones
+        // character by character.
+        {"lines of 63, 64 and 65 bytes with blanks at their ends",
+         std::string(10, ' ') + "1 > 2" + std::string(47, ' ') + "9\r\n" + std::string(9, ' ') + "1 > 2"
+             + std::string(49, ' ') + "9\r\n" + std::string(8, ' ') + "1 > 2 " + std::string(49, ' ') + "99 \r\n",
+         30, 62},
         {"a very long line without '>' is dropped", std::string(20 << 20, 'x') + "\r\n1 > 2  3  4\r\n", 5, 9},
     };
     for (const auto& c : cases) {
