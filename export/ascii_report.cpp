@@ -88,11 +88,18 @@ public:
     }
 
 private:
-    // Room for `length` more bytes after the rows written.
+    // Room for `length` more bytes after the rows written. The text grows
+    // a step at a time within the room reserved for it, so memory reserved
+    // and never written is never touched.
     char* Room(std::size_t length)
     {
-        if (out_.size() - used_ < length)
-            out_.resize(std::max({out_.capacity(), out_.size() * 2, used_ + length}));
+        if (out_.size() - used_ < length) {
+            constexpr std::size_t kStep = 64 << 10;
+            std::size_t size = used_ + std::max(length, kStep);
+            if (size > out_.capacity())
+                size = std::max(size, out_.capacity() * 2);
+            out_.resize(size);
+        }
         return out_.data() + used_;
     }
 
