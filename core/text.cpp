@@ -237,13 +237,33 @@ double ParseLeadingNumber(TextView text) { return ParseLeadingNumberFast(text); 
 double ParseLeadingNumber(std::string_view text) { return ParseLeadingNumberFast(text); }
 double ParseLeadingNumberGeneral(TextView text) { return ParseLeadingNumberOf(text); }
 
-std::optional<std::int64_t> PlainTenths(std::string_view text)
+namespace {
+
+template <typename Char>
+std::optional<std::int64_t> PlainTenthsOf(std::basic_string_view<Char> text)
 {
     const auto number = ReadPlainDecimal(text);
     if (!number || number->fraction > 1)
         return std::nullopt;
     const std::int64_t tenths = number->fraction == 1 ? number->mantissa : number->mantissa * 10;
     return number->negative ? -tenths : tenths;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> PlainTenths(std::string_view text) { return PlainTenthsOf(text); }
+std::optional<std::int64_t> PlainTenths(TextView text) { return PlainTenthsOf(text); }
+
+std::optional<std::int64_t> AddTenths(std::int64_t total, std::int64_t cut)
+{
+    // Below 10^12 tenths the values carry errors far below a twentieth, so
+    // no sum of them comes near a half and each rounds to the sum of the
+    // counts.
+    constexpr std::int64_t kMostTenths = 1'000'000'000'000;
+    const auto small = [](std::int64_t tenths) { return tenths > -kMostTenths && tenths < kMostTenths; };
+    if (!small(total) || !small(cut) || !small(total + cut))
+        return std::nullopt;
+    return total + cut;
 }
 
 namespace {
@@ -391,12 +411,20 @@ void FormatOneDecimalTo(double value, Text& out) { WriteOneDecimal(value, out); 
 
 void FormatOneDecimalTo(double value, std::string& out) { WriteOneDecimal(value, out); }
 
-void FormatTenthsTo(std::int64_t tenths, std::string& out)
+namespace {
+
+template <typename String>
+void WriteSignedTenths(std::int64_t tenths, String& out)
 {
     const auto magnitude = tenths < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(tenths)
                                       : static_cast<std::uint64_t>(tenths);
     WriteTenths(magnitude, tenths < 0, out);
 }
+
+}  // namespace
+
+void FormatTenthsTo(std::int64_t tenths, std::string& out) { WriteSignedTenths(tenths, out); }
+void FormatTenthsTo(std::int64_t tenths, Text& out) { WriteSignedTenths(tenths, out); }
 
 std::string FormatOneDecimalBytes(double value)
 {

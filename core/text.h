@@ -54,6 +54,11 @@ double ParseLeadingNumberGeneral(TextView text);
 // ParseLeadingNumber reads as that many tenths divided by ten; nothing
 // otherwise.
 std::optional<std::int64_t> PlainTenths(std::string_view text);
+std::optional<std::int64_t> PlainTenths(TextView text);
+// A running total of one-decimal texts in tenths: `total` plus `cut` when
+// that is exactly what writing the total's value plus the cut's value with
+// one decimal gives, as it is for counts below 10^12; nothing otherwise.
+std::optional<std::int64_t> AddTenths(std::int64_t total, std::int64_t cut);
 
 // True when the whole text is one plain decimal number: an optional sign,
 // digits with an optional decimal point (a digit on at least one side of
@@ -78,6 +83,7 @@ void FormatOneDecimalTo(double value, std::string& out);
 // The "#.0" text of a count of tenths: FormatOneDecimal(tenths / 10.0)
 // for any count below 10^14 in size.
 void FormatTenthsTo(std::int64_t tenths, std::string& out);
+void FormatTenthsTo(std::int64_t tenths, Text& out);
 
 #if defined(__GNUC__)
 namespace block_search {

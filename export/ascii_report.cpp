@@ -373,26 +373,23 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
     TotalRowByRow(records, piece, record);
 }
 
-// The total in tenths is exactly what adding the texts' values gives as
-// long as every count stays below 10^12 tenths: the values then carry
-// errors far below a twentieth, so no sum comes near a half and each
-// rounds to the sum of the counts. Gives where that ends: the piece and
-// record, or the end of the records.
+// The total added up in tenths as far as AddTenths allows. Gives where
+// that ends: the piece and record, or the end of the records.
 std::pair<std::size_t, std::size_t> AsciiReportCutter::TotalInTenths(const VolumePieces& records)
 {
-    constexpr std::int64_t kMostTenths = 1'000'000'000'000;
-    const auto small = [](std::int64_t tenths) { return tenths > -kMostTenths && tenths < kMostTenths; };
     totals_.assign(records.size(), {});
     for (std::size_t p = 0; p < records.size(); ++p) {
         totals_[p].reserve(records[p].size());
         for (std::size_t r = 0; r < records[p].size(); ++r) {
             if (records_ > 0) {
-                if (!volumeTenths_ || !previousCutTenths_ || !small(*volumeTenths_) || !small(*previousCutTenths_)
-                    || !small(*volumeTenths_ + *previousCutTenths_)) {
+                const auto total = volumeTenths_ && previousCutTenths_
+                                       ? AddTenths(*volumeTenths_, *previousCutTenths_)
+                                       : std::nullopt;
+                if (!total) {
                     totals_.resize(p + 1);
                     return {p, r};
                 }
-                *volumeTenths_ += *previousCutTenths_;
+                volumeTenths_ = total;
             }
             ++records_;
             totals_[p].push_back(*volumeTenths_);

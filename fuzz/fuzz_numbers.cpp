@@ -40,6 +40,20 @@ void CheckRoundTrip(double value)
 
 void CheckTenths(const std::string& text, std::optional<double> value);
 
+// A sum taken in tenths is the sum of the texts' values written again.
+void CheckAddedTenths(std::int64_t total, std::int64_t cut)
+{
+    const auto sum = AddTenths(total, cut);
+    if (!sum)
+        return;
+    std::string totalText, cutText, sumText;
+    FormatTenthsTo(total, totalText);
+    FormatTenthsTo(cut, cutText);
+    FormatTenthsTo(*sum, sumText);
+    FUZZ_CHECK(sumText == FormatOneDecimalBytes(ParseLeadingNumber(std::string_view(totalText))
+                                                + ParseLeadingNumber(std::string_view(cutText))));
+}
+
 // The same result, or the same failure, from every way of reading.
 void CheckReadersAgree(const Text& text)
 {
@@ -95,6 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         double value;
         std::memcpy(&value, data, sizeof value);
         CheckRoundTrip(value);
+    }
+    if (size >= 2 * sizeof(std::int64_t)) {
+        std::int64_t counts[2];
+        std::memcpy(counts, data, sizeof counts);
+        CheckAddedTenths(counts[0] % 2'000'000'000'000, counts[1] % 2'000'000'000'000);
     }
     return 0;
 }

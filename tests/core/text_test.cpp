@@ -207,3 +207,34 @@ TEST(NumberWriting, TenthsReadAndWrittenAsTheTextsAre)
         ASSERT_EQ(PlainTenths(text), tenths) << text;
     }
 }
+
+// Adding in tenths gives what reading the total's text, adding the cut's
+// value and writing one decimal gives, wherever AddTenths takes the sum.
+TEST(NumberWriting, TenthsAddAsTheTextsDo)
+{
+    std::string total, cut, sum;
+    std::uint64_t state = 0x2545F4914F6CDD1Dull;
+    const auto next = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const auto magnitude = static_cast<std::int64_t>((state >> 11) % std::uint64_t(2e12)) >> ((state >> 5) % 42);
+        return state & 1 ? -magnitude : magnitude;
+    };
+    int added = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const std::int64_t t = next(), c = next();
+        const auto tenths = AddTenths(t, c);
+        if (!tenths) {
+            EXPECT_TRUE(std::llabs(t) >= 1'000'000'000'000 || std::llabs(c) >= 1'000'000'000'000
+                        || std::llabs(t + c) >= 1'000'000'000'000);
+            continue;
+        }
+        ++added;
+        FormatTenthsTo(t, total);
+        FormatTenthsTo(c, cut);
+        FormatTenthsTo(*tenths, sum);
+        ASSERT_EQ(sum, FormatOneDecimalBytes(ParseLeadingNumber(std::string_view(total))
+                                             + ParseLeadingNumber(std::string_view(cut))))
+            << t << " + " << c;
+    }
+    EXPECT_GT(added, 100000);
+}
