@@ -361,6 +361,8 @@ void FormKorvaneTest::closingWhileAReportOpensEndsTheOpen()
     QCOMPARE(f.forms.Count(), 0);
     QVERIFY2(f.TextEdit()->blockCount() < 300000, "the rest of the report was left out");
     QCOMPARE(f.window->windowTitle(), caption);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(!f.window, "and then deleted");
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(f.dialogs.messages.isEmpty());
 }

@@ -49,6 +49,7 @@ void Form_Korvane::ComOpen_Click()
 void Form_Korvane::OpenReport(const QString& fileName)
 {
     const QScopedValueRollback opening(opening_, true);
+    const DeletionHold hold(*this);  // closing the window meanwhile ends the open
     std::optional<WaitCursor> hourglass(std::in_place);
     std::optional<LongWork> work(std::in_place, this, QStringLiteral("Opening %1").arg(QFileInfo(fileName).fileName()));
 

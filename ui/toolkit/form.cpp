@@ -66,8 +66,18 @@ bool Form::event(QEvent* event)
     return QWidget::event(event);
 }
 
+Form::DeletionHold::~DeletionHold()
+{
+    if (--form_.deletionHolds_ == 0 && form_.deleteOnRelease_)
+        form_.deleteLater();
+}
+
 void Form::closeEvent(QCloseEvent* event)
 {
+    if (deletionHolds_ > 0 && testAttribute(Qt::WA_DeleteOnClose)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        deleteOnRelease_ = true;
+    }
     if (!unloaded_) {
         unloaded_ = true;
         if (!placementKey_.isEmpty())

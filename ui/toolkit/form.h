@@ -46,6 +46,20 @@ public:
     // The form has been closed (it may not be deleted yet).
     bool Closed() const { return unloaded_; }
 
+    // Held while a command of the form lets the event loop run: a form
+    // closed meanwhile is deleted only once the hold ends, not under the
+    // command still working on it.
+    class DeletionHold {
+    public:
+        explicit DeletionHold(Form& form) : form_(form) { ++form_.deletionHolds_; }
+        ~DeletionHold();
+        DeletionHold(const DeletionHold&) = delete;
+        DeletionHold& operator=(const DeletionHold&) = delete;
+
+    private:
+        Form& form_;
+    };
+
     // The client size the form was designed for, in pixels.
     QSize DesignSize() const { return designSize_; }
     // Size and place are kept under `key` when the form closes and taken
@@ -67,6 +81,8 @@ private:
     bool loaded_ = false;
     bool activating_ = false;
     bool unloaded_ = false;
+    int deletionHolds_ = 0;
+    bool deleteOnRelease_ = false;
 };
 
 }  // namespace korvane
