@@ -352,52 +352,58 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
     // As far as the total can be added up in tenths, the rows' texts are
     // written on the threads; from a record where it cannot, row by row.
     const bool startsReport = records_ == 0;
-    const auto [piece, record] = TotalInTenths(records);
+    const TenthsTotals inTenths = TotalInTenths(records);
+    const auto& totals = inTenths.totals;
     const std::size_t first = texts_.size();
-    texts_.resize(first + totals_.size());
-    CutPiecesAtOnce(totals_.size(), [&](std::size_t i) {
+    texts_.resize(first + totals.size());
+    CutPiecesAtOnce(totals.size(), [&](std::size_t i) {
         RowText row(cut_.format, texts_[first + i]);
         std::string volume;
-        for (std::size_t r = 0; r < totals_[i].size(); ++r) {
+        for (std::size_t r = 0; r < totals[i].size(); ++r) {
             if (startsReport && i == 0 && r == 0)
                 volume = "0.0";
             else
-                FormatTenthsTo(totals_[i][r], volume);
+                FormatTenthsTo(totals[i][r], volume);
             row.Row({records[i][r].depth, std::string_view(volume)});
         }
         return true;
     });
-    const bool totalledInTenths = std::any_of(totals_.begin(), totals_.end(), [](const auto& t) { return !t.empty(); });
+    const bool totalledInTenths = std::any_of(totals.begin(), totals.end(), [](const auto& t) { return !t.empty(); });
     if (totalledInTenths && records_ > 1)
         FormatTenthsTo(*volumeTenths_, volume_);
-    TotalRowByRow(records, piece, record);
+    TotalRowByRow(records, inTenths.piece, inTenths.record);
 }
 
-// The total added up in tenths as far as AddTenths allows. Gives where
-// that ends: the piece and record, or the end of the records.
-std::pair<std::size_t, std::size_t> AsciiReportCutter::TotalInTenths(const VolumePieces& records)
+// The total added up in tenths as far as AddTenths allows; where that
+// ended is the end of the records when it never did.
+AsciiReportCutter::TenthsTotals AsciiReportCutter::TotalInTenths(const VolumePieces& records)
 {
-    totals_.assign(records.size(), {});
+    TenthsTotals result;
+    auto& totals = result.totals;
+    totals.resize(records.size());
     for (std::size_t p = 0; p < records.size(); ++p) {
-        totals_[p].reserve(records[p].size());
+        totals[p].reserve(records[p].size());
         for (std::size_t r = 0; r < records[p].size(); ++r) {
             if (records_ > 0) {
                 const auto total = volumeTenths_ && previousCutTenths_
                                        ? AddTenths(*volumeTenths_, *previousCutTenths_)
                                        : std::nullopt;
                 if (!total) {
-                    totals_.resize(p + 1);
-                    return {p, r};
+                    totals.resize(p + 1);
+                    result.piece = p;
+                    result.record = r;
+                    return result;
                 }
                 volumeTenths_ = total;
             }
             ++records_;
-            totals_[p].push_back(*volumeTenths_);
+            totals[p].push_back(*volumeTenths_);
             previousCut_ = records[p][r].cut;
             previousCutTenths_ = records[p][r].cutTenths;
         }
     }
-    return {records.size(), 0};
+    result.piece = records.size();
+    return result;
 }
 
 // The running total from record `record` of piece `piece` on, each row's

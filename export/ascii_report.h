@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "export_table.h"
@@ -54,7 +53,13 @@ private:
     void CutVolumes(std::string_view block);
     struct VolumeRecord;
     using VolumePieces = std::vector<std::vector<VolumeRecord>>;
-    std::pair<std::size_t, std::size_t> TotalInTenths(const VolumePieces& records);
+    // The totals in tenths of the records of each piece, as far as they
+    // could be added up so, and the piece and record where that ended.
+    struct TenthsTotals {
+        std::vector<std::vector<std::int64_t>> totals;
+        std::size_t piece = 0, record = 0;
+    };
+    TenthsTotals TotalInTenths(const VolumePieces& records);
     void TotalRowByRow(const VolumePieces& records, std::size_t piece, std::size_t record);
 
     AsciiReportCut cut_;
@@ -69,7 +74,6 @@ private:
     std::optional<std::int64_t> volumeTenths_ = 0;
     std::optional<double> previousCut_ = 0.0;  // nothing when it did not fit a double
     std::optional<std::int64_t> previousCutTenths_;
-    std::vector<std::vector<std::int64_t>> totals_;  // per piece of the block, in tenths
     bool overflowed_ = false;
 };
 
