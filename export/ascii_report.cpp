@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "large_buffer.h"
 #include "line_cut.h"
 #include "text.h"
 
@@ -57,13 +58,30 @@ void ForEachLine(std::string_view bytes, Line&& line)
     }
 }
 
-// Rows written into a text whose room grows ahead of them, so a row costs
-// one check for room and a few copies. The text is cut to the rows written
-// when the writer goes.
+using TablePart = AsciiReportCutter::TablePart;
+
+// Rows written into a part's room, then into its spill text, whose room
+// grows ahead of them; so a row costs one check for room and a few copies.
+// The part keeps what was written when the writer goes.
 class RowText {
 public:
-    RowText(ExportFormat format, std::string& out) : csv_(format == ExportFormat::Csv), out_(out), used_(out.size()) {}
-    ~RowText() { out_.resize(used_); }
+    RowText(ExportFormat format, TablePart& part)
+        : csv_(format == ExportFormat::Csv), part_(part), spilled_(!part.spill.empty())
+    {
+        if (spilled_) {
+            at_ = end_ = part.spill.data() + part.spill.size();
+        } else {
+            at_ = part.room.data() + part.roomUsed;
+            end_ = part.room.data() + part.room.size();
+        }
+    }
+    ~RowText()
+    {
+        if (spilled_)
+            part_.spill.resize(static_cast<std::size_t>(at_ - part_.spill.data()));
+        else
+            part_.roomUsed = static_cast<std::size_t>(at_ - part_.room.data());
+    }
     RowText(const RowText&) = delete;
     RowText& operator=(const RowText&) = delete;
 
@@ -77,30 +95,39 @@ public:
             for (const std::string_view field : fields)
                 length += 2 * (field.size() + 1);  // room for quotes, if any
         }
-        char* at = Room(length);
+        if (static_cast<std::size_t>(end_ - at_) < length)
+            Spill(length);
+        char* at = at_;
         for (std::size_t i = 0; i < N; ++i) {
             if (i > 0)
                 *at++ = csv_ ? ',' : '\t';
             at = Put(fields[i], at);
         }
         *at++ = '\n';
-        used_ = static_cast<std::size_t>(at - out_.data());
+        at_ = at;
     }
 
 private:
-    // Room for `length` more bytes after the rows written. The text grows
-    // a step at a time within the room reserved for it, so memory reserved
-    // and never written is never touched.
-    char* Room(std::size_t length)
+    // Room for `length` more bytes in the spill text, which grows a step at
+    // a time within the room reserved for it, so memory reserved and never
+    // written is never touched.
+    void Spill(std::size_t length)
     {
-        if (out_.size() - used_ < length) {
-            constexpr std::size_t kStep = 64 << 10;
-            std::size_t size = used_ + std::max(length, kStep);
-            if (size > out_.capacity())
-                size = std::max(size, out_.capacity() * 2);
-            out_.resize(size);
+        std::string& spill = part_.spill;
+        std::size_t used = 0;
+        if (spilled_) {
+            used = static_cast<std::size_t>(at_ - spill.data());
+        } else {
+            part_.roomUsed = static_cast<std::size_t>(at_ - part_.room.data());
+            spilled_ = true;
         }
-        return out_.data() + used_;
+        constexpr std::size_t kStep = 64 << 10;
+        std::size_t size = used + std::max(length, kStep);
+        if (size > spill.capacity())
+            size = std::max(size, spill.capacity() * 2);
+        spill.resize(size);
+        at_ = spill.data() + used;
+        end_ = spill.data() + spill.size();
     }
 
     char* Put(std::string_view field, char* at) const
@@ -125,13 +152,15 @@ private:
     }
 
     bool csv_;
-    std::string& out_;
-    std::size_t used_;  // bytes of rows in out_; the rest is room
+    TablePart& part_;
+    bool spilled_;
+    char* at_;   // where the next row goes
+    char* end_;  // the end of the room it may take
 };
 
 // The records of one piece of whole lines, as table rows; false when an
 // interval line is too long for this path.
-bool CutRecords(std::string_view piece, const AsciiReportCut& cut, std::string& out)
+bool CutRecords(std::string_view piece, const AsciiReportCut& cut, TablePart& out)
 {
     if (!IsPlainAscii(piece))
         return false;
@@ -215,8 +244,7 @@ constexpr std::size_t kLongestPending = 8 << 20;
 
 AsciiReportCutter::AsciiReportCutter(const AsciiReportCut& cut) : cut_(cut)
 {
-    std::string& header = texts_.emplace_back();
-    RowText row(cut_.format, header);
+    RowText row(cut_.format, parts_.emplace_back());
     if (cut_.volume)
         row.Row({"Depth", "Volume"});
     else
@@ -238,7 +266,8 @@ void AsciiReportCutter::GiveUp()
 {
     forThisPath_ = false;
     std::string().swap(pending_);
-    std::vector<std::string>().swap(texts_);
+    std::vector<TablePart>().swap(parts_);
+    std::vector<LargeBuffer>().swap(rooms_);
 }
 
 bool AsciiReportCutter::FeedBytes(std::string_view bytes)
@@ -301,13 +330,29 @@ void AsciiReportCutter::CutBlock(std::string_view block)
     // Each piece's rows are made on a thread of their own and kept in the
     // order of the pieces.
     const std::vector<std::string_view> pieces = PiecesFor(block, cut_.threads);
-    const std::size_t first = texts_.size();
-    texts_.resize(first + pieces.size());
-    if (!CutPiecesAtOnce(pieces.size(), [&](std::size_t i) {
-            texts_[first + i].reserve(pieces[i].size() / 4 * 3);
-            return CutRecords(pieces[i], cut_, texts_[first + i]);
-        }))
+    // Three quarters of a piece's bytes: its rows seldom take more.
+    std::vector<std::size_t> rooms;
+    for (const std::string_view piece : pieces)
+        rooms.push_back(piece.size() / 4 * 3);
+    const std::size_t first = AddParts(rooms);
+    if (!CutPiecesAtOnce(pieces.size(), [&](std::size_t i) { return CutRecords(pieces[i], cut_, parts_[first + i]); }))
         forThisPath_ = false;
+}
+
+std::size_t AsciiReportCutter::AddParts(std::span<const std::size_t> rooms)
+{
+    // Room the rows leave is never touched.
+    std::size_t total = 0;
+    for (const std::size_t room : rooms)
+        total += room;
+    const LargeBuffer& buffer = rooms_.emplace_back(total);
+    const std::size_t first = parts_.size();
+    std::size_t from = 0;
+    for (const std::size_t room : rooms) {
+        parts_.emplace_back().room = buffer.Span(from, room);
+        from += room;
+    }
+    return first;
 }
 
 struct AsciiReportCutter::VolumeRecord {
@@ -354,10 +399,12 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
     const bool startsReport = records_ == 0;
     const TenthsTotals inTenths = TotalInTenths(records);
     const auto& totals = inTenths.totals;
-    const std::size_t first = texts_.size();
-    texts_.resize(first + totals.size());
+    // These rows are few bytes beside the records kept for them: their
+    // texts grow as they are written, no room is set aside.
+    const std::size_t first = parts_.size();
+    parts_.resize(first + totals.size());
     CutPiecesAtOnce(totals.size(), [&](std::size_t i) {
-        RowText row(cut_.format, texts_[first + i]);
+        RowText row(cut_.format, parts_[first + i]);
         std::string volume;
         for (std::size_t r = 0; r < totals[i].size(); ++r) {
             if (startsReport && i == 0 && r == 0)
@@ -412,8 +459,7 @@ void AsciiReportCutter::TotalRowByRow(const VolumePieces& records, std::size_t p
 {
     if (piece >= records.size())
         return;
-    std::string& out = texts_.emplace_back();
-    RowText row(cut_.format, out);
+    RowText row(cut_.format, parts_.emplace_back());
     for (std::size_t p = piece; p < records.size(); ++p) {
         for (std::size_t r = p == piece ? record : 0; r < records[p].size(); ++r) {
             if (overflowed_)
@@ -455,9 +501,10 @@ AsciiReportResult AsciiReportCutter::Finish(const std::function<bool(std::string
         return AsciiReportResult::NotForThisPath;
     if (cut_.volume && (records_ == 0 || overflowed_))
         return AsciiReportResult::NoValidData;
-    for (const std::string& text : texts_)
-        if (!text.empty() && !sink(text))
-            return AsciiReportResult::WriteFailed;
+    for (const TablePart& part : parts_)
+        for (const std::string_view text : {std::string_view(part.room.data(), part.roomUsed), std::string_view(part.spill)})
+            if (!text.empty() && !sink(text))
+                return AsciiReportResult::WriteFailed;
     return AsciiReportResult::Written;
 }
 

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "export_table.h"
+#include "large_buffer.h"
 
 namespace korvane {
 
@@ -34,6 +36,14 @@ enum class AsciiReportResult { Written, NotForThisPath, NoValidData, WriteFailed
 // this path gives up on part-way has written nothing.
 class AsciiReportCutter {
 public:
+    // Part of the table's text: the rows written into the room set aside
+    // for them, then any that no longer fitted there.
+    struct TablePart {
+        std::span<char> room;
+        std::size_t roomUsed = 0;
+        std::string spill;
+    };
+
     explicit AsciiReportCutter(const AsciiReportCut& cut);
 
     // False once the report turns out not to be for this path.
@@ -50,6 +60,9 @@ private:
     bool Pend();
     void GiveUp();
     void CutBlock(std::string_view block);
+    // A part for each room size, their rooms set aside in one buffer;
+    // returns the index of the first.
+    std::size_t AddParts(std::span<const std::size_t> rooms);
     void CutVolumes(std::string_view block);
     struct VolumeRecord;
     using VolumePieces = std::vector<std::vector<VolumeRecord>>;
@@ -66,7 +79,8 @@ private:
     bool forThisPath_ = true;
     std::string pending_;       // bytes after the last line end seen
     bool skippingLine_ = false;  // inside a line too long to keep that holds no '>' so far
-    std::vector<std::string> texts_;
+    std::vector<TablePart> parts_;
+    std::vector<LargeBuffer> rooms_;  // the rows' room, a buffer for each block
     // The running total: the text of the last row, that text in tenths when
     // it can be carried so, and the cut volume of the last record.
     std::size_t records_ = 0;

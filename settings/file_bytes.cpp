@@ -7,6 +7,8 @@
 #include <memory>
 #include <system_error>
 
+#include "large_buffer.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -85,14 +87,14 @@ std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
 {
     const FileHandle file = Open(path, "rb");
     const std::size_t kChunk = chunkSize;
-    const auto buffer = std::make_unique<char[]>(kChunk);
+    const LargeBuffer buffer(kChunk);
     std::uintmax_t total = 0;
     for (;;) {
         errno = 0;
-        const std::size_t got = std::fread(buffer.get(), 1, kChunk, file.get());
+        const std::size_t got = std::fread(buffer.data(), 1, kChunk, file.get());
         if (got > 0) {
             total += got;
-            chunk(std::string_view(buffer.get(), got));
+            chunk(std::string_view(buffer.data(), got));
         }
         if (got < kChunk) {
             if (std::ferror(file.get()))

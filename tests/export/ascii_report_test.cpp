@@ -58,6 +58,16 @@ TEST(AsciiReport, GivesTheGeneralPathsTable)
          std::string(10, ' ') + "1 > 2" + std::string(47, ' ') + "9\r\n" + std::string(9, ' ') + "1 > 2"
              + std::string(49, ' ') + "9\r\n" + std::string(8, ' ') + "1 > 2 " + std::string(49, ' ') + "99 \r\n",
          30, 62},
+        // Rows of short lines, quoted in CSV, take more than the room set
+        // aside for a piece's rows, part-way through the piece.
+        {"rows that outgrow their room",
+         Report(2000) + [] {
+             std::string shortLines;
+             for (int i = 0; i < 30000; ++i)
+                 shortLines += "1,>\"2\n";
+             return shortLines;
+         }(),
+         22, 36},
         {"a very long line without '>' is dropped", std::string(20 << 20, 'x') + "\r\n1 > 2  3  4\r\n", 5, 9},
     };
     for (const auto& c : cases) {
