@@ -15,4 +15,25 @@ std::size_t WholeLinePieceEnd(TextView text, std::size_t from, std::size_t piece
     return end + 1;
 }
 
+void ParagraphsOfLines(TextView piece, std::size_t linesPerParagraph, Text& out)
+{
+    out.clear();
+    out.reserve(piece.size());
+    std::size_t lines = 0;
+    std::size_t lastEnd = Text::npos;  // where the last line end went in `out`
+    for (std::size_t from = 0; from < piece.size();) {
+        const std::size_t end = FindAnyOf3(piece, u'\r', u'\n', u'\n', from);
+        if (end == TextView::npos) {
+            out.append(piece.substr(from));
+            break;
+        }
+        out.append(piece.substr(from, end - from));
+        lastEnd = out.size();
+        out += ++lines % std::max<std::size_t>(linesPerParagraph, 1) == 0 ? u'\u2029' : u'\u2028';
+        from = end + (piece.substr(end, 2) == u"\r\n" ? 2 : 1);
+    }
+    if (lastEnd != Text::npos)
+        out[lastEnd] = u'\u2029';
+}
+
 }  // namespace korvane

@@ -14,4 +14,12 @@ namespace korvane {
 // text when there is none), so a CR LF is never split between pieces.
 std::size_t WholeLinePieceEnd(TextView text, std::size_t from, std::size_t pieceSize);
 
+// A text box holds a paragraph for each line it is given one at a time,
+// and each paragraph costs more to make than its characters. `piece` as
+// paragraphs of up to `linesPerParagraph` lines: its line ends (CR LF, LF,
+// a lone CR) become line separators (U+2028), and every last line end of a
+// paragraph, the piece's last among them, a paragraph separator (U+2029).
+// The lines are the same, each still drawn on a line of its own.
+void ParagraphsOfLines(TextView piece, std::size_t linesPerParagraph, Text& out);
+
 }  // namespace korvane

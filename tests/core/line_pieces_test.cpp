@@ -36,3 +36,27 @@ TEST(LinePieces, WholeLinesOfAtLeastThePieceSize)
         EXPECT_EQ(pieces, c.pieces) << c.what;
     }
 }
+
+TEST(LinePieces, ParagraphsOfLinesKeepTheLines)
+{
+    const struct {
+        const char* what;
+        Text piece;
+        std::size_t linesPerParagraph;
+        Text paragraphs;
+    } cases[] = {
+        {"no text", u"", 3, u""},
+        {"one line without an end", u"abc", 3, u"abc"},
+        {"CR LF, LF and a lone CR each end one line", u"a\r\nb\nc\rd\r\n", 8, u"a\u2028b\u2028c\u2028d\u2029"},
+        {"a paragraph ends after every third line", u"1\n2\n3\n4\n5\n6\n7\n", 3, u"1\u20282\u20283\u20294\u20285\u20286\u20297\u2029"},
+        {"the last line without an end stays in the last paragraph", u"1\n2\n3", 5, u"1\u20282\u20293"},
+        {"empty lines, CR LF never split", u"\r\n\r\n\r\r\n", 2, u"\u2028\u2029\u2028\u2029"},
+        {"a paragraph a line", u"a\r\nb\r\n", 1, u"a\u2029b\u2029"},
+        {"other separators are left as they are", u"a\u2028b\u2029c\n", 4, u"a\u2028b\u2029c\u2029"},
+    };
+    for (const auto& c : cases) {
+        Text out = u"left over";
+        ParagraphsOfLines(c.piece, c.linesPerParagraph, out);
+        EXPECT_EQ(out, c.paragraphs) << c.what;
+    }
+}

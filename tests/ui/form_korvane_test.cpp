@@ -335,14 +335,14 @@ void FormKorvaneTest::theWindowRunsWhileALargeReportOpens()
     int linesWhenTheTimerRan = -1;
     bool selectedMeanwhile = true;
     QTimer::singleShot(0, [&] {
-        linesWhenTheTimerRan = f.TextEdit()->blockCount();
+        linesWhenTheTimerRan = f.TextEdit()->document()->lineCount();
         selectedMeanwhile = f.TextEdit()->textCursor().hasSelection();
     });
     f.Click("ComOpen");
     QVERIFY2(linesWhenTheTimerRan >= 0, "events ran while the report opened");
     QVERIFY2(linesWhenTheTimerRan < kLines, "they ran before all lines were in");
     QVERIFY2(!selectedMeanwhile, "the lines already in are shown as they are, not selected");
-    QCOMPARE(f.TextEdit()->blockCount(), kLines + 1);
+    QCOMPARE(f.TextEdit()->document()->lineCount(), kLines + 1);
     QVERIFY(f.window->windowTitle().endsWith(QStringLiteral("large.txt")));
     QVERIFY2(f.window->findChildren<QProgressDialog*>().isEmpty(), "no progress window is left behind");
     QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -359,7 +359,7 @@ void FormKorvaneTest::closingWhileAReportOpensEndsTheOpen()
     QVERIFY2(f.window, "deleted only once the command is over");
     QVERIFY(!f.window->isVisible());
     QCOMPARE(f.forms.Count(), 0);
-    QVERIFY2(f.TextEdit()->blockCount() < 300000, "the rest of the report was left out");
+    QVERIFY2(f.TextEdit()->document()->lineCount() < 300000, "the rest of the report was left out");
     QCOMPARE(f.window->windowTitle(), caption);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY2(!f.window, "and then deleted");
@@ -385,7 +385,7 @@ void FormKorvaneTest::aFileDroppedWhileAReportOpensIsRefused()
     });
     f.Click("ComOpen");
     QVERIFY(!enterAccepted);
-    QCOMPARE(f.TextEdit()->blockCount(), 300001);
+    QCOMPARE(f.TextEdit()->document()->lineCount(), 300001);
     QVERIFY(f.window->windowTitle().endsWith(QStringLiteral("large.txt")));
 }
 
@@ -603,7 +603,7 @@ void FormKorvaneTest::failuresEndInTheCommandsMessage()
         f.Click("ComOpen");
     }
     QCOMPARE(f.dialogs.messages, QStringList{"There is an error opening the file"});
-    QCOMPARE(f.TextEdit()->blockCount(), 1);
+    QCOMPARE(f.TextEdit()->document()->lineCount(), 1);
 
     f.dialogs.opens = {path};
     f.Click("ComOpen");

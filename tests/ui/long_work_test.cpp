@@ -129,7 +129,7 @@ void LongWorkTest::aLongTextGoesInPieceByPiece()
         return true;
     });
     QCOMPARE(ToQString(box.Text()), ToQString(text));
-    QCOMPARE(box.blockCount(), 50001);
+    QCOMPARE(box.document()->lineCount(), 50001);
     QVERIFY2(shares.size() > 1, "more than one piece");
     QVERIFY(std::is_sorted(shares.begin(), shares.end()));
     QCOMPARE(shares.back(), 1.0);

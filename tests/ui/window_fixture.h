@@ -108,8 +108,14 @@ struct WindowFixture {
     // characters of line `line`, in the window's pixels.
     double DrawnLeft(const QPlainTextEdit* box, int line, int column) const
     {
-        QTextCursor cursor(box->document()->findBlockByNumber(line));
-        cursor.setPosition(cursor.position() + column);
+        // A paragraph may hold several lines, broken by line separators.
+        const QTextBlock block = box->document()->findBlockByLineNumber(line);
+        const QStringList lines = block.text().split(QChar::LineSeparator);
+        int position = block.position() + column;
+        for (int i = 0; i < line - block.firstLineNumber(); ++i)
+            position += static_cast<int>(lines[i].size()) + 1;
+        QTextCursor cursor(box->document());
+        cursor.setPosition(position);
         return box->viewport()->mapTo(window, box->cursorRect(cursor).topLeft()).x();
     }
 
@@ -119,7 +125,7 @@ struct WindowFixture {
     double Boundary(int column) const
     {
         korvane::MultiLineTextBox* box = TextEdit();
-        if (box->document()->firstBlock().length() - 1 >= column)
+        if (box->document()->firstBlock().text().section(QChar::LineSeparator, 0, 0).size() >= column)
             return DrawnLeft(box, 0, column);
         const std::u16string kept = box->Text();
         box->SetText(std::u16string(80, u'8'));

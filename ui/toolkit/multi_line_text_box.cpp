@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "multi_line_text_box.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QMimeData>
@@ -11,16 +12,31 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
 #include "line_pieces.h"
+#include "paragraph_lines_layout.h"
 #include "text_conversion.h"
 
 namespace korvane {
 
+namespace {
+
+// A text goes in with this many lines to a paragraph: a paragraph a line
+// makes a million-line report take seconds to go in, while a paragraph of
+// a few dozen lines is still laid out anew at each keystroke in no time.
+constexpr std::size_t kLinesPerParagraph = 32;
+
+}  // namespace
+
 MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
+    auto* textDocument = new QTextDocument(this);
+    layout_ = new ParagraphLinesLayout(textDocument);
+    textDocument->setDocumentLayout(layout_);
+    setDocument(textDocument);
     setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
@@ -63,12 +79,14 @@ void MultiLineTextBox::SetText(std::u16string_view text, const std::function<boo
     textDocument->clear();
     QTextCursor end(textDocument);
     std::size_t pieceSize = kSmallestPiece;
+    std::u16string paragraphs;
     for (std::size_t from = 0, to; from < text.size(); from = to) {
         to = WholeLinePieceEnd(text, from, pieceSize);
         QElapsedTimer piece;
         piece.start();
-        end.insertText(QString::fromRawData(reinterpret_cast<const QChar*>(text.data() + from),
-                                            static_cast<qsizetype>(to - from)));
+        ParagraphsOfLines(text.substr(from, to - from), kLinesPerParagraph, paragraphs);
+        end.insertText(QString::fromRawData(reinterpret_cast<const QChar*>(paragraphs.data()),
+                                            static_cast<qsizetype>(paragraphs.size())));
         // The caret, pushed on by the first piece, waits at the start while
         // the rest goes in after it.
         if (from == 0)
@@ -105,15 +123,23 @@ void MultiLineTextBox::paintEvent(QPaintEvent* event)
         const double cell = CharacterWidth();
         const double left = contentOffset().x() + document()->documentMargin();
         for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-            const QRectF line = blockBoundingGeometry(block).translated(contentOffset());
-            if (line.top() > event->rect().bottom())
+            const QRectF paragraph = blockBoundingGeometry(block).translated(contentOffset());  // lays it out
+            if (paragraph.top() > event->rect().bottom())
                 break;
-            const int length = block.length() - 1;
-            for (const Band& band : bands_) {
-                const int to = band.to < 0 ? length : std::min(band.to, length);
-                if (to > band.from)
-                    painter.fillRect(QRectF(left + band.from * cell, line.top(), (to - band.from) * cell, line.height()),
-                                     band.colour);
+            const QTextLayout* lines = block.layout();
+            const int paragraphEnd = block.length() - 1;
+            for (int i = 0; i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                const int start = line.textStart();
+                const int next = i + 1 < lines->lineCount() ? lines->lineAt(i + 1).textStart() - 1 : paragraphEnd;
+                const int length = next - start;  // without its line separator
+                const double top = paragraph.top() + line.y();
+                for (const Band& band : bands_) {
+                    const int to = band.to < 0 ? length : std::min(band.to, length);
+                    if (to > band.from)
+                        painter.fillRect(QRectF(left + band.from * cell, top, (to - band.from) * cell, line.height()),
+                                         band.colour);
+                }
             }
         }
     }
@@ -122,8 +148,34 @@ void MultiLineTextBox::paintEvent(QPaintEvent* event)
 
 void MultiLineTextBox::resizeEvent(QResizeEvent* event)
 {
+    // A new width makes the plain text layout forget the paragraphs' lines
+    // and clip the scroll bar to a line a paragraph; the lines are counted
+    // again and the view put back where it was.
+    const int topLine = verticalScrollBar()->value();
     QPlainTextEdit::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width()) {
+        layout_->CountLines();
+        verticalScrollBar()->setValue(topLine);
+    }
     emit Resized();
+}
+
+void MultiLineTextBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    doubleClick_.start();
+    doubleClickAt_ = event->position();
+}
+
+void MultiLineTextBox::SelectLineUnder(QPointF at)
+{
+    // A third click selects the line under it with its end, as it would if
+    // every line were a paragraph of its own.
+    QTextCursor line = cursorForPosition(at.toPoint());
+    line.movePosition(QTextCursor::StartOfLine);
+    line.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+    line.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    setTextCursor(line);
 }
 
 bool MultiLineTextBox::canInsertFromMimeData(const QMimeData* source) const
@@ -135,6 +187,16 @@ void MultiLineTextBox::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit Pressed(viewport()->mapToParent(event->position()).x() + x());
+    const bool thirdClick = event->button() == Qt::LeftButton && doubleClick_.isValid()
+                            && doubleClick_.elapsed() < QApplication::doubleClickInterval()
+                            && (event->position() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance();
+    doubleClick_.invalidate();
+    if (thirdClick) {
+        // The plain text box would select the whole paragraph.
+        SelectLineUnder(event->position());
+        event->accept();
+        return;
+    }
     QPlainTextEdit::mousePressEvent(event);
 }
 

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A multi-line text box that never wraps, so every line keeps its columns.
-// Its text has CR LF between lines, one line for each line it draws.
+// Its text has CR LF between lines, one line for each line it draws; the
+// lines it is given go in several to a paragraph.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPointF>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace korvane {
+
+class ParagraphLinesLayout;
 
 class MultiLineTextBox : public QPlainTextEdit {
     Q_OBJECT
@@ -54,11 +59,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Dropped files are left to the window beneath; dropped text is taken.
     bool canInsertFromMimeData(const QMimeData* source) const override;
 
 private:
+    void SelectLineUnder(QPointF at);
+
+    ParagraphLinesLayout* layout_;
     std::vector<Band> bands_;
+    QElapsedTimer doubleClick_;  // since the last double click, for a third
+    QPointF doubleClickAt_;
 };
 
 }  // namespace korvane

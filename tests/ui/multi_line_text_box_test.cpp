@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The report box takes its lines several to a paragraph; for the user it
+// must still be a box of lines: a scroll bar over every line, a third
+// click selecting one line, the column bands on every line.
+#include <QtTest>
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <string>
+
+#include "fixed_pitch_font.h"
+#include "multi_line_text_box.h"
+
+using korvane::MultiLineTextBox;
+
+namespace {
+
+std::u16string NumberedLines(int count)
+{
+    std::u16string text;
+    for (int i = 0; i < count; ++i)
+        text += u"line " + QString::number(i).toStdU16String() + u"\r\n";
+    return text;
+}
+
+// The number of the line the caret of `cursor` is on, counting every drawn line.
+int LineOf(const QTextCursor& cursor)
+{
+    const QTextBlock block = cursor.block();
+    return block.firstLineNumber() + block.layout()->lineForTextPosition(cursor.positionInBlock()).lineNumber();
+}
+
+// A cursor on character `column` of line `line`.
+QTextCursor CursorAt(const MultiLineTextBox& box, int line, int column)
+{
+    const QTextBlock block = box.document()->findBlockByLineNumber(line);
+    const QStringList lines = block.text().split(QChar::LineSeparator);
+    int position = block.position() + column;
+    for (int i = 0; i < line - block.firstLineNumber(); ++i)
+        position += static_cast<int>(lines[i].size()) + 1;
+    QTextCursor cursor(box.document());
+    cursor.setPosition(position);
+    return cursor;
+}
+
+// The text of line `line`.
+QString LineText(const MultiLineTextBox& box, int line)
+{
+    const QTextBlock block = box.document()->findBlockByLineNumber(line);
+    return block.text().split(QChar::LineSeparator).at(line - block.firstLineNumber());
+}
+
+// The line drawn at the top of the box's text area.
+int TopLine(const MultiLineTextBox& box)
+{
+    return LineOf(box.cursorForPosition(QPoint(4, 4)));
+}
+
+}  // namespace
+
+class MultiLineTextBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theScrollBarSpansEveryLine();
+    void editsKeepTheLinesCounted();
+    void aThirdClickSelectsOneLine();
+    void bandsAreDrawnOnEveryLine();
+};
+
+void MultiLineTextBoxTest::theScrollBarSpansEveryLine()
+{
+    constexpr int kLines = 20000;
+    MultiLineTextBox box(nullptr);
+    box.resize(400, 300);
+    box.show();
+    box.SetText(NumberedLines(kLines));
+    QCOMPARE(box.document()->lineCount(), kLines + 1);
+    QVERIFY2(box.document()->blockCount() < kLines / 10, "several lines to a paragraph");
+    const int lastTop = box.verticalScrollBar()->maximum();
+    QVERIFY2(lastTop > kLines - 100 && lastTop < kLines, "all but a box full of lines");
+
+    box.verticalScrollBar()->setValue(12345);
+    QCOMPARE(TopLine(box), 12345);
+    QCOMPARE(LineText(box, 12345), QStringLiteral("line 12345"));
+
+    // A new width makes the layout forget the lines it had not drawn.
+    box.resize(300, 300);
+    QCOMPARE(box.document()->lineCount(), kLines + 1);
+    QCOMPARE(box.verticalScrollBar()->maximum(), lastTop);
+    QCOMPARE(TopLine(box), 12345);
+
+    box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum());
+    QCOMPARE(LineOf(box.cursorForPosition(QPoint(4, box.viewport()->height() - 8))), kLines);
+}
+
+void MultiLineTextBoxTest::editsKeepTheLinesCounted()
+{
+    MultiLineTextBox box(nullptr);
+    box.resize(400, 300);
+    box.show();
+    box.SetText(NumberedLines(1000));
+    const std::u16string kept = box.Text();
+
+    // A line end typed inside a paragraph, another taken away, then lines
+    // pasted in: the count follows each.
+    QTextCursor cursor(box.document());
+    cursor.setPosition(box.document()->findBlockByLineNumber(500).position() + 3);
+    cursor.insertText(QStringLiteral("\n"));
+    QCOMPARE(box.document()->lineCount(), 1002);
+    cursor.deletePreviousChar();
+    QCOMPARE(box.document()->lineCount(), 1001);
+    QCOMPARE(box.Text(), kept);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("a\nb\nc"));
+    QCOMPARE(box.document()->lineCount(), 1003);
+    QVERIFY(box.verticalScrollBar()->maximum() > 1003 - 40);
+    cursor.setPosition(0);
+    cursor.setPosition(box.document()->characterCount() - 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    QCOMPARE(box.document()->lineCount(), 1);
+}
+
+void MultiLineTextBoxTest::aThirdClickSelectsOneLine()
+{
+    MultiLineTextBox box(nullptr);
+    box.resize(400, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.SetText(NumberedLines(100));
+    const QPoint at = box.cursorRect(CursorAt(box, 7, 2)).center();
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    const QString selected = box.textCursor().selectedText();
+    QCOMPARE(selected.left(selected.size() - 1), QStringLiteral("line 7"));
+    QVERIFY2(selected.back() == QChar::LineSeparator || selected.back() == QChar::ParagraphSeparator,
+             "with its line end");
+}
+
+void MultiLineTextBoxTest::bandsAreDrawnOnEveryLine()
+{
+    MultiLineTextBox box(nullptr);
+    box.resize(400, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    std::u16string blanks;
+    for (int i = 0; i < 100; ++i)
+        blanks += std::u16string(i == 5 ? 2 : 20, u' ') + u"\r\n";
+    box.setFont(korvane::FixedPitchFont(10));  // blanks as wide as the digits the bands are measured in
+    box.SetText(blanks);
+    box.SetBands({{0, 4, QColor(Qt::red)}});
+    const QImage drawn = box.viewport()->grab().toImage();
+    const auto colourAt = [&](int line, int column) {
+        return drawn.pixelColor(box.cursorRect(CursorAt(box, line, column)).center() + QPoint(2, 0));
+    };
+    QCOMPARE(colourAt(0, 1), QColor(Qt::red));
+    QCOMPARE(colourAt(3, 3), QColor(Qt::red));
+    QVERIFY2(colourAt(3, 5) != QColor(Qt::red), "only the band's columns");
+    QVERIFY2(colourAt(5, 1) == QColor(Qt::red), "a short line up to its end");
+    QVERIFY2(colourAt(5, 2) != QColor(Qt::red), "and no further");
+}
+
+QTEST_MAIN(MultiLineTextBoxTest)
+#include "multi_line_text_box_test.moc"
