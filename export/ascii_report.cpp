@@ -65,8 +65,9 @@ using TablePart = AsciiReportCutter::TablePart;
 // The part keeps what was written when the writer goes.
 class RowText {
 public:
-    RowText(ExportFormat format, TablePart& part)
-        : csv_(format == ExportFormat::Csv), part_(part), spilled_(!part.spill.empty())
+    // Fields are read from `readable` when they lie in it.
+    RowText(ExportFormat format, TablePart& part, std::string_view readable = {})
+        : csv_(format == ExportFormat::Csv), part_(part), spilled_(!part.spill.empty()), readable_(readable)
     {
         if (spilled_) {
             at_ = end_ = part.spill.data() + part.spill.size();
@@ -137,7 +138,14 @@ private:
             for (const char c : field)
                 quoted = quoted || c == ',' || c == '"';
         if (!quoted) {
-            if (!field.empty())
+            // A field of a report line is short: sixteen bytes copied at
+            // once, where they may be read and written, cost less than a
+            // copy of its own length.
+            if (field.empty())
+                return at;
+            if (field.size() <= 16 && end_ - at >= 16 && SixteenReadableAt(field.data()))
+                std::memcpy(at, field.data(), 16);
+            else
                 std::memcpy(at, field.data(), field.size());
             return at + field.size();
         }
@@ -151,9 +159,18 @@ private:
         return at;
     }
 
+    bool SixteenReadableAt(const char* bytes) const
+    {
+        // Compared as numbers: a field need not lie in the readable bytes.
+        const std::uintptr_t offset =
+            reinterpret_cast<std::uintptr_t>(bytes) - reinterpret_cast<std::uintptr_t>(readable_.data());
+        return readable_.size() >= 16 && offset <= readable_.size() - 16;
+    }
+
     bool csv_;
     TablePart& part_;
     bool spilled_;
+    std::string_view readable_;  // bytes that may be read, past a field's end too
     char* at_;   // where the next row goes
     char* end_;  // the end of the room it may take
 };
@@ -165,7 +182,7 @@ bool CutRecords(std::string_view piece, const AsciiReportCut& cut, TablePart& ou
     if (!IsPlainAscii(piece))
         return false;
     bool fits = true;
-    RowText row(cut.format, out);
+    RowText row(cut.format, out, piece);
     ForEachLine(piece, [&](std::string_view line, bool interval) {
         if (!interval)
             return;

@@ -4,6 +4,7 @@
 // click selecting one line, the column bands on every line.
 #include <QtTest>
 
+#include <QClipboard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -66,7 +67,7 @@ class MultiLineTextBoxTest : public QObject {
 private slots:
     void theScrollBarSpansEveryLine();
     void editsKeepTheLinesCounted();
-    void aThirdClickSelectsOneLine();
+    void aThirdClickSelectsOneLine();  // and lines are copied as lines
     void bandsAreDrawnOnEveryLine();
 };
 
@@ -137,6 +138,12 @@ void MultiLineTextBoxTest::aThirdClickSelectsOneLine()
     QCOMPARE(selected.left(selected.size() - 1), QStringLiteral("line 7"));
     QVERIFY2(selected.back() == QChar::LineSeparator || selected.back() == QChar::ParagraphSeparator,
              "with its line end");
+    // Lines copied out of the box end as lines of plain text do.
+    QTextCursor lines = CursorAt(box, 6, 0);
+    lines.setPosition(CursorAt(box, 9, 0).position(), QTextCursor::KeepAnchor);
+    box.setTextCursor(lines);
+    box.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("line 6\nline 7\nline 8\n"));
 }
 
 void MultiLineTextBoxTest::bandsAreDrawnOnEveryLine()
