@@ -49,6 +49,7 @@ class LongWorkTest : public QObject {
 private slots:
     void theWindowsRunWhileTheWorkGoesOn();
     void progressShowsOnlyOnceTheWorkHasLasted();
+    void progressDoesNotFlashUpAtTheEnd();
     void workAsideGivesItsResultOrItsFault();
     void aLongTextGoesInPieceByPiece();
     void aTextLeftOffAfterAPieceEndsInAWholeLine();
@@ -87,6 +88,23 @@ void LongWorkTest::progressShowsOnlyOnceTheWorkHasLasted()
     work.Progress(0.5);
     QVERIFY(timerRan);
     QVERIFY2(!ShownProgress(window), "short work shows no progress window");
+}
+
+void LongWorkTest::progressDoesNotFlashUpAtTheEnd()
+{
+    QWidget window;
+    window.show();
+    constexpr LongWork::Timing kAfter40ms{std::chrono::milliseconds(0), std::chrono::milliseconds(40)};
+    {
+        LongWork work(&window, QStringLiteral("Opening"), kAfter40ms);
+        QTest::qWait(60);
+        work.Progress(0.99);
+        QVERIFY2(!ShownProgress(window), "work about to end shows no progress window");
+    }
+    LongWork work(&window, QStringLiteral("Opening"), kAfter40ms);
+    QTest::qWait(60);
+    work.Progress(0.1);
+    QVERIFY2(ShownProgress(window), "work with much left shows it");
 }
 
 void LongWorkTest::workAsideGivesItsResultOrItsFault()

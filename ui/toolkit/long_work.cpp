@@ -32,7 +32,12 @@ void LongWork::Progress(double done)
 
 void LongWork::LetEventsRun()
 {
-    if (!progress_ && sinceStart_.elapsed() >= timing_.showProgressAfter.count()) {
+    // A progress window shows once the work has lasted a moment, unless it
+    // is about to end: one that flashed up and went would only distract.
+    const auto elapsed = static_cast<double>(sinceStart_.elapsed());
+    const double rest = done_ > 0 ? elapsed * (1 - done_) / done_ : elapsed;
+    const auto moment = static_cast<double>(timing_.showProgressAfter.count());
+    if (!progress_ && elapsed >= moment && rest >= moment) {
         // No cancel button: the work is part of a command that finishes it.
         progress_ = new QProgressDialog(label_, QString(), 0, kProgressSteps, window_);
         progress_->setWindowTitle(QCoreApplication::applicationName());

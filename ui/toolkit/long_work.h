@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Work inside a command that may take seconds, such as opening a large
 // report. The windows keep repainting while it runs, and a progress window
-// shows once it has lasted a moment. What the user types or clicks
+// shows once it has lasted a moment and is not about to end. What the user types or clicks
 // meanwhile waits until the command is over, so no other command starts
 // in the middle of this one.
 #pragma once
