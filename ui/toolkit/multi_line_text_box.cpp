@@ -45,23 +45,29 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
 // time.
 std::u16string MultiLineTextBox::Text() const
 {
-    // The raw text keeps every character as it stands (toPlainText would
-    // turn non-breaking spaces into blanks). Paragraphs end in paragraph
-    // separators; a line separator (Shift+Enter) breaks a paragraph into
-    // lines the box draws one under the other. Both end a line.
-    const QString raw = document()->toRawText();
-    const auto* chars = reinterpret_cast<const char16_t*>(raw.utf16());
-    const std::size_t size = static_cast<std::size_t>(raw.size());
+    // Each paragraph's raw text keeps every character as it stands
+    // (toPlainText would turn non-breaking spaces into blanks). A line
+    // separator breaks a paragraph into lines drawn one under the other;
+    // it and each paragraph's end end a line. Taken a paragraph at a time,
+    // the text is never held whole twice.
+    const QTextDocument* textDocument = document();
     std::u16string text;
-    text.reserve(size + static_cast<std::size_t>(blockCount()));
-    std::size_t from = 0;
-    for (std::size_t at = 0; at < size; ++at) {
-        if (chars[at] == QChar::ParagraphSeparator || chars[at] == QChar::LineSeparator) {
-            text.append(chars + from, at - from).append(u"\r\n");
-            from = at + 1;
+    text.reserve(static_cast<std::size_t>(textDocument->characterCount() + textDocument->lineCount()));
+    for (QTextBlock block = textDocument->firstBlock(); block.isValid(); block = block.next()) {
+        if (block != textDocument->firstBlock())
+            text += u"\r\n";
+        const QString paragraph = block.text();
+        const std::u16string_view chars(reinterpret_cast<const char16_t*>(paragraph.utf16()),
+                                        static_cast<std::size_t>(paragraph.size()));
+        for (std::size_t from = 0;;) {
+            const std::size_t end = FindChar(chars, QChar::LineSeparator, from);
+            text.append(chars.substr(from, end - from));
+            if (end == std::u16string_view::npos)
+                break;
+            text += u"\r\n";
+            from = end + 1;
         }
     }
-    text.append(chars + from, size - from);
     return text;
 }
 
