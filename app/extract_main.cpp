@@ -295,7 +295,7 @@ static int Run(int argc, char** argv)
             // Pieces large enough to share among the threads.
             ReadFileChunks(
                 options.report, [&](std::string_view chunk) { fastPath = fastPath && cutter->Feed(chunk); },
-                std::size_t(16) << 20);
+                std::size_t(16) << 20, options.threads);
             fastPath = fastPath && cutter->Complete();
         }
         if (!fastPath)

@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <memory>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "large_buffer.h"
 
@@ -82,12 +85,93 @@ bool FlushToDisk(std::FILE* file)
 
 }  // namespace
 
+#ifndef _WIN32
+namespace {
+
+// Reads up to `size` bytes at `at`, fewer only at the file's end; 0 or an
+// errno value in `error`.
+std::size_t ReadAt(int fd, char* into, std::size_t size, off_t at, int& error)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = pread(fd, into + got, size - got, at + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno ? errno : EIO;
+            return got;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+// Copying a large piece out of the system's file cache is work a single
+// thread does at a few gigabytes a second; a slice of it for each of
+// `readers` threads reads the piece in a fraction of that. Hands on the
+// pieces as ReadFileChunks does.
+std::uintmax_t ReadChunksAtOnce(int fd, const LargeBuffer& buffer, unsigned readers,
+                                const std::function<void(std::string_view)>& chunk)
+{
+    constexpr std::size_t kAlign = 64 << 10;
+    const std::size_t slice = (buffer.size() / readers + kAlign - 1) / kAlign * kAlign;
+    std::vector<std::size_t> got(readers);
+    std::vector<int> errors(readers);
+    off_t at = 0;
+    for (;;) {
+        const auto read = [&](unsigned i) {
+            const std::size_t from = std::min(buffer.size(), i * slice);
+            const std::size_t size = std::min(buffer.size(), from + slice) - from;
+            errors[i] = 0;
+            got[i] = ReadAt(fd, buffer.data() + from, size, at + static_cast<off_t>(from), errors[i]);
+        };
+        {
+            std::vector<std::jthread> threads;
+            for (unsigned i = 1; i < readers; ++i) {
+                try {
+                    threads.emplace_back(read, i);
+                } catch (const std::system_error&) {
+                    read(i);
+                }
+            }
+            read(0);
+        }
+        // The piece runs up to the first slice that came back short: the
+        // file's end, unless the file grew meanwhile, and then the next
+        // piece starts there.
+        std::size_t size = 0;
+        for (unsigned i = 0; i < readers; ++i) {
+            if (errors[i])
+                ThrowSystemError(errors[i]);
+            size += got[i];
+            if (size < std::min(buffer.size(), (i + 1) * slice))
+                break;
+        }
+        if (size > 0)
+            chunk(std::string_view(buffer.data(), size));
+        at += static_cast<off_t>(size);
+        if (size < buffer.size())
+            return static_cast<std::uintmax_t>(at);
+    }
+}
+
+}  // namespace
+#endif
+
 std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
-                              const std::function<void(std::string_view)>& chunk, std::size_t chunkSize)
+                              const std::function<void(std::string_view)>& chunk, std::size_t chunkSize,
+                              unsigned readers)
 {
     const FileHandle file = Open(path, "rb");
     const std::size_t kChunk = chunkSize;
     const LargeBuffer buffer(kChunk);
+#ifndef _WIN32
+    struct stat status {};
+    if (readers > 1 && fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode))
+        return ReadChunksAtOnce(fileno(file.get()), buffer, readers, chunk);
+#endif
     std::uintmax_t total = 0;
     for (;;) {
         errno = 0;

@@ -25,10 +25,11 @@ private:
 std::string ReadFileBytes(const std::filesystem::path& path);
 
 // Hands the file to `chunk` piece by piece, so a large report never has to
-// sit in memory twice. Returns the file's size in bytes.
+// sit in memory twice. A regular file's pieces may be read by several
+// threads at once, `readers` at most. Returns the file's size in bytes.
 std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
                               const std::function<void(std::string_view)>& chunk,
-                              std::size_t chunkSize = std::size_t(1) << 20);
+                              std::size_t chunkSize = std::size_t(1) << 20, unsigned readers = 1);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to the disk
 // and only then renames it over `path`; on any failure `path` is left as it

@@ -148,3 +148,34 @@ TEST(ReportReading, AMissingFileIsAFileError)
     EXPECT_THROW(ReadReportFile(folder.path() / "missing.txt"), FileError);
     EXPECT_THROW(ReadReportFile(folder.path()), FileError) << "a folder";
 }
+
+// Several threads may read each piece, a slice each; the pieces must still
+// give the file whole and in order, wherever its end falls.
+TEST(FileReading, PiecesReadAtOnceGiveTheWholeFile)
+{
+    const TestFolder folder;
+    constexpr std::size_t kChunk = 256 << 10;  // four slices of 64 KB
+    for (const std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(64 << 10) - 1, std::size_t(64 << 10),
+                                   std::size_t(64 << 10) + 1, kChunk - 1, kChunk, kChunk + 1, 3 * kChunk + 100000}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>('a' + (i * 7 + i / 4093) % 26);
+        const auto path = folder.Write("report.txt", bytes);
+        for (const unsigned readers : {1u, 4u, 3u}) {
+            std::string read;
+            std::size_t pieces = 0;
+            const std::uintmax_t total = ReadFileChunks(
+                path,
+                [&](std::string_view piece) {
+                    EXPECT_FALSE(piece.empty());
+                    read.append(piece);
+                    ++pieces;
+                },
+                kChunk, readers);
+            EXPECT_EQ(total, size) << size << " bytes, " << readers << " readers";
+            EXPECT_TRUE(read == bytes) << size << " bytes, " << readers << " readers";
+            EXPECT_EQ(pieces, (size + kChunk - 1) / kChunk) << size << " bytes, " << readers << " readers";
+        }
+    }
+    EXPECT_THROW(ReadFileChunks(folder.path() / "missing.txt", [](std::string_view) {}, kChunk, 4), FileError);
+}
