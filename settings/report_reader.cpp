@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_reader.h"
 
+#include <algorithm>
+#include <system_error>
+
 #include "file_bytes.h"
 #include "file_text.h"
 
@@ -106,18 +109,25 @@ Text ReadReportBytes(std::string_view bytes)
 
 namespace {
 
-Text ReadReportFileAs(const std::filesystem::path& path, FileEncoding encoding)
+Text ReadReportFileAs(const std::filesystem::path& path, FileEncoding encoding,
+                      const std::function<void(double read)>& progress)
 {
     // The kept text grows with the interval lines found, never with the
     // file: a large file of other lines costs no more than its chunks.
     IntervalLineKeeper keeper;
     FileTextDecoder decoder(encoding);
     Text decoded;
+    std::error_code unknown;
+    const std::uintmax_t size = progress ? std::filesystem::file_size(path, unknown) : 0;
+    std::uintmax_t read = 0;
     ReadFileChunks(path, [&](std::string_view chunk) {
         RefuseNulBytes(chunk);
         decoded.clear();
         decoder.Decode(chunk, decoded);
         keeper.Feed(decoded);
+        read += chunk.size();
+        if (progress && !unknown && size > 0)
+            progress(std::min(1.0, static_cast<double>(read) / static_cast<double>(size)));
     });
     decoder.Finish();
     return keeper.Finish();
@@ -125,15 +135,15 @@ Text ReadReportFileAs(const std::filesystem::path& path, FileEncoding encoding)
 
 }  // namespace
 
-Text ReadReportFile(const std::filesystem::path& path)
+Text ReadReportFile(const std::filesystem::path& path, const std::function<void(double read)>& progress)
 {
     // Most reports are UTF-8 or plain ASCII and are read once; a file that
     // turns out not to be UTF-8 is read again as Windows-1252. The bytes are
     // never held whole beside the text.
     try {
-        return ReadReportFileAs(path, FileEncoding::Utf8);
+        return ReadReportFileAs(path, FileEncoding::Utf8, progress);
     } catch (const FileTextDecoder::NotUtf8&) {
-        return ReadReportFileAs(path, FileEncoding::Windows1252);
+        return ReadReportFileAs(path, FileEncoding::Windows1252, progress);
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "text.h"
@@ -38,7 +39,8 @@ private:
 
 // Both throw FileError with the reason when the file cannot be read or is
 // no text: it holds NUL bytes, or an interval line too long.
+// `progress`, when given, is told the share of the file read so far.
 Text ReadReportBytes(std::string_view bytes);
-Text ReadReportFile(const std::filesystem::path& path);
+Text ReadReportFile(const std::filesystem::path& path, const std::function<void(double read)>& progress = {});
 
 }  // namespace korvane

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "file_bytes.h"
 #include "file_text.h"
 #include "report_reader.h"
@@ -92,6 +95,20 @@ TEST(ReportReading, FromAFileAcrossChunkBoundaries)
     }
     const auto path = folder.Write("report.txt", bytes);
     EXPECT_EQ(ReadReportFile(path), expected);
+
+    // The share read is told after each chunk, up to the whole file; a
+    // file read again as Windows-1252 is told again from the start.
+    for (const std::string& tail : {std::string(), std::string("\xB3 > 1\r\n")}) {
+        std::vector<double> shares;
+        ReadReportFile(folder.Write("told.txt", bytes + tail), [&](double read) { shares.push_back(read); });
+        // Four chunks of 1 MiB or less; the UTF-8 pass over the other file
+        // stops at the last, which is not UTF-8.
+        ASSERT_EQ(shares.size(), tail.empty() ? 4u : 7u);
+        const std::vector<double> lastPass(shares.end() - 4, shares.end());
+        EXPECT_TRUE(std::is_sorted(lastPass.begin(), lastPass.end()));
+        EXPECT_GT(lastPass.front(), 0.0);
+        EXPECT_EQ(lastPass.back(), 1.0);
+    }
 }
 
 TEST(ReportReading, FilesThatAreNoReports)

@@ -124,6 +124,28 @@ void LongWorkTest::workAsideGivesItsResultOrItsFault()
     });
     QCOMPARE(result, 42);
 
+    // Progress told from the work aside is shown while it runs.
+    int shown = -1;
+    std::atomic<bool> told = false, seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (const QProgressDialog* progress = ShownProgress(window); progress && told) {
+            shown = progress->value();
+            seen = shown == 500;
+        }
+    });
+    poll.start(1);
+    window.show();
+    work.RunAside([&] {
+        work.ProgressAside(0.5);
+        told = true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!seen && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        return 0;
+    });
+    QCOMPARE(shown, 500);
+
     bool thrown = false;
     try {
         work.RunAside([]() -> int { throw std::runtime_error("unreadable"); });

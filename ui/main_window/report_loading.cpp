@@ -35,6 +35,10 @@ QString StartFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+// The share of an open that reading the file takes, about: the rest is
+// putting its lines in the report box.
+constexpr double kReadingShare = 0.4;
+
 }  // namespace
 
 void Form_Korvane::ComOpen_Click()
@@ -58,7 +62,9 @@ void Form_Korvane::OpenReport(const QString& fileName)
     Text report;
     try {
         const std::filesystem::path path(fileName.toStdU16String());
-        report = work->RunAside([&path] { return ReadReportFile(path); });
+        report = work->RunAside([&path, &work] {
+            return ReadReportFile(path, [&work](double read) { work->ProgressAside(read * kReadingShare); });
+        });
     } catch (const std::exception&) {
         work.reset();
         hourglass.reset();  // the pointer is back before the message shows
@@ -69,7 +75,7 @@ void Form_Korvane::OpenReport(const QString& fileName)
     if (Closed())
         return;
     TextEdit->SetText(report, [&](double done) {
-        work->Progress(done);
+        work->Progress(kReadingShare + done * (1 - kReadingShare));
         return !Closed();
     });
     if (Closed())

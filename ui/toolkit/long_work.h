@@ -11,6 +11,8 @@
 #include <QProgressDialog>
 #include <QString>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <system_error>
@@ -33,6 +35,9 @@ public:
 
     // The share of the work done so far, 0 to 1.
     void Progress(double done);
+    // The same from the work running aside, on its own thread; shown the
+    // next time the windows repaint.
+    void ProgressAside(double done) { asideDone_ = done; }
 
     // Runs `work` on a thread of its own, the windows repainting meanwhile,
     // and gives its result or throws what it threw. When no thread can be
@@ -46,8 +51,10 @@ public:
         } catch (const std::system_error&) {
             return work();
         }
-        while (result.wait_for(timing_.letEventsRunEvery) != std::future_status::ready)
+        while (result.wait_for(timing_.letEventsRunEvery) != std::future_status::ready) {
+            done_ = std::clamp(std::max(done_, asideDone_.load()), 0.0, 1.0);
             LetEventsRun();
+        }
         return result.get();
     }
 
@@ -60,6 +67,7 @@ private:
     QElapsedTimer sinceStart_;
     QElapsedTimer sinceEvents_;
     double done_ = 0;
+    std::atomic<double> asideDone_ = 0;
     QPointer<QProgressDialog> progress_;
 };
 
