@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_bytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -83,11 +83,7 @@ bool FlushToDisk(std::FILE* file)
 #endif
 }
 
-}  // namespace
-
 #ifndef _WIN32
-namespace {
-
 // Reads up to `size` bytes at `at`, fewer only at the file's end; 0 or an
 // errno value in `error`.
 std::size_t ReadAt(int fd, char* into, std::size_t size, off_t at, int& error)
@@ -156,9 +152,9 @@ std::uintmax_t ReadChunksAtOnce(int fd, const LargeBuffer& buffer, unsigned read
             return static_cast<std::uintmax_t>(at);
     }
 }
+#endif
 
 }  // namespace
-#endif
 
 std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
                               const std::function<void(std::string_view)>& chunk, std::size_t chunkSize,

@@ -11,11 +11,13 @@ namespace {
 
 // A paragraph's lines are kept in its user state (the box has no
 // highlighter to want it) so they need not be counted in its text again.
+// A paragraph laid out has had its lines counted by the layout. True when
+// the count changed.
 bool SetLineCount(QTextBlock block)
 {
     const int lines = block.userState();
     if (lines < 1 || block.layout()->lineCount() > 0 || block.lineCount() == lines)
-        return false;  // laid out: the layout counted its lines
+        return false;
     block.setLineCount(lines);
     return true;
 }
