@@ -13,8 +13,10 @@
 
 #include "fixed_pitch_font.h"
 #include "multi_line_text_box.h"
+#include "text_conversion.h"
 
 using korvane::MultiLineTextBox;
+using korvane::ToQString;
 
 namespace {
 
@@ -67,6 +69,7 @@ class MultiLineTextBoxTest : public QObject {
 private slots:
     void theScrollBarSpansEveryLine();
     void editsKeepTheLinesCounted();
+    void pastedLinesGoInSeveralToAParagraph();
     void aThirdClickSelectsOneLine();  // and lines are copied as lines
     void bandsAreDrawnOnEveryLine();
 };
@@ -122,6 +125,31 @@ void MultiLineTextBoxTest::editsKeepTheLinesCounted()
     cursor.setPosition(box.document()->characterCount() - 1, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     QCOMPARE(box.document()->lineCount(), 1);
+}
+
+void MultiLineTextBoxTest::pastedLinesGoInSeveralToAParagraph()
+{
+    MultiLineTextBox box(nullptr);
+    box.resize(400, 300);
+    box.show();
+    box.SetText(u"first\r\nlast\r\n");
+    QTextCursor cursor(box.document());
+    cursor.setPosition(5);  // the end of the first line
+    box.setTextCursor(cursor);
+    QString pasted;
+    for (int i = 0; i < 1000; ++i)
+        pasted += QStringLiteral("\npasted %1").arg(i);
+    QGuiApplication::clipboard()->setText(pasted);
+    box.paste();
+    QCOMPARE(box.document()->lineCount(), 1003);
+    QVERIFY2(box.document()->blockCount() < 100, "several lines to a paragraph");
+    QString expected = QStringLiteral("first") + pasted + QStringLiteral("\r\nlast\r\n");
+    expected.replace(QStringLiteral("\npasted"), QStringLiteral("\r\npasted"));
+    QCOMPARE(ToQString(box.Text()), expected);
+    QCOMPARE(box.textCursor().position(), 5 + static_cast<int>(pasted.size()));
+    box.undo();
+    QCOMPARE(ToQString(box.Text()), QStringLiteral("first\r\nlast\r\n"));
+    QCOMPARE(box.document()->lineCount(), 3);
 }
 
 void MultiLineTextBoxTest::aThirdClickSelectsOneLine()

@@ -189,6 +189,20 @@ bool MultiLineTextBox::canInsertFromMimeData(const QMimeData* source) const
     return !source->hasUrls() && QPlainTextEdit::canInsertFromMimeData(source);
 }
 
+void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
+{
+    if (!source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    std::u16string paragraphs;
+    ParagraphsOfLines(ToText(source->text()), kLinesPerParagraph, paragraphs);
+    QTextCursor cursor = textCursor();
+    cursor.insertText(ToQString(paragraphs));  // one edit, undone at once
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 void MultiLineTextBox::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

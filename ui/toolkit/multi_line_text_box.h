@@ -62,6 +62,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Dropped files are left to the window beneath; dropped text is taken.
     bool canInsertFromMimeData(const QMimeData* source) const override;
+    // Pasted and dropped lines go in several to a paragraph too.
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void SelectLineUnder(QPointF at);
