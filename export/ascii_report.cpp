@@ -109,9 +109,9 @@ public:
     }
 
 private:
-    // Room for `length` more bytes in the spill text, which grows a step at
-    // a time within the room reserved for it, so memory reserved and never
-    // written is never touched.
+    // Room for `length` more bytes in the spill text, which grows 64 KB at
+    // a time and doubles its capacity when it runs out, so few rows cost
+    // little and many cost few moves.
     void Spill(std::size_t length)
     {
         std::string& spill = part_.spill;
