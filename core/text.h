@@ -4,6 +4,7 @@
 // the leading number of any text, and the "#.0" one-decimal format.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -116,8 +117,15 @@ inline std::size_t FindAnyOf3(std::basic_string_view<Char> text, Char a, Char b,
         Block chars;
         std::memcpy(&chars, text.data() + at, sizeof chars);
         const auto halves = (block_search::Halves)((chars == wantA) | (chars == wantB) | (chars == wantC));
-        if (halves[0] | halves[1])
+        if constexpr (std::endian::native == std::endian::little) {
+            // A found character's bits are the first set ones of the block.
+            if (halves[0] != 0)
+                return at + static_cast<std::size_t>(std::countr_zero(halves[0])) / (8 * sizeof(Char));
+            if (halves[1] != 0)
+                return at + (64 + static_cast<std::size_t>(std::countr_zero(halves[1]))) / (8 * sizeof(Char));
+        } else if (halves[0] | halves[1]) {
             break;
+        }
     }
 #endif
     for (; at < text.size(); ++at)
