@@ -191,8 +191,9 @@ TEST(NumberWriting, TenthsReadAndWrittenAsTheTextsAre)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PlainTenths(c.text), c.tenths) << c.text;
-        if (c.tenths)
+        if (c.tenths) {
             EXPECT_EQ(ParseLeadingNumber(std::string_view(c.text)), static_cast<double>(*c.tenths) / 10.0) << c.text;
+        }
     }
 
     std::string text;
