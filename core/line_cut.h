@@ -42,23 +42,59 @@ inline std::uint64_t Bits(std::size_t from, std::size_t to)
     return from >= 64 ? 0 : below & ~((std::uint64_t(1) << from) - 1);
 }
 
-// Bit i set where byte i of the 64 at `bytes` is a blank.
-inline std::uint64_t BlankBits(const char* bytes)
-{
-    std::uint64_t blanks = 0;
+// 64 bytes, for finding bytes of one value among them all at once.
+class Block64 {
+public:
+    explicit Block64(const char* bytes)
+    {
 #if defined(__SSE2__)
-    const __m128i blank = _mm_set1_epi8(' ');
-    for (int block = 0; block < 4; ++block) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * block));
-        const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, blank)));
-        blanks |= std::uint64_t(bits) << (16 * block);
-    }
+        for (int i = 0; i < 4; ++i)
+            quarters_[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
 #else
-    for (std::size_t i = 0; i < 64; ++i)
-        blanks |= std::uint64_t(bytes[i] == ' ') << i;
+        std::memcpy(bytes_, bytes, 64);
 #endif
-    return blanks;
-}
+    }
+    // Bit i set where byte i is `c`.
+    std::uint64_t Bits(char c) const
+    {
+        std::uint64_t bits = 0;
+#if defined(__SSE2__)
+        const __m128i want = _mm_set1_epi8(c);
+        for (int i = 0; i < 4; ++i) {
+            const auto found = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(quarters_[i], want)));
+            bits |= std::uint64_t(found) << (16 * i);
+        }
+#else
+        for (std::size_t i = 0; i < 64; ++i)
+            bits |= std::uint64_t(bytes_[i] == c) << i;
+#endif
+        return bits;
+    }
+
+    // Bit i set where byte i is 0x80 or above.
+    std::uint64_t HighBits() const
+    {
+        std::uint64_t bits = 0;
+#if defined(__SSE2__)
+        for (int i = 0; i < 4; ++i)
+            bits |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(quarters_[i]))) << (16 * i);
+#else
+        for (std::size_t i = 0; i < 64; ++i)
+            bits |= std::uint64_t(static_cast<unsigned char>(bytes_[i]) >= 0x80) << i;
+#endif
+        return bits;
+    }
+
+private:
+#if defined(__SSE2__)
+    __m128i quarters_[4];
+#else
+    char bytes_[64];
+#endif
+};
+
+// Bit i set where byte i of the 64 at `bytes` is a blank.
+inline std::uint64_t BlankBits(const char* bytes) { return Block64(bytes).Bits(' '); }
 
 // The same for a line of at most 64 bytes; only its own bits can be set.
 // The bytes are read in place when the 64 from its start may be read.
@@ -85,6 +121,31 @@ inline std::string_view Trimmed(std::string_view line, std::uint64_t nonBlank, s
 
 }  // namespace line_cut
 
+// The cut below of a line of at most 64 bytes, given the bits of its blanks
+// (none past its end).
+inline LineFields<char> CutMaskedLine(std::string_view line, std::uint64_t blanks, std::int16_t end1,
+                                      std::int16_t end2)
+{
+    const std::size_t size = line.size();
+    const auto e1 = std::min(static_cast<std::size_t>(end1), size), e2 = static_cast<std::size_t>(end2);
+    LineFields<char> fields;
+    const std::uint64_t nonBlank = ~blanks & line_cut::Bits(0, size);
+    const std::string_view depth = line_cut::Trimmed(line, nonBlank, 0, e1);
+    const std::size_t from = static_cast<std::size_t>(depth.data() - line.data());
+    const std::uint64_t inside = blanks & line_cut::Bits(from, from + depth.size());
+    if (inside != 0) {
+        const auto first = static_cast<std::size_t>(std::countr_zero(inside));
+        const auto last = static_cast<std::size_t>(63 - std::countl_zero(inside));
+        fields.initialDepth = line.substr(from, first - from);
+        fields.endDepth = line.substr(last + 1, from + depth.size() - last - 1);
+    }
+    if (e1 < size)
+        fields.cutVolume = line_cut::Trimmed(line, nonBlank, e1, std::min(e2, size));
+    if (size > e2)
+        fields.fillVolume = line_cut::Trimmed(line, nonBlank, e2, size);
+    return fields;
+}
+
 // The depth segment runs to `end1` (1-based, inclusive), the cut segment to
 // `end2`, the fill segment is the rest; each is trimmed of blanks. The
 // initial depth is the depth segment's text before its first blank, the end
@@ -103,24 +164,8 @@ LineFields<Char> CutReportLine(std::basic_string_view<Char> line, std::int16_t e
     if constexpr (sizeof(Char) == 1) {
         // A line of bytes that fits a 64-bit mask is cut on the mask of its
         // blanks, without a loop over its characters.
-        if (size <= 64) {
-            const std::uint64_t blanks = line_cut::BlankBits(line, readableEnd);
-            const std::uint64_t nonBlank = ~blanks & line_cut::Bits(0, size);
-            const std::basic_string_view<Char> depth = line_cut::Trimmed(line, nonBlank, 0, e1);
-            const std::size_t from = static_cast<std::size_t>(depth.data() - line.data());
-            const std::uint64_t inside = blanks & line_cut::Bits(from, from + depth.size());
-            if (inside != 0) {
-                const auto first = static_cast<std::size_t>(std::countr_zero(inside));
-                const auto last = static_cast<std::size_t>(63 - std::countl_zero(inside));
-                fields.initialDepth = line.substr(from, first - from);
-                fields.endDepth = line.substr(last + 1, from + depth.size() - last - 1);
-            }
-            if (e1 < size)
-                fields.cutVolume = line_cut::Trimmed(line, nonBlank, e1, std::min(e2, size));
-            if (size > e2)
-                fields.fillVolume = line_cut::Trimmed(line, nonBlank, e2, size);
-            return fields;
-        }
+        if (size <= 64)
+            return CutMaskedLine(line, line_cut::BlankBits(line, readableEnd), end1, end2);
     }
     // Plain loops over the few characters of each segment: a report has a
     // million lines, and library searches cost a call each.

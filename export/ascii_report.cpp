@@ -2,6 +2,7 @@
 #include "ascii_report.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -38,24 +39,95 @@ bool IsPlainAscii(std::string_view bytes)
     return ((high | zero) & kHigh) == 0;
 }
 
-// Calls line(view, interval) for every line of `bytes`, `interval` telling
-// whether it holds a '>'. A line ends at CR LF, at LF or at a lone CR; a
-// last line without an end counts. One search finds a line's end and its
-// '>' at once.
+// A line's bytes, whether it holds a '>', and the bits of its blanks when
+// it is short enough for a mask (64 bytes at most).
+struct ScannedLine {
+    std::string_view bytes;
+    bool interval = false;
+    std::optional<std::uint64_t> blanks;
+};
+
+// The bits of the 64 bytes of `bytes` from `at` that matter for finding and
+// cutting lines, and those of bytes this path does not take (0x80 or
+// above, NUL); where fewer are left, as if the rest were line ends.
+struct LineBits {
+    std::uint64_t lineEnd = 0, mark = 0, blank = 0, notPlain = 0;
+
+    LineBits(std::string_view bytes, std::size_t at)
+    {
+        const std::size_t left = at < bytes.size() ? bytes.size() - at : 0;
+        char tail[64];
+        const char* block = bytes.data() + std::min(at, bytes.size());
+        if (left < 64) {
+            std::memset(tail, '\n', sizeof tail);
+            std::memcpy(tail, block, left);
+            block = tail;
+        }
+        const line_cut::Block64 chars(block);
+        lineEnd = chars.Bits('\n') | chars.Bits('\r');
+        mark = chars.Bits('>');
+        blank = chars.Bits(' ');
+        notPlain = chars.HighBits() | chars.Bits('\0');
+    }
+};
+
+// Calls line(ScannedLine) for every line of `bytes`, and tells whether all
+// of them were plain ASCII (no byte of 0x80 or above, no NUL). A line ends
+// at CR LF, at LF or at a lone CR; a last line without an end counts. The
+// bytes are looked at 64 at a time, each once, as bits: a line's end is
+// the first line end bit after its start.
 template <typename Line>
-void ForEachLine(std::string_view bytes, Line&& line)
+bool ForEachLine(std::string_view bytes, Line&& line)
 {
-    constexpr auto npos = std::string_view::npos;
+    std::size_t block = 0;  // the 64-byte block `bits` hold, and the next
+    LineBits bits[2] = {LineBits(bytes, 0), LineBits(bytes, 64)};
+    std::uint64_t notPlain = bits[0].notPlain;
+    // The 64 bits from `at` of one of the masks, `at` in block `block`.
+    const auto window = [&](std::uint64_t LineBits::*mask, std::size_t at) {
+        const std::size_t shift = at - block;
+        const std::uint64_t low = bits[0].*mask, high = bits[1].*mask;
+        return shift == 0 ? low : (low >> shift) | (high << (64 - shift));
+    };
     for (std::size_t from = 0; from < bytes.size();) {
-        std::size_t end = FindAnyOf3(bytes, '\r', '\n', '>', from);
-        const bool interval = end != npos && bytes[end] == '>';
-        if (interval)
-            end = FindAnyOf3(bytes, '\r', '\n', '\n', end + 1);
-        if (end == npos)
-            end = bytes.size();
-        line(bytes.substr(from, end - from), interval);
+        if (from >= block + 64) {
+            if (from < block + 128) {
+                bits[0] = bits[1];
+                block += 64;
+            } else {
+                block = from / 64 * 64;
+                bits[0] = LineBits(bytes, block);
+            }
+            notPlain |= bits[0].notPlain;
+            bits[1] = LineBits(bytes, block + 64);
+        }
+        const std::uint64_t ends = window(&LineBits::lineEnd, from);
+        std::size_t end;
+        if (ends != 0) {
+            end = from + static_cast<std::size_t>(std::countr_zero(ends));
+            const std::uint64_t own = line_cut::Bits(0, end - from);
+            line({bytes.substr(from, end - from), (window(&LineBits::mark, from) & own) != 0,
+                  window(&LineBits::blank, from) & own});
+        } else {
+            // A line of 64 bytes or more.
+            end = std::min(FindAnyOf3(bytes, '\r', '\n', '\n', from), bytes.size());
+            const std::string_view text = bytes.substr(from, end - from);
+            notPlain |= IsPlainAscii(text) ? 0 : 1;
+            line({text, text.find('>') != std::string_view::npos, std::nullopt});
+        }
         from = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
     }
+    // The block the last line ends in, when it was not looked at as the
+    // first of the two.
+    if (bytes.size() > block + 64)
+        notPlain |= bits[1].notPlain;
+    return notPlain == 0;
+}
+
+// The line cut at the column ends; bytes up to `readableEnd` may be read.
+LineFields<char> CutLine(const ScannedLine& line, const AsciiReportCut& cut, const char* readableEnd)
+{
+    return line.blanks ? CutMaskedLine(line.bytes, *line.blanks, cut.end1, cut.end2)
+                       : CutReportLine(line.bytes, cut.end1, cut.end2, readableEnd);
 }
 
 using TablePart = AsciiReportCutter::TablePart;
@@ -175,25 +247,23 @@ private:
     char* end_;  // the end of the room it may take
 };
 
-// The records of one piece of whole lines, as table rows; false when an
-// interval line is too long for this path.
+// The records of one piece of whole lines, as table rows; false when a
+// byte is not plain ASCII or an interval line is too long for this path.
 bool CutRecords(std::string_view piece, const AsciiReportCut& cut, TablePart& out)
 {
-    if (!IsPlainAscii(piece))
-        return false;
     bool fits = true;
     RowText row(cut.format, out, piece);
-    ForEachLine(piece, [&](std::string_view line, bool interval) {
-        if (!interval)
+    const bool plain = ForEachLine(piece, [&](const ScannedLine& line) {
+        if (!line.interval)
             return;
-        if (line.size() > cut.longestIntervalLine) {
+        if (line.bytes.size() > cut.longestIntervalLine) {
             fits = false;
             return;
         }
-        const LineFields<char> f = CutReportLine(line, cut.end1, cut.end2, piece.data() + piece.size());
+        const LineFields<char> f = CutLine(line, cut, piece.data() + piece.size());
         row.Row({f.initialDepth, f.endDepth, f.cutVolume, f.fillVolume});
     });
-    return fits;
+    return plain && fits;
 }
 
 // The pieces a block is cut in at once: whole lines each, about equal.
@@ -386,17 +456,15 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
     const std::vector<std::string_view> pieces = PiecesFor(block, cut_.threads);
     VolumePieces records(pieces.size());
     const bool fits = CutPiecesAtOnce(pieces.size(), [&](std::size_t i) {
-        if (!IsPlainAscii(pieces[i]))
-            return false;
         bool pieceFits = true;
-        ForEachLine(pieces[i], [&](std::string_view line, bool interval) {
-            if (!interval || !pieceFits)
+        const bool plain = ForEachLine(pieces[i], [&](const ScannedLine& line) {
+            if (!line.interval || !pieceFits)
                 return;
-            if (line.size() > cut_.longestIntervalLine) {
+            if (line.bytes.size() > cut_.longestIntervalLine) {
                 pieceFits = false;
                 return;
             }
-            const LineFields<char> f = CutReportLine(line, cut_.end1, cut_.end2, pieces[i].data() + pieces[i].size());
+            const LineFields<char> f = CutLine(line, cut_, pieces[i].data() + pieces[i].size());
             VolumeRecord& record = records[i].emplace_back(VolumeRecord{f.initialDepth, std::nullopt, std::nullopt});
             try {
                 record.cut = ParseLeadingNumber(f.cutVolume);
@@ -404,7 +472,7 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
             } catch (const ConversionError&) {
             }
         });
-        return pieceFits;
+        return plain && pieceFits;
     });
     if (!fits) {
         forThisPath_ = false;

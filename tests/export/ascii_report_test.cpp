@@ -147,6 +147,51 @@ TEST(AsciiReport, VolumeTotalsMatchTheGeneralPath)
     }
 }
 
+// Lines are found 64 bytes at a time: lines of every length up to past two
+// blocks, starting anywhere in a block, each line end, a '>' early, late
+// or missing.
+TEST(AsciiReport, LinesOfEveryLengthAcrossBlocks)
+{
+    const char* const lineEnds[] = {"\r\n", "\n", "\r"};
+    std::string report;
+    for (std::size_t length = 0; length <= 140; ++length) {
+        std::string line;
+        for (std::size_t i = 0; i < length; ++i)
+            line.push_back(i % 7 == 3 ? ' ' : static_cast<char>('0' + i % 10));
+        if (length > 0)
+            line[(length * 5) % length] = length % 4 == 0 ? ' ' : '>';
+        report += line + lineEnds[length % 3];
+    }
+    report += "1 > 2";  // the last line without an end
+    for (const bool volume : {false, true})
+        for (const auto& [end1, end2] : {std::pair{5, 9}, {30, 62}, {63, 64}, {70, 130}})
+            EXPECT_EQ(AsciiPathTable(report, Cut(end1, end2, ExportFormat::Tsv, volume)).second,
+                      *GeneralPathTable(report, Cut(end1, end2, ExportFormat::Tsv, volume)))
+                << end1 << " " << end2 << (volume ? " volume" : "");
+}
+
+// Wherever a byte this path does not take lies (in a short line, a long
+// one, a line end's block, the last bytes), the report is left.
+TEST(AsciiReport, FindsAForeignByteAnywhere)
+{
+    // Headers of several lengths put the lines at every place in a block.
+    for (std::size_t header = 0; header < 64; header += 5) {
+        for (const std::string lastEnd : {"", "\r\n"}) {
+            const std::string report = std::string(header, 'H') + "\r\n1 > 2  3  4\r\n" + std::string(150, ' ') +
+                                       "\r\n  5 > 6  7  8\r\n" + std::string(70, '-') + "\n9 > 10  11" + lastEnd;
+            ASSERT_EQ(AsciiPathTable(report, Cut(5, 9)).first, AsciiReportResult::Written);
+            for (const char foreign : {'\xB3', '\0'}) {
+                for (std::size_t at = 0; at < report.size(); ++at) {
+                    std::string bytes = report;
+                    bytes[at] = foreign;
+                    EXPECT_EQ(AsciiPathTable(bytes, Cut(5, 9)).first, AsciiReportResult::NotForThisPath)
+                        << "header " << header << ", at " << at << (foreign == 0 ? ", NUL" : ", 0xB3");
+                }
+            }
+        }
+    }
+}
+
 TEST(AsciiReport, ThreadsChangeNothing)
 {
     const std::string report = Report(200000);  // several blocks of lines
