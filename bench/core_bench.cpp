@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ExtractRecords, BuildVolumeRows and SuggestColumnEnds on a generated
-// report of a million interval lines.
+// ExtractRecords, BuildVolumeRows, SuggestColumnEnds and the ASCII path's
+// cut on a generated report of a million interval lines.
 #include <benchmark/benchmark.h>
 
+#include "ascii_report.h"
 #include "column_suggestion.h"
 #include "depth_records.h"
 #include "file_text.h"
@@ -73,6 +74,26 @@ void BM_ReadReportBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * report.size()));
 }
 BENCHMARK(BM_ReadReportBytes)->Unit(benchmark::kMillisecond);
+
+// The report's bytes cut straight into the table's text on one thread, as
+// korvane-extract --threads 1 does once the file is read.
+void BM_CutAsciiReport(benchmark::State& state)
+{
+    const std::string report = bench::GenerateReport(1'000'000);
+    const AsciiReportCut cut{bench::kEnd1, bench::kEnd2, ExportFormat::Tsv, state.range(0) != 0, 1 << 15, 1};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        CutAsciiReport(report, cut, [&](std::string_view text) {
+            bytes += text.size();
+            return true;
+        });
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["table_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * report.size()));
+}
+BENCHMARK(BM_CutAsciiReport)->ArgName("volume")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
