@@ -194,14 +194,25 @@ Ends ColumnEnds(const Options& options, const char* argv0)
 // exit status.
 int WriteFastTable(const Options& options, AsciiReportCutter& cutter)
 {
-    std::string file;
-    const auto result = cutter.Finish([&](std::string_view bytes) {
-        if (options.output) {
-            file.append(bytes);
-            return true;
+    AsciiReportResult result = AsciiReportResult::Written;
+    if (options.output) {
+        try {
+            ReplaceFileContents(*options.output, [&](const ByteSink& sink) {
+                result = cutter.Finish(sink);
+                return result == AsciiReportResult::Written;
+            });
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "korvane-extract: the table could not be written to %s: %s\n",
+                         options.output->string().c_str(), error.what());
+            return 1;
         }
-        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-    });
+    } else {
+        result = cutter.Finish([](std::string_view bytes) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+        });
+        if (result == AsciiReportResult::Written && std::fflush(stdout) != 0)
+            result = AsciiReportResult::WriteFailed;
+    }
     switch (result) {
     case AsciiReportResult::NotForThisPath:  // decided before: Complete() said so
     case AsciiReportResult::NoValidData:
@@ -212,18 +223,6 @@ int WriteFastTable(const Options& options, AsciiReportCutter& cutter)
         return 1;
     case AsciiReportResult::Written:
         break;
-    }
-    if (options.output) {
-        try {
-            ReplaceFileContents(*options.output, file);
-        } catch (const FileError& error) {
-            std::fprintf(stderr, "korvane-extract: the table could not be written to %s: %s\n",
-                         options.output->string().c_str(), error.what());
-            return 1;
-        }
-    } else if (std::fflush(stdout) != 0) {
-        std::perror("korvane-extract: writing the table failed");
-        return 1;
     }
     return 0;
 }
@@ -246,7 +245,7 @@ int WriteTable(const Options& options, const ExportTable& table, const char* she
 #endif
         }
         if (options.output) {
-            ReplaceFileContents(*options.output, DelimitedText(table, format));
+            ReplaceFileContents(*options.output, [&](const ByteSink& sink) { return WriteDelimited(table, format, sink); });
             return 0;
         }
     } catch (const FileError& error) {

@@ -240,7 +240,7 @@ void ReplaceFileByName(const std::filesystem::path& path,
     }
 }
 
-void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes)
+bool ReplaceFileContents(const std::filesystem::path& path, const std::function<bool(const ByteSink& sink)>& write)
 {
     const std::filesystem::path temporary = TemporaryBeside(path);
     std::error_code ignored;
@@ -249,21 +249,41 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
         {
             FileHandle file = CreateNew(temporary);
             created = true;
-            errno = 0;
-            bool saved = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()
-                         && FlushToDisk(file.get());
-            const int writeError = errno;
+            int writeError = 0;
+            bool written = true;
+            const bool complete = write([&](std::string_view bytes) {
+                errno = 0;
+                written = written && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+                if (!written && writeError == 0)
+                    writeError = errno ? errno : EIO;
+                return written;
+            });
+            if (written && complete) {
+                errno = 0;
+                written = FlushToDisk(file.get());
+                writeError = errno;
+            }
             // A full disk may show only when the last buffer goes out at close.
-            saved = std::fclose(file.release()) == 0 && saved;
-            if (!saved)
+            written = std::fclose(file.release()) == 0 && written;
+            if (!written)
                 ThrowSystemError(writeError ? writeError : (errno ? errno : EIO));
+            if (!complete) {
+                std::filesystem::remove(temporary, ignored);
+                return false;
+            }
         }
         RenameOver(temporary, path);
+        return true;
     } catch (...) {
         if (created)
             std::filesystem::remove(temporary, ignored);
         throw;
     }
+}
+
+void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes)
+{
+    ReplaceFileContents(path, [bytes](const ByteSink& sink) { return sink(bytes); });
 }
 
 }  // namespace korvane

@@ -36,6 +36,15 @@ std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
 // was and the temporary file is removed.
 void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
+// Where bytes are handed piece by piece: false when writing them failed.
+using ByteSink = std::function<bool(std::string_view bytes)>;
+
+// The same for bytes made as they are written, so they never have to sit
+// in memory whole: `write` hands them to the sink it is given, piece by
+// piece, and returns false to give up, which leaves `path` as it was.
+// Returns whether `path` was replaced.
+bool ReplaceFileContents(const std::filesystem::path& path, const std::function<bool(const ByteSink& sink)>& write);
+
 // The same for a file written by name: `write` fills the temporary file
 // whose path it is given (a new, empty file made for it).
 void ReplaceFileByName(const std::filesystem::path& path,

@@ -146,12 +146,24 @@ TEST(KorvaneExtract, FormatsAndOutputFiles)
     EXPECT_EQ(Extract(folder, ends + "--format csv " + report).out, csv.out);
     EXPECT_EQ(Extract(folder, ends + "--format tsv " + report).out, Extract(folder, ends + report).out);
 
-    // --output: the same bytes in the file, nothing on standard output.
+    // --output: the same bytes in the file, nothing on standard output, for
+    // a report cut from its bytes and for one that is decoded first.
     const auto file = (folder.path() / "records.csv").string();
-    const Outcome written = Extract(folder, ends + "--format csv --output " + file + " " + report);
-    EXPECT_EQ(written.status, 0) << written.err;
-    EXPECT_EQ(written.out, "");
+    const auto decoded = folder.Write("r1252.txt", "VOLUME REPORT \xB3\r\n" + kReport).string();
+    for (const std::string& input : {decoded, report}) {
+        const Outcome written = Extract(folder, ends + "--format csv --output " + file + " " + input);
+        EXPECT_EQ(written.status, 0) << written.err;
+        EXPECT_EQ(written.out, "");
+        EXPECT_EQ(folder.Read("records.csv"), Extract(folder, ends + "--csv " + input).out) << input;
+    }
     EXPECT_EQ(folder.Read("records.csv"), csv.out);
+
+    // A volume table without valid data leaves the file as it was.
+    const auto headers = folder.Write("headers.txt", "VOLUME REPORT\r\nTOTAL\r\n").string();
+    const Outcome empty = Extract(folder, ends + "--volume --output " + file + " " + headers);
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(folder.Read("records.csv"), csv.out);
+    EXPECT_FALSE(std::filesystem::exists(file + ".saving"));
 
     // A file that cannot be replaced stays as it was, and the run fails.
     std::filesystem::create_directory(folder.path() / "records.csv.saving");
