@@ -158,7 +158,7 @@ std::uintmax_t ReadChunksAtOnce(int fd, const LargeBuffer& buffer, unsigned read
 
 std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
                               const std::function<void(std::string_view)>& chunk, std::size_t chunkSize,
-                              unsigned readers)
+                              [[maybe_unused]] unsigned readers)
 {
     const FileHandle file = Open(path, "rb");
     const std::size_t kChunk = chunkSize;
