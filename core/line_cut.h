@@ -55,34 +55,40 @@ public:
 #endif
     }
     // Bit i set where byte i is `c`.
-    std::uint64_t Bits(char c) const
+    std::uint64_t Bits(char c) const { return Bits(c, c); }
+
+    // Bit i set where byte i is `a` or `b`.
+    std::uint64_t Bits(char a, char b) const
     {
         std::uint64_t bits = 0;
 #if defined(__SSE2__)
-        const __m128i want = _mm_set1_epi8(c);
+        const __m128i wantA = _mm_set1_epi8(a), wantB = _mm_set1_epi8(b);
         for (int i = 0; i < 4; ++i) {
-            const auto found = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(quarters_[i], want)));
-            bits |= std::uint64_t(found) << (16 * i);
+            const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(quarters_[i], wantA), _mm_cmpeq_epi8(quarters_[i], wantB));
+            bits |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(found))) << (16 * i);
         }
 #else
         for (std::size_t i = 0; i < 64; ++i)
-            bits |= std::uint64_t(bytes_[i] == c) << i;
+            bits |= std::uint64_t(bytes_[i] == a || bytes_[i] == b) << i;
 #endif
         return bits;
     }
 
-    // Bit i set where byte i is 0x80 or above.
-    std::uint64_t HighBits() const
+    // Whether any byte is 0x80 or above, or NUL.
+    bool AnyHighOrNul() const
     {
-        std::uint64_t bits = 0;
 #if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        __m128i any = zero;
         for (int i = 0; i < 4; ++i)
-            bits |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(quarters_[i]))) << (16 * i);
+            any = _mm_or_si128(any, _mm_or_si128(quarters_[i], _mm_cmpeq_epi8(quarters_[i], zero)));
+        return _mm_movemask_epi8(any) != 0;
 #else
         for (std::size_t i = 0; i < 64; ++i)
-            bits |= std::uint64_t(static_cast<unsigned char>(bytes_[i]) >= 0x80) << i;
+            if (bytes_[i] == 0 || static_cast<unsigned char>(bytes_[i]) >= 0x80)
+                return true;
+        return false;
 #endif
-        return bits;
     }
 
 private:

@@ -51,7 +51,8 @@ struct ScannedLine {
 // cutting lines, and those of bytes this path does not take (0x80 or
 // above, NUL); where fewer are left, as if the rest were line ends.
 struct LineBits {
-    std::uint64_t lineEnd = 0, mark = 0, blank = 0, notPlain = 0;
+    std::uint64_t lineEnd = 0, mark = 0, blank = 0;
+    bool notPlain = false;
 
     LineBits(std::string_view bytes, std::size_t at)
     {
@@ -64,10 +65,10 @@ struct LineBits {
             block = tail;
         }
         const line_cut::Block64 chars(block);
-        lineEnd = chars.Bits('\n') | chars.Bits('\r');
+        lineEnd = chars.Bits('\n', '\r');
         mark = chars.Bits('>');
         blank = chars.Bits(' ');
-        notPlain = chars.HighBits() | chars.Bits('\0');
+        notPlain = chars.AnyHighOrNul();
     }
 };
 
@@ -81,7 +82,7 @@ bool ForEachLine(std::string_view bytes, Line&& line)
 {
     std::size_t block = 0;  // the 64-byte block `bits` hold, and the next
     LineBits bits[2] = {LineBits(bytes, 0), LineBits(bytes, 64)};
-    std::uint64_t notPlain = bits[0].notPlain;
+    bool notPlain = bits[0].notPlain;
     // The 64 bits from `at` of one of the masks, `at` in block `block`.
     const auto window = [&](std::uint64_t LineBits::*mask, std::size_t at) {
         const std::size_t shift = at - block;
@@ -111,7 +112,7 @@ bool ForEachLine(std::string_view bytes, Line&& line)
             // A line of 64 bytes or more.
             end = std::min(FindAnyOf3(bytes, '\r', '\n', '\n', from), bytes.size());
             const std::string_view text = bytes.substr(from, end - from);
-            notPlain |= IsPlainAscii(text) ? 0 : 1;
+            notPlain |= !IsPlainAscii(text);
             line({text, text.find('>') != std::string_view::npos, std::nullopt});
         }
         from = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
@@ -120,7 +121,7 @@ bool ForEachLine(std::string_view bytes, Line&& line)
     // first of the two.
     if (bytes.size() > block + 64)
         notPlain |= bits[1].notPlain;
-    return notPlain == 0;
+    return !notPlain;
 }
 
 // The line cut at the column ends; bytes up to `readableEnd` may be read.
