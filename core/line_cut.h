@@ -42,7 +42,8 @@ inline std::uint64_t Bits(std::size_t from, std::size_t to)
     return from >= 64 ? 0 : below & ~((std::uint64_t(1) << from) - 1);
 }
 
-// 64 bytes, for finding bytes of one value among them all at once.
+// 64 bytes, for finding the bytes of a given value or two among them all at
+// once.
 class Block64 {
 public:
     explicit Block64(const char* bytes)
