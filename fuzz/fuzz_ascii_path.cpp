@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto end1 = static_cast<std::int16_t>(data[0] % 40);
     const auto end2 = static_cast<std::int16_t>(end1 + 1 + data[1] % 40);
     const bool volume = data[2] & 1, csv = data[2] & 2;
-    const std::size_t chunk = 1 + (data[2] >> 2);
+    // Fed in short chunks, lines split between them; or whole, lines found
+    // 64 bytes at a time across many blocks.
+    const std::size_t chunk = (data[2] >> 2) < 32 ? 1 + (data[2] >> 2) : size;
     std::string report;
     for (std::size_t i = 3; i < size; ++i)
         report.push_back(static_cast<char>(data[i] & 0x7F));
