@@ -181,6 +181,28 @@ public:
         at_ = at;
     }
 
+    // A records row of the tab-separated table whose fields are sixteen
+    // bytes at most and lie within `line`, a line of at most 64 bytes with
+    // 80 readable from its start: each field is copied as sixteen bytes.
+    void ShortTsvRow(const LineFields<char>& f, std::string_view line)
+    {
+        constexpr std::size_t kLongest = 4 * 17;
+        if (static_cast<std::size_t>(end_ - at_) < kLongest)
+            Spill(kLongest);
+        char* at = at_;
+        const auto put = [&](std::string_view field, char end) {
+            // An empty field may have no bytes of its own to copy from.
+            std::memcpy(at, field.empty() ? line.data() : field.data(), 16);
+            at += field.size();
+            *at++ = end;
+        };
+        put(f.initialDepth, '\t');
+        put(f.endDepth, '\t');
+        put(f.cutVolume, '\t');
+        put(f.fillVolume, '\n');
+        at_ = at;
+    }
+
 private:
     // Room for `length` more bytes in the spill text, which grows 64 KB at
     // a time and doubles its capacity when it runs out, so few rows cost
@@ -254,6 +276,8 @@ bool CutRecords(std::string_view piece, const AsciiReportCut& cut, TablePart& ou
 {
     bool fits = true;
     RowText row(cut.format, out, piece);
+    const bool shortTsv = cut.format == ExportFormat::Tsv;
+    const char* const pieceEnd = piece.data() + piece.size();
     const bool plain = ForEachLine(piece, [&](const ScannedLine& line) {
         if (!line.interval)
             return;
@@ -262,7 +286,11 @@ bool CutRecords(std::string_view piece, const AsciiReportCut& cut, TablePart& ou
             return;
         }
         const LineFields<char> f = CutLine(line, cut, piece.data() + piece.size());
-        row.Row({f.initialDepth, f.endDepth, f.cutVolume, f.fillVolume});
+        if (shortTsv && line.blanks && pieceEnd - line.bytes.data() >= 80 && f.initialDepth.size() <= 16
+            && f.endDepth.size() <= 16 && f.cutVolume.size() <= 16 && f.fillVolume.size() <= 16)
+            row.ShortTsvRow(f, line.bytes);
+        else
+            row.Row({f.initialDepth, f.endDepth, f.cutVolume, f.fillVolume});
     });
     return plain && fits;
 }
