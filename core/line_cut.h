@@ -114,16 +114,23 @@ inline std::uint64_t BlankBits(std::string_view line, const char* readableEnd)
     return BlankBits(bytes) & Bits(0, line.size());
 }
 
+// Bytes from..from+size-1 of the line, which holds them: the mask cut runs
+// for every report line, and a bounds check a field was a good part of it.
+inline std::string_view Slice(std::string_view line, std::size_t from, std::size_t size)
+{
+    return std::string_view(line.data() + from, size);
+}
+
 // Characters from..to-1 of the line trimmed of blanks, given the line's
 // non-blank bits.
 inline std::string_view Trimmed(std::string_view line, std::uint64_t nonBlank, std::size_t from, std::size_t to)
 {
     const std::uint64_t kept = nonBlank & Bits(from, to);
     if (kept == 0)
-        return line.substr(from, 0);
+        return Slice(line, from, 0);
     const auto first = static_cast<std::size_t>(std::countr_zero(kept));
     const auto last = static_cast<std::size_t>(63 - std::countl_zero(kept));
-    return line.substr(first, last + 1 - first);
+    return Slice(line, first, last + 1 - first);
 }
 
 }  // namespace line_cut
@@ -143,8 +150,8 @@ inline LineFields<char> CutMaskedLine(std::string_view line, std::uint64_t blank
     if (inside != 0) {
         const auto first = static_cast<std::size_t>(std::countr_zero(inside));
         const auto last = static_cast<std::size_t>(63 - std::countl_zero(inside));
-        fields.initialDepth = line.substr(from, first - from);
-        fields.endDepth = line.substr(last + 1, from + depth.size() - last - 1);
+        fields.initialDepth = line_cut::Slice(line, from, first - from);
+        fields.endDepth = line_cut::Slice(line, last + 1, from + depth.size() - last - 1);
     }
     if (e1 < size)
         fields.cutVolume = line_cut::Trimmed(line, nonBlank, e1, std::min(e2, size));

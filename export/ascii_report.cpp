@@ -106,7 +106,7 @@ bool ForEachLine(std::string_view bytes, Line&& line)
         if (ends != 0) {
             end = from + static_cast<std::size_t>(std::countr_zero(ends));
             const std::uint64_t own = line_cut::Bits(0, end - from);
-            line({bytes.substr(from, end - from), (window(&LineBits::mark, from) & own) != 0,
+            line({std::string_view(bytes.data() + from, end - from), (window(&LineBits::mark, from) & own) != 0,
                   window(&LineBits::blank, from) & own});
         } else {
             // A line of 64 bytes or more.
@@ -115,7 +115,7 @@ bool ForEachLine(std::string_view bytes, Line&& line)
             notPlain |= !IsPlainAscii(text);
             line({text, text.find('>') != std::string_view::npos, std::nullopt});
         }
-        from = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
+        from = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
     }
     // The block the last line ends in, when it was not looked at as the
     // first of the two.
