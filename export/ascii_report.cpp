@@ -285,9 +285,11 @@ bool CutRecords(std::string_view piece, const AsciiReportCut& cut, TablePart& ou
             fits = false;
             return;
         }
-        const LineFields<char> f = CutLine(line, cut, piece.data() + piece.size());
-        if (shortTsv && line.blanks && pieceEnd - line.bytes.data() >= 80 && f.initialDepth.size() <= 16
-            && f.endDepth.size() <= 16 && f.cutVolume.size() <= 16 && f.fillVolume.size() <= 16)
+        const LineFields<char> f = CutLine(line, cut, pieceEnd);
+        const bool shortRow = shortTsv && line.blanks && pieceEnd - line.bytes.data() >= 80
+                              && std::max({f.initialDepth.size(), f.endDepth.size(), f.cutVolume.size(),
+                                           f.fillVolume.size()}) <= 16;
+        if (shortRow)
             row.ShortTsvRow(f, line.bytes);
         else
             row.Row({f.initialDepth, f.endDepth, f.cutVolume, f.fillVolume});
