@@ -19,6 +19,7 @@
 
 #include <csignal>
 #endif
+#include "mount_namespace.h"
 #include "test_folder.h"
 
 using namespace korvane;
@@ -39,26 +40,6 @@ std::pair<bool, Applied> Load(const TestFolder& folder)
 const std::string kWritten40And60 = "\"[ TextCol_1 ]\"\r\n40\r\n\"[ TextCol_2 ]\"\r\n60\r\n";
 
 #ifndef _WIN32
-// Runs `body` in a child process with a mount namespace of its own, once
-// `mount` has mounted there what the test needs: root can write into any
-// folder that is merely without write permission, but not into a
-// read-only or full file system. Gives the child's exit status, or nothing
-// when nothing can be mounted here.
-std::optional<int> InOwnMountNamespace(const std::function<bool()>& mount, const std::function<int()>& body)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mount())
-            _exit(77);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 77)
-        return std::nullopt;
-    return WEXITSTATUS(status);
-}
-
 // Makes `folder` read-only where it is, by binding it over itself.
 bool MountReadOnly(const std::filesystem::path& folder)
 {
@@ -195,16 +176,11 @@ TEST(SettingsFile, AFullDiskLeavesTheOldFileIntact)
 {
     TestFolder folder;
     const auto status = InOwnMountNamespace(
-        [&] { return mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=64k") == 0; },
+        [&] { return MountTinyFileSystem(folder.path(), "64k"); },
         [&] {
             if (!SaveColumnSettings(folder.path(), 40, 60))
                 return 2;
-            if (std::FILE* filler = std::fopen((folder.path() / "filler").c_str(), "wb")) {
-                const std::string block(4096, 'x');
-                while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
-                }
-                std::fclose(filler);
-            }
+            FillFileSystem(folder.path());
             const bool saved = SaveColumnSettings(folder.path(), 15, 35);
             const bool intact = folder.Read("settings.ini") == kWritten40And60;
             const bool cleanedUp = !std::filesystem::exists(folder.path() / "settings.ini.saving");

@@ -8,6 +8,7 @@
 #include <QMimeData>
 
 #include "curve_view.h"
+#include "mount_namespace.h"
 #include "window_fixture.h"
 
 using korvane::SaveChoice;
@@ -15,6 +16,10 @@ using korvane::ToQString;
 
 class ResultsTest : public QObject {
     Q_OBJECT
+
+public:
+    // `tinyFolder`: a folder on a file system of 1 MB, when one could be made.
+    explicit ResultsTest(std::optional<std::filesystem::path> tinyFolder) : tinyFolder_(std::move(tinyFolder)) {}
 
 private slots:
     void init() { qunsetenv("USERPROFILE"); }
@@ -26,8 +31,11 @@ private slots:
     void readOffs_data();
     void readOffs();
     void theCurveExportsAsImages();
+    void anExportToAFullDiskKeepsTheOldFile();
 
 private:
+    std::optional<std::filesystem::path> tinyFolder_;
+
     // Sample records cut at 22 and 36, with the calculation window open.
     struct Calculated {
         WindowFixture f{SettingsBytes(22, 36)};
@@ -215,5 +223,53 @@ void ResultsTest::theCurveExportsAsImages()
     QVERIFY(c.f.dialogs.messages.isEmpty());
 }
 
-QTEST_MAIN(ResultsTest)
+// Every kind the calculation window writes, onto a file system that is full
+// once the file is open: a message with the system's reason, the old file
+// whole, no temporary file left.
+void ResultsTest::anExportToAFullDiskKeepsTheOldFile()
+{
+    if (!tinyFolder_)
+        QSKIP("no tmpfs can be mounted here");
+    Calculated c;
+    QVERIFY(c.calculation);
+    const QDir full(QString::fromStdString(tinyFolder_->string()));
+    const QStringList names = {"old.csv", "old.tsv", "old.png", "old.svg", "old.pdf"};
+    for (const QString& name : names) {
+        QFile old(full.filePath(name));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QCOMPARE(old.write("old contents"), 12);
+    }
+    FillFileSystem(*tinyFolder_);
+    for (const QString& name : names)
+        c.f.dialogs.saves.push_back(SaveChoice{full.filePath(name), 0});
+    for (int i = 0; i < names.size(); ++i)
+        QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComExport")), Qt::LeftButton);
+    QCOMPARE(c.f.dialogs.messages.size(), names.size());
+    for (const QString& message : c.f.dialogs.messages)
+        QVERIFY2(message.endsWith(QStringLiteral(": No space left on device")), qPrintable(message));
+    for (const QString& name : names) {
+        QFile old(full.filePath(name));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old contents"));
+    }
+    QCOMPARE(full.entryList(QDir::Files).size(), names.size() + 1);  // the filler, no temporary file
+}
+
+int main(int argc, char** argv)
+{
+    // The tiny file system is made while the test is still one thread.
+    std::optional<std::filesystem::path> tiny;
+#ifndef _WIN32
+    tiny = OwnTinyFileSystem("1m");
+#endif
+    QApplication application(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    ResultsTest test(tiny);
+    const int failed = QTest::qExec(&test, argc, argv);
+#ifndef _WIN32
+    if (tiny)
+        RemoveTinyFileSystem(*tiny);
+#endif
+    return failed;
+}
 #include "results_test.moc"

@@ -245,13 +245,20 @@ void Form_Calculate::ComExport_Click()
                                            ExportKind::Png, ExportKind::Svg, ExportKind::Pdf};
     RunExport(dialogs_, kinds, QDir(folder).filePath(QStringLiteral("volumes.csv")),
               [&](const QString& fileName, ExportKind kind) -> std::optional<QString> {
+                  const auto image = [&](CurveView::ImageFormat format) -> std::optional<QString> {
+                      // The image is made whole in memory first, then written as every file is.
+                      const QByteArray bytes = Curve->Image(format);
+                      if (bytes.isEmpty())
+                          return tr("the image could not be made");
+                      return WriteExportFile(fileName, std::string_view(bytes.constData(), bytes.size()));
+                  };
                   switch (kind) {
                   case ExportKind::Png:
-                      return Curve->Save(fileName, CurveView::ImageFormat::Png);
+                      return image(CurveView::ImageFormat::Png);
                   case ExportKind::Svg:
-                      return Curve->Save(fileName, CurveView::ImageFormat::Svg);
+                      return image(CurveView::ImageFormat::Svg);
                   case ExportKind::Pdf:
-                      return Curve->Save(fileName, CurveView::ImageFormat::Pdf);
+                      return image(CurveView::ImageFormat::Pdf);
                   default:
                       return WriteTableFile(fileName, kind, TableOfGrid(*MSFlexGrid1), "Volumes",
                                             report.fileName().toStdString());

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "file_bytes.h"
 #include "text_conversion.h"
@@ -82,17 +81,18 @@ std::optional<QString> WriteTableFile(const QString& fileName, ExportKind kind, 
         return QObject::tr("this build cannot write Excel workbooks");
 #endif
     }
-    const std::string bytes = DelimitedText(table, kind == ExportKind::Csv ? ExportFormat::Csv : ExportFormat::Tsv);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size()))
-                                                != static_cast<qint64>(bytes.size())) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    return WriteExportFile(fileName,
+                           DelimitedText(table, kind == ExportKind::Csv ? ExportFormat::Csv : ExportFormat::Tsv));
+}
+
+std::optional<QString> WriteExportFile(const QString& fileName, std::string_view bytes)
+{
+    try {
+        ReplaceFileContents(std::filesystem::path(fileName.toStdU16String()), bytes);
+        return std::nullopt;
+    } catch (const FileError& error) {
+        return QString::fromLocal8Bit(error.what());
     }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
 }
 
 QString ExportFailedMessage(const QString& fileName, const QString& reason)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export_table.h"
@@ -33,6 +34,11 @@ ExportTable TableOfGrid(const Grid& grid);
 // Writes `table` as CSV, TSV or Excel; nothing on success, else the reason.
 std::optional<QString> WriteTableFile(const QString& fileName, ExportKind kind, const ExportTable& table,
                                       const std::string& sheetName, const std::string& title);
+
+// Replaces the file with `bytes`, whole or not at all: every write, the
+// flush and the close are checked before the old file goes. Nothing on
+// success, else the reason.
+std::optional<QString> WriteExportFile(const QString& fileName, std::string_view bytes);
 
 // The message for a file that could not be written.
 QString ExportFailedMessage(const QString& fileName, const QString& reason);

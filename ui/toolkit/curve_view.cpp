@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "curve_view.h"
 
+#include <QBuffer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -62,35 +62,29 @@ void CurveView::leaveEvent(QEvent* event)
     QChartView::leaveEvent(event);
 }
 
-std::optional<QString> CurveView::Save(const QString& fileName, ImageFormat format)
+QByteArray CurveView::Image(ImageFormat format)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    bool drawn = true;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (format == ImageFormat::Png) {
-        drawn = grab().save(&file, "PNG");
+        if (!grab().save(&buffer, "PNG"))
+            return {};
     } else if (format == ImageFormat::Svg) {
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size());
         svg.setViewBox(rect());
         svg.setTitle(chart()->title());
         QPainter painter(&svg);
         render(&painter);
     } else {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setPageOrientation(QPageLayout::Landscape);
         QPainter painter(&pdf);
         render(&painter);
     }
-    if (!drawn) {
-        file.cancelWriting();
-        return tr("the image could not be made");
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return bytes;
 }
 
 }  // namespace korvane

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A chart of one curve through given points, with titled axes. It reports
-// the x value under the pointer, and saves itself as a PNG, SVG or PDF
-// file, whole or not at all.
+// the x value under the pointer, and draws itself as a PNG, SVG or PDF
+// image in memory, for the caller to write where it likes.
 #pragma once
 
 #include <QChartView>
@@ -24,8 +24,8 @@ public:
     QList<QPointF> Points() const { return series_->points(); }
 
     enum class ImageFormat { Png, Svg, Pdf };
-    // Nothing on success, else the reason it failed.
-    std::optional<QString> Save(const QString& fileName, ImageFormat format);
+    // The image's bytes; empty when it could not be made.
+    QByteArray Image(ImageFormat format);
 
 signals:
     // The pointer is over the plot at this x; nothing when it left the plot.
