@@ -79,13 +79,18 @@ void DepthRecords::CutLines(std::int16_t end1, std::int16_t end2)
     records_.reserve(1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')));
     records_.emplace_back();  // slot 0, never filled
 
-    // Only pieces followed by CR LF are cut: the piece after the last CR LF
-    // is the empty rest the report box leaves behind its final line.
-    for (std::size_t from = 0, end; (end = NextLineEnd(text, from)) != TextView::npos; from = end + 2) {
-        const LineFields<char16_t> fields = CutReportLine(text.substr(from, end - from), end1, end2);
+    const auto cut = [&](TextView line) {
+        const LineFields<char16_t> fields = CutReportLine(line, end1, end2);
         records_.push_back({SpanOf(fields.initialDepth), SpanOf(fields.endDepth), SpanOf(fields.fillVolume),
                             SpanOf(fields.cutVolume)});
-    }
+    };
+    std::size_t from = 0;
+    for (std::size_t end; (end = NextLineEnd(text, from)) != TextView::npos; from = end + 2)
+        cut(text.substr(from, end - from));
+    // The empty rest behind the final CR LF is no line; a last line the
+    // user typed or pasted without a line end is one, and is cut too.
+    if (from < text.size())
+        cut(text.substr(from));
 }
 
 void RecordRowText(const DepthRecord& record, Text& row)

@@ -55,8 +55,8 @@ private:
     std::vector<Spans> records_;
 };
 
-// Rebuilds `table` from the report text, cutting every line that ends with
-// CR LF: the depth segment runs to `end1`, the cut segment to `end2`, the
+// Rebuilds `table` from the report text, cutting every line (ended by CR LF,
+// or the last one without a line end): the depth segment runs to `end1`, the cut segment to `end2`, the
 // fill segment is the rest. Refuses end1 >= end2 and leaves the table as it
 // was. A line whose depth segment holds no blank gets empty depth fields.
 // The table keeps its own copy of the text, reusing its memory from the

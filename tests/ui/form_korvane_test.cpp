@@ -455,6 +455,13 @@ void FormKorvaneTest::fillGrid()
     QCOMPARE(f.Grid()->model()->rowCount(), 2);
     QCOMPARE(f.Grid()->model()->index(0, 2).data().toString(), QStringLiteral("45.0"));
 
+    // Lines pasted without a final line end: the last one is cut too.
+    f.TextEdit()->SetText(u"");
+    f.TextEdit()->insertPlainText(QStringLiteral("1 > 2  3\n4 > 5  6\n7 > 8  9"));
+    f.Click("ComFillGrid");
+    QCOMPARE(f.Grid()->Rows(), 4);
+    QCOMPARE(ToQString(f.Grid()->TextMatrix(3, 0)), QStringLiteral("7"));
+
     // Fill Grid on an empty box leaves only the header row.
     f.TextEdit()->SetText(u"");
     f.Click("ComFillGrid");
