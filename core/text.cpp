@@ -281,7 +281,8 @@ Int RoundHalfEven(double value)
 
 }  // namespace
 
-bool ReadsAsNumber(TextView text)
+template <typename Char>
+bool ReadsAsNumber(std::basic_string_view<Char> text)
 {
     std::size_t at = 0;
     const auto digits = [&] {
@@ -290,24 +291,27 @@ bool ReadsAsNumber(TextView text)
             ++at;
         return at - from;
     };
-    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
         ++at;
     std::size_t mantissa = digits();
-    if (at < text.size() && text[at] == u'.') {
+    if (at < text.size() && text[at] == '.') {
         ++at;
         mantissa += digits();
     }
     if (mantissa == 0)
         return false;
-    if (at < text.size() && (text[at] == u'e' || text[at] == u'E')) {
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         ++at;
-        if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
             ++at;
         if (digits() == 0)
             return false;
     }
     return at == text.size();
 }
+
+template bool ReadsAsNumber(std::string_view text);
+template bool ReadsAsNumber(TextView text);
 
 std::int16_t RoundHalfEven16(double value) { return RoundHalfEven<std::int16_t>(value); }
 std::int32_t RoundHalfEven32(double value) { return RoundHalfEven<std::int32_t>(value); }

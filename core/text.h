@@ -64,8 +64,11 @@ std::optional<std::int64_t> AddTenths(std::int64_t total, std::int64_t cut);
 // True when the whole text is one plain decimal number: an optional sign,
 // digits with an optional decimal point (a digit on at least one side of
 // it), an optional exponent; no blanks, no grouping, the full stop as the
-// point whatever the user's regional settings.
-bool ReadsAsNumber(TextView text);
+// point whatever the user's regional settings. For UTF-16 text and for
+// ASCII bytes.
+template <typename Char>
+bool ReadsAsNumber(std::basic_string_view<Char> text);
+inline bool ReadsAsNumber(TextView text) { return ReadsAsNumber<char16_t>(text); }
 
 // Nearest integer, a half going to the even neighbour.
 std::int16_t RoundHalfEven16(double value);

@@ -13,6 +13,7 @@
 
 #include "large_buffer.h"
 #include "line_cut.h"
+#include "spreadsheet_cells.h"
 #include "text.h"
 
 namespace korvane {
@@ -162,7 +163,7 @@ public:
     template <std::size_t N>
     void Row(const std::string_view (&fields)[N])
     {
-        std::size_t length = N;
+        std::size_t length = 2 * N;  // a delimiter and perhaps a text mark a field
         for (const std::string_view field : fields)
             length += field.size();
         if (csv_) {
@@ -175,6 +176,8 @@ public:
         for (std::size_t i = 0; i < N; ++i) {
             if (i > 0)
                 *at++ = csv_ ? ',' : '\t';
+            if (ReadsAsFormula(fields[i]))
+                *at++ = kTextMark;
             at = Put(fields[i], at);
         }
         *at++ = '\n';
@@ -288,7 +291,9 @@ bool CutRecords(std::string_view piece, const AsciiReportCut& cut, TablePart& ou
         const LineFields<char> f = CutLine(line, cut, pieceEnd);
         const bool shortRow = shortTsv && line.blanks && pieceEnd - line.bytes.data() >= 80
                               && std::max({f.initialDepth.size(), f.endDepth.size(), f.cutVolume.size(),
-                                           f.fillVolume.size()}) <= 16;
+                                           f.fillVolume.size()}) <= 16
+                              && !ReadsAsFormula(f.initialDepth) && !ReadsAsFormula(f.endDepth)
+                              && !ReadsAsFormula(f.cutVolume) && !ReadsAsFormula(f.fillVolume);
         if (shortRow)
             row.ShortTsvRow(f, line.bytes);
         else

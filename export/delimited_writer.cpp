@@ -2,6 +2,7 @@
 #include "delimited_writer.h"
 
 #include "file_text.h"
+#include "spreadsheet_cells.h"
 
 namespace korvane {
 
@@ -30,6 +31,12 @@ void DelimitedWriter::Field(TextView field, bool first)
                 return true;
         return false;
     };
+    if (ReadsAsFormula(field)) {
+        Text marked(1, kTextMark);
+        marked.append(field);
+        Field(marked, true);
+        return;
+    }
     if (delimiter_ == Delimiter::Comma && needsQuotes(field)) {
         Text quoted = u"\"";
         for (const char16_t c : field)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tables as tab- or comma-separated UTF-8 text, one row a line ended by LF.
 // CSV quotes a field only where it holds a comma, a quote or a line end
-// (RFC 4180); TSV writes fields as they are. Rows go to a sink in large
+// (RFC 4180); TSV writes fields as they are. A field a spreadsheet would
+// take for a formula gets a leading apostrophe in both. Rows go to a sink in large
 // blocks, so a million rows cost no allocation each.
 #pragma once
 

@@ -32,14 +32,30 @@ TEST(DelimitedText, QuotesOnlyWhereCsvNeedsIt)
         {u"-5.000", u"16.0"},
         {u"1,000", u"say \"45\""},  // a comma, quotes
         {u"a\r\nb", u""},            // a line end inside a field, an empty field
-        {u"m\u00B3", u"\tx"},        // UTF-8 out; a tab needs no quotes in CSV
+        {u"m\u00B3", u"x\ty"},       // UTF-8 out; a tab needs no quotes in CSV
     };
     const ExportTable table = TableOf({u"Depth", u"Volume"}, rows);
     EXPECT_EQ(DelimitedText(table, ExportFormat::Csv),
-              "Depth,Volume\n-5.000,16.0\n\"1,000\",\"say \"\"45\"\"\"\n\"a\r\nb\",\nm\xC2\xB3,\tx\n");
+              "Depth,Volume\n-5.000,16.0\n\"1,000\",\"say \"\"45\"\"\"\n\"a\r\nb\",\nm\xC2\xB3,x\ty\n");
     EXPECT_EQ(DelimitedText(table, ExportFormat::Tsv),
-              "Depth\tVolume\n-5.000\t16.0\n1,000\tsay \"45\"\na\r\nb\t\nm\xC2\xB3\t\tx\n");
+              "Depth\tVolume\n-5.000\t16.0\n1,000\tsay \"45\"\na\r\nb\t\nm\xC2\xB3\tx\ty\n");
     EXPECT_EQ(DelimitedText(TableOf({u"A"}, {}), ExportFormat::Csv), "A\n");
+}
+
+// A spreadsheet opening the file shows these fields as text, not formulas.
+TEST(DelimitedText, MarksFormulasAsText)
+{
+    const std::vector<std::vector<Text>> rows = {
+        {u"=HYPERLINK(\"x\",\"y\")", u"@SUM(A1)"},
+        {u"-2+3+cmd|' /C calc'!A0", u"+1-1"},
+        {u"\tx", u"-3.5"},  // a negative number stays a number
+        {u"+4", u"-"},       // so does a signed one, and a lone dash
+    };
+    const ExportTable table = TableOf({u"A", u"B"}, rows);
+    EXPECT_EQ(DelimitedText(table, ExportFormat::Csv),
+              "A,B\n\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\",'@SUM(A1)\n'-2+3+cmd|' /C calc'!A0,'+1-1\n'\tx,-3.5\n+4,-\n");
+    EXPECT_EQ(DelimitedText(table, ExportFormat::Tsv),
+              "A\tB\n'=HYPERLINK(\"x\",\"y\")\t'@SUM(A1)\n'-2+3+cmd|' /C calc'!A0\t'+1-1\n'\tx\t-3.5\n+4\t-\n");
 }
 
 TEST(ExportFormat, FromTheFileNamesExtension)

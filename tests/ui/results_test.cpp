@@ -25,6 +25,7 @@ private slots:
     void init() { qunsetenv("USERPROFILE"); }
 
     void copyPutsTextAndHtmlOnTheClipboard();
+    void copiedFormulasArriveAsText();
     void exportWritesTheChosenFormat();
     void aFailedExportNamesTheFileAndKeepsIt();
     void theCurveHasAPointPerRowAndFollowsTheTable();
@@ -87,6 +88,19 @@ void ResultsTest::copyPutsTextAndHtmlOnTheClipboard()
     for (const QAction* action : grid->actions())
         menu << action->text();
     QCOMPARE(menu, (QStringList{"Copy", "Copy table", "Select all", QStringLiteral("Export\u2026")}));
+}
+
+// A spreadsheet pasting the clipboard's text shows such cells as text; the
+// HTML table holds the cells as they are.
+void ResultsTest::copiedFormulasArriveAsText()
+{
+    WindowFixture f(SettingsBytes(9, 18));
+    f.TextEdit()->SetText(u"=1+1 > -2 @SUM(A1) -3.5\r\n");
+    f.Click("ComFillGrid");
+    f.Grid()->findChild<QAction*>(QStringLiteral("Copy table"))->trigger();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(copied->text(), QStringLiteral("Initial Depth\tEnd Depth\tCut Volume\tFill Volume\n'=1+1\t-2\t'@SUM(A1)\t-3.5\n"));
+    QVERIFY(copied->html().contains(QStringLiteral("<td>=1+1</td>")));
 }
 
 void ResultsTest::exportWritesTheChosenFormat()

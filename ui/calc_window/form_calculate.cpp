@@ -48,6 +48,7 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
 {
     SetCaption(u"Calculate");
     MSFlexGrid1 = new Grid(this);
+    MSFlexGrid1->SetCopiedText(SpreadsheetCellText);
     PlaceInTwips(*MSFlexGrid1, 0, 0, 4755, 8115);
     MSFlexGrid1->setFont(FixedPitchFont(9));
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "file_bytes.h"
+#include "spreadsheet_cells.h"
 #include "text_conversion.h"
 #include "wait_cursor.h"
 #ifdef KORVANE_XLSX
@@ -93,6 +94,12 @@ std::optional<QString> WriteExportFile(const QString& fileName, std::string_view
     } catch (const FileError& error) {
         return QString::fromLocal8Bit(error.what());
     }
+}
+
+QString SpreadsheetCellText(const QString& cell)
+{
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(cell.utf16()), static_cast<std::size_t>(cell.size()));
+    return ReadsAsFormula(text) ? QLatin1Char(kTextMark) + cell : cell;
 }
 
 QString ExportFailedMessage(const QString& fileName, const QString& reason)

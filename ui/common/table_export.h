@@ -40,6 +40,10 @@ std::optional<QString> WriteTableFile(const QString& fileName, ExportKind kind, 
 // success, else the reason.
 std::optional<QString> WriteExportFile(const QString& fileName, std::string_view bytes);
 
+// A cell's text as the clipboard's plain text carries it: marked as text
+// where a spreadsheet would take it for a formula.
+QString SpreadsheetCellText(const QString& cell);
+
 // The message for a file that could not be written.
 QString ExportFailedMessage(const QString& fileName, const QString& reason);
 

@@ -10,6 +10,7 @@
 #include "handler_trap.h"
 #include "messages.h"
 #include "settings_file.h"
+#include "table_export.h"
 #include "text_conversion.h"
 #include "twips.h"
 
@@ -152,6 +153,7 @@ void Form_Korvane::BuildControls()
     ComFillGrid->setObjectName(QStringLiteral("ComFillGrid"));
 
     MSFlexGrid1 = new Grid(this);
+    MSFlexGrid1->SetCopiedText(SpreadsheetCellText);
     PlaceInTwips(*MSFlexGrid1, 120, 5340, 8895, 3495);
     MSFlexGrid1->setFont(reportFont);
     name(MSFlexGrid1, "MSFlexGrid1", tr("Records"));

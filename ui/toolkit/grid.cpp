@@ -194,16 +194,17 @@ Grid::Grid(QWidget* parent) : QTableView(parent)
     command(tr("Export\u2026"), [this] { emit ExportRequested(); });
 }
 
-namespace {
-
 // Rows of cells as tab-separated lines and as an HTML table; the first
 // row is a header row when `header` is set.
-QMimeData* CellData(const std::vector<std::vector<QString>>& rows, bool header)
+QMimeData* Grid::CellData(const std::vector<std::vector<QString>>& rows, bool header) const
 {
     QStringList lines;
     QString html = QStringLiteral("<table>");
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        lines << QStringList(rows[r].begin(), rows[r].end()).join(QLatin1Char('\t'));
+        QStringList line;
+        for (const QString& text : rows[r])
+            line << (copiedText_ ? copiedText_(text) : text);
+        lines << line.join(QLatin1Char('\t'));
         const QLatin1String cell(header && r == 0 ? "th" : "td");
         html += QStringLiteral("<tr>");
         for (const QString& text : rows[r])
@@ -211,13 +212,11 @@ QMimeData* CellData(const std::vector<std::vector<QString>>& rows, bool header)
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
-    auto* data = new QMimeData;
-    data->setText(lines.join(QLatin1Char('\n')) + (lines.isEmpty() ? QString() : QStringLiteral("\n")));
-    data->setHtml(html);
-    return data;
+    auto* cells = new QMimeData;
+    cells->setText(lines.join(QLatin1Char('\n')) + (lines.isEmpty() ? QString() : QStringLiteral("\n")));
+    cells->setHtml(html);
+    return cells;
 }
-
-}  // namespace
 
 QMimeData* Grid::SelectionData() const
 {

@@ -10,6 +10,9 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+#include <functional>
+#include <vector>
+
 #include <string>
 #include <vector>
 
@@ -82,6 +85,11 @@ public:
     // Empties every cell, keeping rows and columns.
     void Clear() { model_.ClearCells(); }
 
+    // How a cell's text is written into the clipboard's plain text, where a
+    // spreadsheet reads it; as it is unless the window says otherwise.
+    using CopiedText = std::function<QString(const QString& cell)>;
+    void SetCopiedText(CopiedText copied) { copiedText_ = std::move(copied); }
+
     // The selected cells, in row order, or every row with the header row.
     QMimeData* SelectionData() const;
     QMimeData* TableData() const;
@@ -97,7 +105,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QMimeData* CellData(const std::vector<std::vector<QString>>& rows, bool header) const;
+
     GridModel model_;
+    CopiedText copiedText_;
 };
 
 }  // namespace korvane
