@@ -43,7 +43,13 @@ remove_fresh_root() {
     rm -rf "$fresh_root"
 }
 
-# Runs a command inside the fresh root with a clean environment.
+# Runs a command inside the fresh root with a clean environment; the
+# command line itself, for setsid and the like.
+fresh_root_command() {
+    fresh_root_line=(chroot "$fresh_root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root
+                     DEBIAN_FRONTEND=noninteractive "$@")
+}
 in_fresh_root() {
-    chroot "$fresh_root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root DEBIAN_FRONTEND=noninteractive "$@"
+    fresh_root_command "$@"
+    "${fresh_root_line[@]}"
 }
