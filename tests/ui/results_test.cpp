@@ -195,6 +195,8 @@ void ResultsTest::readOffs_data()
     QTest::newRow("volume below the table") << "Volume at depth" << "0" << "Outside the table: its depths run from -5.000 to -0.250";
     QTest::newRow("not a number") << "Volume at depth" << "deep" << "Type a number";
     QTest::newRow("nothing typed") << "Volume at depth" << "" << "";
+    QTest::newRow("a number too large for the reader") << "Volume at depth" << "1e400" << "Type a number";
+    QTest::newRow("a volume too large for the reader") << "Depth at volume" << "-1e400" << "Type a number";
     QTest::newRow("depth between rows") << "Depth at volume" << "8" << "-4.875";
     QTest::newRow("depth of a flat stretch") << "Depth at volume" << "83.1"
                                              << "-4.250, the first depth with this volume";
@@ -214,6 +216,13 @@ void ResultsTest::readOffs()
     input->setText(typed);
     auto* result = c.Control<QLabel>(box + QStringLiteral(" result"));
     QCOMPARE(result->accessibleName(), box + QStringLiteral(" result"));
+    QTEST(result->text(), "result");
+    // Coming back to the window rebuilds it and reads off again: it stays open.
+    const QPointer<QWidget> calculation(c.calculation);
+    WindowFixture::Activate(c.f.window);
+    WindowFixture::Activate(c.calculation);
+    QVERIFY(calculation && calculation->isVisible());
+    QVERIFY(c.f.dialogs.messages.isEmpty());
     QTEST(result->text(), "result");
 }
 

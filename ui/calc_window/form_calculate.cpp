@@ -146,8 +146,16 @@ void Form_Calculate::Form_Activate()
         if (!built)
             dialogs_.Message(ToQString(kNoValidDataMessage));
     });
-    if (!built)
+    if (!built) {
         Unload();
+        return;
+    }
+    // The read-offs follow the new table; one that fails is a read-off's
+    // failure, never a reason to close the window.
+    RunTrapped(dialogs_, ToQString(kReadOffErrorMessage), [this] {
+        TextVolumeAtDepth_Change();
+        TextDepthAtVolume_Change();
+    });
 }
 
 bool Form_Calculate::RebuildVolumeRows()
@@ -180,8 +188,6 @@ bool Form_Calculate::RebuildVolumeRows()
     for (const CurvePoint& p : PointsToDraw(curve_, kMostPointsDrawn))
         drawn.append(QPointF(p.depth, p.volume));
     Curve->SetPoints(drawn);
-    TextVolumeAtDepth_Change();
-    TextDepthAtVolume_Change();
     return true;
 }
 
@@ -195,9 +201,15 @@ QString Form_Calculate::ReadOffText(const QString& typed, bool volumeAtDepth) co
     const Text text = ToText(typed.trimmed());
     if (text.empty() || curve_.empty())
         return {};
-    if (!ReadsAsNumber(text))
+    // A number too large for a double (1e400) is no number it can use either.
+    double wanted = 0;
+    try {
+        if (!ReadsAsNumber(text))
+            return tr("Type a number");
+        wanted = ParseLeadingNumber(text);
+    } catch (const ConversionError&) {
         return tr("Type a number");
-    const double wanted = ParseLeadingNumber(text);
+    }
     const ReadOff r = volumeAtDepth ? VolumeAtDepth(curve_, wanted) : DepthAtVolume(curve_, wanted);
     const auto result = [&](double v) { return volumeAtDepth ? VolumeText(v) : DepthText(v); };
     const auto given = [&](double v) { return volumeAtDepth ? DepthText(v) : VolumeText(v); };
