@@ -3,6 +3,7 @@
 // the save dialog, and the depth–volume curve with its read-offs.
 #include <QtTest>
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QMimeData>
@@ -32,6 +33,7 @@ private slots:
     void readOffs_data();
     void readOffs();
     void theCurveExportsAsImages();
+    void addedControlsFitALargerFont();
     void anExportToAFullDiskKeepsTheOldFile();
 
 private:
@@ -215,8 +217,18 @@ void ResultsTest::readOffs()
     QCOMPARE(input->accessibleName(), box);
     input->setText(typed);
     auto* result = c.Control<QLabel>(box + QStringLiteral(" result"));
-    QCOMPARE(result->accessibleName(), box + QStringLiteral(" result"));
     QTEST(result->text(), "result");
+    // A screen reader says the result; the description names the read-off.
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(result);
+    QVERIFY(heard);
+    QCOMPARE(heard->text(QAccessible::Name), result->text());
+    QCOMPARE(heard->text(QAccessible::Description), box + QStringLiteral(" result"));
+    // The whole result shows at the window's first size.
+    QApplication::processEvents();
+    const QRect needed = result->fontMetrics().boundingRect(QRect(0, 0, result->width(), 10000),
+                                                             result->wordWrap() ? Qt::TextWordWrap : 0, result->text());
+    QVERIFY(needed.width() <= result->width() && needed.height() <= result->height());
+    QVERIFY(result->mapTo(c.calculation, QPoint(result->width(), result->height())).x() <= c.calculation->width());
     // Coming back to the window rebuilds it and reads off again: it stays open.
     const QPointer<QWidget> calculation(c.calculation);
     WindowFixture::Activate(c.f.window);
@@ -244,6 +256,45 @@ void ResultsTest::theCurveExportsAsImages()
     QCOMPARE(c.f.ReadFile(QStringLiteral("curve.pdf")).left(5), QByteArray("%PDF-"));
     QVERIFY(c.f.ReadFile(QStringLiteral("volumes.csv")).startsWith("Depth,Volume\n-5.000,0.0\n-4.750,16.0\n"));
     QVERIFY(c.f.dialogs.messages.isEmpty());
+}
+
+// With a font larger than the windows were designed for, the controls added
+// beside the windows' own show their whole text, and the record grid's
+// columns share a wider grid.
+void ResultsTest::addedControlsFitALargerFont()
+{
+    Calculated c;
+    QVERIFY(c.calculation);
+    QFont large = c.f.window->font();
+    large.setPointSize(large.pointSize() * 2);
+    for (QWidget* window : {static_cast<QWidget*>(c.f.window), static_cast<QWidget*>(c.calculation)})
+        window->setFont(large);
+    c.Control<korvane::TextBox>(QStringLiteral("Volume at depth"))->setText(QStringLiteral("-6"));
+    QApplication::processEvents();
+    const auto fits = [](QWidget* control) {
+        const auto* label = qobject_cast<QLabel*>(control);
+        if (label && label->wordWrap())
+            return label->heightForWidth(label->width()) <= label->height();
+        return control->sizeHint().width() <= control->width();
+    };
+    const auto inside = [](QWidget* control, QWidget* window) {
+        return window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size()));
+    };
+    for (const char* name : {"ComSuggest", "ComExport"}) {
+        auto* button = c.f.Control<QPushButton>(name);
+        QVERIFY2(fits(button) && inside(button, c.f.window), name);
+    }
+    for (auto* control : c.calculation->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(control) && !qobject_cast<QPushButton*>(control))
+            continue;
+        QVERIFY2(fits(control) && inside(control, c.calculation), qPrintable(control->objectName()));
+    }
+
+    korvane::Grid* grid = c.f.Grid();
+    const int before = grid->columnWidth(0);
+    c.f.window->resize(c.f.window->size() + QSize(200, 0));
+    QApplication::processEvents();
+    QCOMPARE(grid->columnWidth(0), before + 50);
 }
 
 // Every kind the calculation window writes, onto a file system that is full

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_calculate.h"
 
+#include <QBoxLayout>
 #include <QDir>
+#include <QGridLayout>
 #include <QFileInfo>
 
 #include <charconv>
@@ -54,42 +56,57 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setAccessibleName(tr("Volumes"));
 
-    Curve = new CurveView(this, tr("Depth"), tr("Volume"));
-    PlaceInTwips(*Curve, 4860, 60, 7800, 5640);
+    // What stands beside the table is laid out by Qt's layouts, so no text
+    // clips in another font or size; the side takes the room the window gains.
+    auto* side = new QWidget(this);
+    PlaceInTwips(*side, 4860, 60, 7800, 8055);
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    Curve = new CurveView(side, tr("Depth"), tr("Volume"));
     Curve->setObjectName(QStringLiteral("Curve"));
     Curve->setAccessibleName(tr("Volume curve"));
-    LabelPointer = new QLabel(this);
-    PlaceInTwips(*LabelPointer, 4860, 5760, 7800, 300);
+    column->addWidget(Curve, 1);
+    LabelPointer = new QLabel(side);
     LabelPointer->setObjectName(QStringLiteral("LabelPointer"));
-    LabelPointer->setAccessibleName(tr("Pointer read-off"));
+    LabelPointer->setAccessibleDescription(tr("Pointer read-off"));
+    LabelPointer->setWordWrap(true);
+    column->addWidget(LabelPointer);
 
-    const auto readOff = [this](int top, const QString& name, TextBox*& box, QLabel*& result) {
-        auto* label = new QLabel(name, this);
-        PlaceInTwips(*label, 4860, top + 30, 1800, 300);
-        box = new TextBox(this);
-        PlaceInTwips(*box, 6720, top, 1500, 330);
+    auto* readOffs = new QGridLayout;
+    column->addLayout(readOffs);
+    const auto readOff = [&](const QString& name, TextBox*& box, QLabel*& result) {
+        const int row = readOffs->rowCount();
+        auto* label = new QLabel(name, side);
+        box = new TextBox(side);
         box->setAccessibleName(name);
         box->setObjectName(name);
-        result = new QLabel(this);
-        PlaceInTwips(*result, 8340, top + 30, 4320, 300);
-        result->setAccessibleName(name + tr(" result"));
+        box->setFixedWidth(TwipsToPixels(1500));
+        label->setBuddy(box);
+        // A screen reader says the result itself; the description says
+        // which read-off it is.
+        result = new QLabel(side);
+        result->setAccessibleDescription(tr("%1 result").arg(name));
         result->setObjectName(name + QStringLiteral(" result"));
-        resizeRules_.Add(label, {.moveY = 1});
-        resizeRules_.Add(box, {.moveY = 1});
-        resizeRules_.Add(result, {.moveY = 1, .growX = 1});
+        result->setWordWrap(true);
+        readOffs->addWidget(label, row, 0);
+        readOffs->addWidget(box, row, 1);
+        readOffs->addWidget(result, row, 2);
     };
-    readOff(6180, tr("Volume at depth"), TextVolumeAtDepth, LabelVolumeAtDepth);
-    readOff(6630, tr("Depth at volume"), TextDepthAtVolume, LabelDepthAtVolume);
+    readOff(tr("Volume at depth"), TextVolumeAtDepth, LabelVolumeAtDepth);
+    readOff(tr("Depth at volume"), TextDepthAtVolume, LabelDepthAtVolume);
+    readOffs->setColumnStretch(2, 1);
 
-    ComExport = new QPushButton(tr("Export\u2026"), this);
-    PlaceInTwips(*ComExport, 11340, 7620, 1320, 375);
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    buttons->addStretch(1);
+    ComExport = new QPushButton(tr("Export\u2026"), side);
     ComExport->setObjectName(QStringLiteral("ComExport"));
     ComExport->setAccessibleName(tr("Export"));
+    buttons->addWidget(ComExport);
 
-    // The table keeps its place and size; the curve takes the room.
-    resizeRules_.Add(Curve, {.growX = 1, .growY = 1});
-    resizeRules_.Add(LabelPointer, {.moveY = 1, .growX = 1});
-    resizeRules_.Add(ComExport, {.moveX = 1, .moveY = 1});
+    // The table keeps its place and size; the side takes the room.
+    resizeRules_.Add(side, {.growX = 1, .growY = 1});
     setMinimumSize(DesignSize());
 
     // A read-off or an export that fails ends in a message, never in Qt's event loop.

@@ -213,19 +213,41 @@ void Form_Korvane::BuildControls()
         follow(&TextCol(i), {.moveY = 0.5});
         follow(&HScrollCol(i), {.moveY = 0.5});
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, ComFillGrid, ComSuggest})
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, ComFillGrid})
         follow(w, {.moveY = 0.5});
     follow(MSFlexGrid1, {.moveY = 0.5, .growX = 1, .growY = 0.5});
     follow(Com_Calculate, {.moveX = 1, .moveY = 0.5});
-    follow(ComExport, {.moveX = 1, .moveY = 0.5});
+    // The buttons added beside the window's own never clip their text.
+    follow(ComSuggest, {.moveY = 0.5, .fitText = true});
+    follow(ComExport, {.moveX = 1, .moveY = 0.5, .fitText = true});
     RememberPlacement(QStringLiteral("Form_Korvane"));
 }
 
 void Form_Korvane::resizeEvent(QResizeEvent* event)
 {
     Form::resizeEvent(event);
+    ApplyResizeRules();
+}
+
+void Form_Korvane::changeEvent(QEvent* event)
+{
+    Form::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        ApplyResizeRules();
+}
+
+void Form_Korvane::ApplyResizeRules()
+{
     resizeRules_.Apply((size() - DesignSize()).expandedTo(QSize(0, 0)));
+    SetRecordColumnWidths();
     ReplaceBars();
+}
+
+// The record grid's four columns share its width, as wide as it is.
+void Form_Korvane::SetRecordColumnWidths()
+{
+    for (int c = 0; c < MSFlexGrid1->model()->columnCount(); ++c)
+        MSFlexGrid1->SetColWidth(c, RoundHalfEven32((static_cast<float>(MSFlexGrid1->Width()) - 480) / 4));
 }
 
 void Form_Korvane::Form_Load()
@@ -247,10 +269,9 @@ void Form_Korvane::LoadWindow()
     MSFlexGrid1->SetFixedRows(1);
     MSFlexGrid1->SetRows(1);
     const char16_t* headers[] = {u"Initial Depth", u"End Depth", u"Cut Volume", u"Fill Volume"};
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 4; ++c)
         MSFlexGrid1->SetTextMatrix(0, c, headers[c]);
-        MSFlexGrid1->SetColWidth(c, RoundHalfEven32((static_cast<float>(MSFlexGrid1->Width()) - 480) / 4));
-    }
+    SetRecordColumnWidths();
 
     const SettingsPlaces settings{facts_.directory, facts_.userConfigDirectory};
     if (!SettingsFileExists(settings)) {

@@ -42,6 +42,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -67,6 +68,10 @@ private:
     void UpdateCutPreview();
     // Bars back on their boundaries after the report box moved or scrolled.
     void ReplaceBars();
+    // Lays the window out for its size and font: the resize rules, the
+    // record grid's columns, the bars.
+    void ApplyResizeRules();
+    void SetRecordColumnWidths();
 
     // Commands.
     void ComOpen_Click();

@@ -17,6 +17,10 @@ public:
     struct Shares {
         double moveX = 0, moveY = 0, growX = 0, growY = 0;
         bool keepLeft = false;  // the widget's left edge is set elsewhere
+        // The widget is never narrower than its text needs in the font it
+        // has: it widens to the right, or to the left when it follows the
+        // window's right edge.
+        bool fitText = false;
     };
 
     void Add(QWidget* widget, Shares shares) { rules_.push_back({widget, widget->geometry(), shares}); }
@@ -33,6 +37,12 @@ public:
             r.setSize(r.size() + QSize(static_cast<int>(s.growX * extra.width()), static_cast<int>(s.growY * extra.height())));
             if (s.keepLeft)
                 r.moveLeft(rule.widget->x());
+            if (s.fitText && rule.widget->sizeHint().width() > r.width()) {
+                const int right = r.right();
+                r.setWidth(rule.widget->sizeHint().width());
+                if (s.moveX > 0)
+                    r.moveRight(right);
+            }
             rule.widget->setGeometry(r);
         }
     }
