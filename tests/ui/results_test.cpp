@@ -7,6 +7,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QMimeData>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <cmath>
 
 #include "curve_view.h"
 #include "mount_namespace.h"
@@ -30,6 +34,7 @@ private slots:
     void exportWritesTheChosenFormat();
     void aFailedExportNamesTheFileAndKeepsIt();
     void theCurveHasAPointPerRowAndFollowsTheTable();
+    void theCurveTicksOnRoundValues();
     void readOffs_data();
     void readOffs();
     void theCurveExportsAsImages();
@@ -182,6 +187,64 @@ void ResultsTest::theCurveHasAPointPerRowAndFollowsTheTable()
     c.calculation->resize(c.calculation->size() + QSize(100, 100));
     QCOMPARE(grid->geometry(), QRect(0, 0, 317, 541));
     QVERIFY(curve->width() >= 620);
+}
+
+namespace {
+
+QValueAxis* AxisOf(korvane::CurveView* curve, Qt::Orientation orientation)
+{
+    return qobject_cast<QValueAxis*>(curve->chart()->axes(orientation).value(0));
+}
+
+// A tick interval of 1, 2 or 5 times a power of ten.
+bool IsRoundStep(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    const double mantissa = step / power;
+    return std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 || std::abs(mantissa - 5) < 1e-9
+           || std::abs(mantissa - 10) < 1e-9;
+}
+
+}  // namespace
+
+void ResultsTest::theCurveTicksOnRoundValues()
+{
+    Calculated c;
+    QVERIFY(c.calculation);
+    auto* curve = c.Control<korvane::CurveView>(QStringLiteral("Curve"));
+    const struct {
+        Qt::Orientation orientation;
+        const char* format;
+    } axes[] = {{Qt::Horizontal, "%.3f"}, {Qt::Vertical, "%.1f"}};  // the table's decimals
+    for (const auto& a : axes) {
+        QValueAxis* axis = AxisOf(curve, a.orientation);
+        QVERIFY(axis);
+        QCOMPARE(axis->labelFormat(), QString::fromLatin1(a.format));
+        const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        QVERIFY2(IsRoundStep(step), qPrintable(QString::number(step)));
+        QVERIFY(std::abs(std::remainder(axis->min(), step)) < 1e-9 * step);
+    }
+    QVERIFY(AxisOf(curve, Qt::Horizontal)->min() <= -5.0 && AxisOf(curve, Qt::Horizontal)->max() >= -0.25);
+    QVERIFY(AxisOf(curve, Qt::Vertical)->max() >= 329.8);
+
+    // Huge volumes are labelled without long runs of digits.
+    WindowFixture::Activate(c.f.window);
+    c.f.TextEdit()->SetText(u"1 > 2  2054316000.4\r\n2 > 3  1000000000.0\r\n");
+    c.f.Type(1, QStringLiteral("5"));
+    c.f.Type(2, QStringLiteral("20"));
+    c.f.Click("ComFillGrid");
+    WindowFixture::Activate(c.calculation);
+    QCOMPARE(curve->PointCount(), 2);
+    QCOMPARE(AxisOf(curve, Qt::Vertical)->labelFormat(), QStringLiteral("%.3g"));
+
+    // A single row is drawn as a point.
+    QVERIFY(!qobject_cast<QLineSeries*>(curve->chart()->series().value(0))->pointsVisible());
+    WindowFixture::Activate(c.f.window);
+    c.f.TextEdit()->SetText(u"1 > 2  45.0\r\n");
+    c.f.Click("ComFillGrid");
+    WindowFixture::Activate(c.calculation);
+    QCOMPARE(curve->PointCount(), 1);
+    QVERIFY(qobject_cast<QLineSeries*>(curve->chart()->series().value(0))->pointsVisible());
 }
 
 void ResultsTest::readOffs_data()

@@ -204,7 +204,7 @@ bool Form_Calculate::RebuildVolumeRows()
     QList<QPointF> drawn;
     for (const CurvePoint& p : PointsToDraw(curve_, kMostPointsDrawn))
         drawn.append(QPointF(p.depth, p.volume));
-    Curve->SetPoints(drawn);
+    Curve->SetPoints(drawn, depthDecimals_, 1);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvane {
 
@@ -29,9 +30,26 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
     setMouseTracking(true);
 }
 
-void CurveView::SetPoints(const QList<QPointF>& points)
+namespace {
+
+// Ticks on round values (Qt's nice numbers), labelled with `decimals`
+// decimals; values of a million and more in the exponent form, so no label
+// is a long run of digits.
+void SetNiceRange(QValueAxis& axis, double low, double high, int decimals)
+{
+    axis.setRange(low, high);
+    axis.applyNiceNumbers();
+    const double largest = std::max(std::abs(axis.min()), std::abs(axis.max()));
+    axis.setLabelFormat(largest >= 1e6 ? QStringLiteral("%.3g") : QStringLiteral("%.%1f").arg(decimals));
+}
+
+}  // namespace
+
+void CurveView::SetPoints(const QList<QPointF>& points, int xDecimals, int yDecimals)
 {
     series_->replace(points);
+    // A line through one point draws nothing: the point itself is shown.
+    series_->setPointsVisible(points.size() == 1);
     if (points.isEmpty())
         return;
     const auto [left, right] = std::minmax_element(points.begin(), points.end(),
@@ -42,8 +60,8 @@ void CurveView::SetPoints(const QList<QPointF>& points)
     const auto span = [](double low, double high) { return high > low ? std::pair(low, high) : std::pair(low - 1, high + 1); };
     const auto [x0, x1] = span(left->x(), right->x());
     const auto [y0, y1] = span(bottom->y(), top->y());
-    xAxis_->setRange(x0, x1);
-    yAxis_->setRange(y0, y1);
+    SetNiceRange(*xAxis_, x0, x1, xDecimals);
+    SetNiceRange(*yAxis_, y0, y1, yDecimals);
 }
 
 void CurveView::mouseMoveEvent(QMouseEvent* event)

@@ -18,8 +18,9 @@ class CurveView : public QChartView {
 public:
     CurveView(QWidget* parent, const QString& xTitle, const QString& yTitle);
 
-    // Replaces the curve; the axes span the points.
-    void SetPoints(const QList<QPointF>& points);
+    // Replaces the curve; the axes span the points, with ticks on round
+    // values labelled with the given decimals.
+    void SetPoints(const QList<QPointF>& points, int xDecimals, int yDecimals);
     int PointCount() const { return static_cast<int>(series_->count()); }
     QList<QPointF> Points() const { return series_->points(); }
 
