@@ -26,6 +26,7 @@ private slots:
     void droppedFileAndPathOpenLikeTheButton();
     void aGrownWindowKeepsBarsOnTheirBoundaries();
     void barsFollowAHorizontalScroll();
+    void theRulerFollowsAHorizontalScroll();
     void aFormRemembersItsPlace();
 
 private:
@@ -245,6 +246,30 @@ void MarkerMovesTest::barsFollowAHorizontalScroll()
     QVERIFY(f.FrameCol(2)->isVisible());
     QVERIFY(qAbs(f.BarMiddle(2) - f.DrawnLeft(f.TextEdit(), 0, 36)) <= 1.0);
     QCOMPARE(int(f.window->ColumnEnd(1)), 22);
+}
+
+// The ruler's digits stay over the character cells they number, and a
+// press on a digit picks the column that digit numbers.
+void MarkerMovesTest::theRulerFollowsAHorizontalScroll()
+{
+    WindowFixture f(SettingsBytes(22, 36));
+    f.TextEdit()->SetText(kLine + std::u16string(200, u'9') + u"\r\n");
+    QApplication::processEvents();
+    auto* ruler = f.Control<korvane::MultiLineTextBox>("TextRuler");
+    QScrollBar* scroll = f.TextEdit()->horizontalScrollBar();
+    for (const int characters : {8, 30, 0}) {
+        scroll->setValue(static_cast<int>(characters * f.TextEdit()->CharacterWidth()));
+        QApplication::processEvents();
+        for (int c = characters + 1; c <= 80; c += 7)
+            QVERIFY2(qAbs(f.DrawnLeft(ruler, 1, c) - f.DrawnLeft(f.TextEdit(), 0, c)) <= 1.0,
+                     qPrintable(QStringLiteral("column %1 scrolled by %2").arg(c).arg(characters)));
+    }
+    scroll->setValue(static_cast<int>(8 * f.TextEdit()->CharacterWidth()));
+    QApplication::processEvents();
+    const double x = f.DrawnLeft(ruler, 1, 40);  // the boundary after the digit of column 40
+    const QPoint at = ruler->viewport()->mapFrom(f.window, QPoint(static_cast<int>(std::lround(x)), ruler->y() + 5));
+    QTest::mouseClick(ruler->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(int(f.window->ColumnEnd(2)), 40);
 }
 
 void MarkerMovesTest::aFormRemembersItsPlace()

@@ -74,8 +74,10 @@ void Form_Korvane::BuildControls()
     TextEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     name(TextEdit, "TextEdit", tr("Report"));
 
-    // The ruler's digits stand over the character cells of the report lines.
+    // The ruler's digits stand over the character cells of the report lines,
+    // also when the box is scrolled sideways.
     TextRuler->move(static_cast<int>(TextEdit->TextLeftInParent() - TextRuler->frameWidth()), TextRuler->y());
+    TextRuler->FollowHorizontalScroll(*TextEdit->horizontalScrollBar());
 
     Label1 = new QLabel(tr("End Column 1"), this);
     PlaceInTwips(*Label1, 1380, 4500, 1395, 255);

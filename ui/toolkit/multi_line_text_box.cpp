@@ -107,6 +107,15 @@ void MultiLineTextBox::SetText(std::u16string_view text, const std::function<boo
     setTextCursor(QTextCursor(textDocument));
 }
 
+void MultiLineTextBox::FollowHorizontalScroll(const QScrollBar& leader)
+{
+    connect(&leader, &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        layout_->SetExtraWidth(maximum);
+        horizontalScrollBar()->setMaximum(std::max(horizontalScrollBar()->maximum(), maximum));
+    });
+    connect(&leader, &QScrollBar::valueChanged, this, [this](int value) { horizontalScrollBar()->setValue(value); });
+}
+
 double MultiLineTextBox::TextLeftInParent() const
 {
     return x() + viewport()->geometry().x() + document()->documentMargin() - horizontalScrollBar()->value();

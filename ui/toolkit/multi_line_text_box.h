@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointF>
+#include <QScrollBar>
 
 #include <functional>
 #include <string>
@@ -46,6 +47,10 @@ public:
         QColor colour;
     };
     void SetBands(std::vector<Band> bands);
+
+    // Scrolls sideways with `leader`, another box's scroll bar, as far as it
+    // goes, even past this box's own widest line.
+    void FollowHorizontalScroll(const QScrollBar& leader);
 
 signals:
     // The left button went down, or moved while down, at x in the parent's pixels.

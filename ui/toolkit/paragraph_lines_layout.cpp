@@ -35,6 +35,19 @@ void ParagraphLinesLayout::CountLines()
         emit documentSizeChanged(documentSize());
 }
 
+void ParagraphLinesLayout::SetExtraWidth(qreal width)
+{
+    if (width == extraWidth_)
+        return;
+    extraWidth_ = width;
+    emit documentSizeChanged(documentSize());
+}
+
+QSizeF ParagraphLinesLayout::documentSize() const
+{
+    return QPlainTextDocumentLayout::documentSize() + QSizeF(extraWidth_, 0);
+}
+
 void ParagraphLinesLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);

@@ -19,8 +19,15 @@ public:
     // width changes; this counts them again.
     void CountLines();
 
+    // Room past the widest line, so the box can scroll as far as another.
+    void SetExtraWidth(qreal width);
+    QSizeF documentSize() const override;
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    qreal extraWidth_ = 0;
 };
 
 }  // namespace korvane
