@@ -72,6 +72,7 @@ private slots:
     void pastedLinesGoInSeveralToAParagraph();
     void aThirdClickSelectsOneLine();  // and lines are copied as lines
     void bandsAreDrawnOnEveryLine();
+    void aTabTakesOneCharacterCell();
 };
 
 void MultiLineTextBoxTest::theScrollBarSpansEveryLine()
@@ -195,6 +196,24 @@ void MultiLineTextBoxTest::bandsAreDrawnOnEveryLine()
     QVERIFY2(colourAt(3, 5) != QColor(Qt::red), "only the band's columns");
     QVERIFY2(colourAt(5, 1) == QColor(Qt::red), "a short line up to its end");
     QVERIFY2(colourAt(5, 2) != QColor(Qt::red), "and no further");
+}
+
+// Lines are cut by character positions, where a tab is one character: the
+// box draws it one cell wide, wherever it stands and at any font size.
+void MultiLineTextBoxTest::aTabTakesOneCharacterCell()
+{
+    MultiLineTextBox box(nullptr);
+    box.resize(600, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    for (const int size : {9, 10, 13}) {
+        box.setFont(korvane::FixedPitchFont(size));
+        box.SetText(u"1\t> 2\t\t3  4\t\t\t\t\t\t\t\t5\r\n123456789012345678901234\r\n");
+        for (int column = 0; column <= 20; ++column)
+            QVERIFY2(qAbs(box.cursorRect(CursorAt(box, 0, column)).left()
+                          - box.cursorRect(CursorAt(box, 1, column)).left()) <= 1,
+                     qPrintable(QStringLiteral("column %1 at size %2").arg(column).arg(size)));
+    }
 }
 
 QTEST_MAIN(MultiLineTextBoxTest)

@@ -38,6 +38,7 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
     textDocument->setDocumentLayout(layout_);
     setDocument(textDocument);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    KeepTabsOneCellWide();
 }
 
 // Line ends are converted in one pass each way: a box may hold a million
@@ -234,6 +235,23 @@ void MultiLineTextBox::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() & Qt::LeftButton)
         emit PressedMove(viewport()->mapToParent(event->position()).x() + x());
     QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void MultiLineTextBox::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        KeepTabsOneCellWide();
+}
+
+void MultiLineTextBox::KeepTabsOneCellWide()
+{
+    // The box is a fixed-pitch view of character positions: a tab counts as
+    // one character where the lines are cut, so it takes one cell here too.
+    // Its tab stops are every cell, so a tab always ends at the next one.
+    QTextOption option = document()->defaultTextOption();
+    option.setTabStopDistance(CharacterWidth());
+    document()->setDefaultTextOption(option);
 }
 
 double MultiLineTextBox::CharacterWidth() const

@@ -62,6 +62,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -72,6 +73,7 @@ protected:
 
 private:
     void SelectLineUnder(QPointF at);
+    void KeepTabsOneCellWide();
 
     ParagraphLinesLayout* layout_;
     std::vector<Band> bands_;
