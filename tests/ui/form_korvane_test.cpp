@@ -37,6 +37,8 @@ private slots:
     void openingFailsWithAMessage();
     void theWindowRunsWhileALargeReportOpens();
     void closingWhileAReportOpensEndsTheOpen();
+    void closingTheProgressWindowCancelsTheOpen_data();
+    void closingTheProgressWindowCancelsTheOpen();
     void aFileDroppedWhileAReportOpensIsRefused();
     void openDialogStartFolder();
     void lineBreaksTheBoxShowsAreLineEnds();
@@ -365,6 +367,45 @@ void FormKorvaneTest::closingWhileAReportOpensEndsTheOpen()
     QVERIFY2(!f.window, "and then deleted");
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void FormKorvaneTest::closingTheProgressWindowCancelsTheOpen_data()
+{
+    QTest::addColumn<double>("closedAt");  // the share of the open done when the progress window is closed
+    QTest::newRow("while the file is read") << 0.0;
+    QTest::newRow("while its lines go in") << 0.5;
+}
+
+// The open stops and the window is as before it: the lines that were in
+// the box, the caption, no message.
+void FormKorvaneTest::closingTheProgressWindowCancelsTheOpen()
+{
+    QFETCH(double, closedAt);
+    WindowFixture f(SettingsBytes(22, 36));
+    f.window->SetLongWorkTiming({std::chrono::milliseconds(5), std::chrono::milliseconds(0)});
+    f.dialogs.opens = {f.WriteFile(QStringLiteral("small.txt"), "1 > 2  3\r\n"),
+                       f.WriteFile(QStringLiteral("large.txt"), LargeReport(300000))};
+    f.Click("ComOpen");
+    const QString caption = f.window->windowTitle();
+    QTimer closer;
+    bool closed = false;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QProgressDialog* progress : f.window->findChildren<QProgressDialog*>())
+            if (progress->isVisible() && progress->value() >= closedAt * progress->maximum()) {
+                progress->close();
+                closed = true;
+            }
+    });
+    closer.start(1);
+    f.Click("ComOpen");
+    closer.stop();
+    QVERIFY2(closed, "the progress window showed and was closed");
+    QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("1 > 2  3\r\n"));
+    QCOMPARE(f.window->windowTitle(), caption);
+    QVERIFY(f.window->isVisible());
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY2(f.window->findChildren<QProgressDialog*>().isEmpty(), "no progress window is left behind");
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void FormKorvaneTest::aFileDroppedWhileAReportOpensIsRefused()

@@ -51,6 +51,7 @@ private slots:
     void progressShowsOnlyOnceTheWorkHasLasted();
     void progressDoesNotFlashUpAtTheEnd();
     void workAsideGivesItsResultOrItsFault();
+    void closingTheProgressWindowCancelsTheWork();
     void aLongTextGoesInPieceByPiece();
     void aTextLeftOffAfterAPieceEndsInAWholeLine();
 };
@@ -153,6 +154,30 @@ void LongWorkTest::workAsideGivesItsResultOrItsFault()
         thrown = QByteArray(fault.what()) == "unreadable";
     }
     QVERIFY2(thrown, "the work's fault reaches the caller");
+}
+
+void LongWorkTest::closingTheProgressWindowCancelsTheWork()
+{
+    QWidget window;
+    window.show();
+    LongWork work(&window, QStringLiteral("Working"), kAtOnce);
+    work.Progress(0.1);
+    QVERIFY(!work.WasCancelled());
+    QProgressDialog* progress = ShownProgress(window);
+    QVERIFY(progress);
+    progress->close();
+    QVERIFY(work.WasCancelled());
+    // The work aside hears of it at its next progress, and stops there.
+    bool stopped = false;
+    try {
+        work.RunAside([&] {
+            work.ProgressAside(0.5);
+            return 0;
+        });
+    } catch (const LongWork::Cancelled&) {
+        stopped = true;
+    }
+    QVERIFY(stopped);
 }
 
 void LongWorkTest::aLongTextGoesInPieceByPiece()

@@ -15,6 +15,7 @@
 #include "colour_bar.h"
 #include "depth_records.h"
 #include "form.h"
+#include "long_work.h"
 #include "grid.h"
 #include "multi_line_text_box.h"
 #include "resize_rules.h"
@@ -39,6 +40,9 @@ public:
     // Opens a report without the dialog (a path given at start-up), exactly
     // as the open button opens the file chosen in it.
     void OpenReportFile(const QString& fileName);
+
+    // When a long command lets the window repaint and shows its progress.
+    void SetLongWorkTiming(LongWork::Timing timing) { longWorkTiming_ = timing; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -110,6 +114,7 @@ private:
     QPushButton* ComExport = nullptr;
     QString reportFile_;  // the report last opened, for exported files' titles
     bool opening_ = false;  // a report is going into the box; another must wait
+    LongWork::Timing longWorkTiming_;
     QPointer<Form_Calculate> calculation_;
     ResizeRules resizeRules_;
     std::array<int, 2> dragStart_{0, 0};  // each marker's column end when its drag began

@@ -55,7 +55,8 @@ void Form_Korvane::OpenReport(const QString& fileName)
     const QScopedValueRollback opening(opening_, true);
     const DeletionHold hold(*this);  // closing the window meanwhile ends the open
     std::optional<WaitCursor> hourglass(std::in_place);
-    std::optional<LongWork> work(std::in_place, this, QStringLiteral("Opening %1").arg(QFileInfo(fileName).fileName()));
+    std::optional<LongWork> work(std::in_place, this, tr("Opening %1").arg(QFileInfo(fileName).fileName()),
+                                 longWorkTiming_);
 
     // The report is read whole before the box is touched, so a file that
     // cannot be read leaves the lines already loaded where they are.
@@ -65,6 +66,8 @@ void Form_Korvane::OpenReport(const QString& fileName)
         report = work->RunAside([&path, &work] {
             return ReadReportFile(path, [&work](double read) { work->ProgressAside(read * kReadingShare); });
         });
+    } catch (const LongWork::Cancelled&) {
+        return;
     } catch (const std::exception&) {
         work.reset();
         hourglass.reset();  // the pointer is back before the message shows
@@ -72,14 +75,21 @@ void Form_Korvane::OpenReport(const QString& fileName)
         return;
     }
     // A window closed meanwhile takes no report.
-    if (Closed())
+    if (Closed() || work->WasCancelled())
         return;
+    // An open cancelled while its lines go in leaves the lines that were
+    // there before.
+    const Text before = TextEdit->document()->isEmpty() ? Text() : TextEdit->Text();
     TextEdit->SetText(report, [&](double done) {
         work->Progress(kReadingShare + done * (1 - kReadingShare));
-        return !Closed();
+        return !Closed() && !work->WasCancelled();
     });
     if (Closed())
         return;
+    if (work->WasCancelled()) {
+        TextEdit->SetText(before);
+        return;
+    }
     SetCaption(Caption() + u" => " + ToText(QDir::toNativeSeparators(fileName)));
     reportFile_ = fileName;
 }

@@ -38,8 +38,11 @@ void LongWork::LetEventsRun()
     const double rest = done_ > 0 ? elapsed * (1 - done_) / done_ : elapsed;
     const auto moment = static_cast<double>(timing_.showProgressAfter.count());
     if (!progress_ && elapsed >= moment && rest >= moment) {
-        // No cancel button: the work is part of a command that finishes it.
+        // No Cancel button: what the user clicks waits until the work is
+        // over, and a button that answered only then would mislead. Closing
+        // the progress window reaches it meanwhile, and cancels.
         progress_ = new QProgressDialog(label_, QString(), 0, kProgressSteps, window_);
+        QObject::connect(progress_, &QProgressDialog::canceled, progress_, [this] { cancelled_ = true; });
         progress_->setWindowTitle(QCoreApplication::applicationName());
         progress_->setWindowModality(Qt::NonModal);  // a modal one would take input while it runs
         progress_->setAutoClose(false);

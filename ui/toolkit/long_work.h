@@ -3,7 +3,8 @@
 // report. The windows keep repainting while it runs, and a progress window
 // shows once it has lasted a moment and is not about to end. What the user types or clicks
 // meanwhile waits until the command is over, so no other command starts
-// in the middle of this one.
+// in the middle of this one. Closing the progress window asks the work to
+// stop; the command decides what that leaves.
 #pragma once
 
 #include <QElapsedTimer>
@@ -33,11 +34,22 @@ public:
     LongWork(const LongWork&) = delete;
     LongWork& operator=(const LongWork&) = delete;
 
+    // Thrown by work that stops because it was cancelled.
+    struct Cancelled {};
+
     // The share of the work done so far, 0 to 1.
     void Progress(double done);
     // The same from the work running aside, on its own thread; shown the
-    // next time the windows repaint.
-    void ProgressAside(double done) { asideDone_ = done; }
+    // next time the windows repaint. Throws Cancelled once the user has
+    // cancelled, so the work aside ends there.
+    void ProgressAside(double done)
+    {
+        asideDone_ = done;
+        if (cancelled_)
+            throw Cancelled{};
+    }
+    // The user cancelled the work.
+    bool WasCancelled() const { return cancelled_; }
 
     // Runs `work` on a thread of its own, the windows repainting meanwhile,
     // and gives its result or throws what it threw. When no thread can be
@@ -68,6 +80,7 @@ private:
     QElapsedTimer sinceEvents_;
     double done_ = 0;
     std::atomic<double> asideDone_ = 0;
+    std::atomic<bool> cancelled_ = false;
     QPointer<QProgressDialog> progress_;
 };
 
