@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "column_suggestion.h"
+#include "extract_options.h"
 #include "ascii_report.h"
 #include "depth_records.h"
 #include "export_table.h"
@@ -55,7 +57,8 @@ constexpr char kUsage[] =
     "  --output FILE    write the table to FILE, whole or not at all, instead of\n"
     "                   to standard output\n"
     "  --suggest        print the two column ends suggested for REPORT's lines\n"
-    "  --threads N      cut the report on N threads (default: the processor's cores)\n"
+    "  --threads N      cut the report on N threads, 1 to 64 (default: the\n"
+    "                   processor's cores)\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "\n"
@@ -68,126 +71,40 @@ constexpr char kUsage[] =
     "~/.config/korvane/settings.ini); without either, 40 and 60.\n";
 #endif
 
-struct Options {
-    std::optional<std::int16_t> end1, end2;
-    std::optional<std::filesystem::path> settings;
-    bool volume = false;
-    ExportFormat format = ExportFormat::Tsv;
-    std::optional<std::filesystem::path> output;
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-    bool suggest = false;
-    std::filesystem::path report;
-};
-
-std::optional<std::int16_t> ParseEnd(std::string_view text)
-{
-    int value = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 32767)
-        return std::nullopt;
-    return static_cast<std::int16_t>(value);
-}
-
-// Returns the exit status to stop with, or nothing to go on.
-std::optional<int> ParseOptions(int argc, char** argv, Options& options)
-{
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    bool haveReport = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const auto value = [&]() -> std::optional<std::string_view> {
-            if (i + 1 >= args.size())
-                return std::nullopt;
-            return args[++i];
-        };
-        if (arg == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::puts("korvane-extract " KORVANE_VERSION);
-            return 0;
-        }
-        if (arg == "--volume") {
-            options.volume = true;
-        } else if (arg == "--csv") {
-            options.format = ExportFormat::Csv;
-        } else if (arg == "--format") {
-            const auto text = value();
-            const auto format = text ? ExportFormatOf(Text(u".") + Text(text->begin(), text->end())) : std::nullopt;
-            if (!format)
-                return 2;
-            options.format = *format;
-        } else if (arg == "--threads") {
-            const auto text = value();
-            const auto count = text ? ParseEnd(*text) : std::nullopt;
-            if (!count || *count < 1)
-                return 2;
-            options.threads = static_cast<unsigned>(std::min<int>(*count, 64));
-        } else if (arg == "--output") {
-            const auto text = value();
-            if (!text)
-                return 2;
-            options.output = std::filesystem::path(std::string(*text));
-        } else if (arg == "--suggest") {
-            options.suggest = true;
-        } else if (arg == "--end1" || arg == "--end2") {
-            const auto text = value();
-            const auto end = text ? ParseEnd(*text) : std::nullopt;
-            if (!end)
-                return 2;
-            (arg == "--end1" ? options.end1 : options.end2) = end;
-        } else if (arg == "--settings") {
-            const auto text = value();
-            if (!text)
-                return 2;
-            options.settings = std::filesystem::path(std::string(*text));
-        } else if (arg.size() > 1 && arg.front() == '-') {
-            return 2;
-        } else if (!haveReport) {
-            options.report = std::filesystem::path(std::string(arg));
-            haveReport = true;
-        } else {
-            return 2;
-        }
-    }
-    // A workbook is no text for a terminal.
-    if (options.format == ExportFormat::Xlsx && !options.output)
-        return 2;
-    return haveReport ? std::nullopt : std::optional<int>(2);
-}
+using Options = ExtractOptions;
 
 void PrintError(TextView message) { std::fprintf(stderr, "%s\n", EncodeFileText(message).c_str()); }
 
 // The column ends as the window would start with them: those given, the
-// rest from the settings file, 40 and 60 when there is none; and whether
-// the settings file failed to load.
+// rest from the settings file, 40 and 60 when there is none; or, when the
+// settings file cannot be loaded, its path and the reason.
 struct Ends {
     std::int16_t end1 = 0, end2 = 0;
-    bool loadFailed = false;
+};
+struct SettingsFailure {
+    std::filesystem::path file;
+    std::string reason;
 };
 
-Ends ColumnEnds(const Options& options, const char* argv0)
+std::variant<Ends, SettingsFailure> ColumnEnds(const Options& options, const char* argv0)
 {
     if (options.end1 && options.end2)
-        return {*options.end1, *options.end2};
-    std::int16_t ends[2] = {0, 0};
+        return Ends{*options.end1, *options.end2};
+    std::int16_t ends[2] = {40, 60};
     const SettingsPlaces places{ExecutableDirectory(argv0), UserSettingsFolder()};
     const auto folder = SettingsFolderToRead(places);
-    if (!options.settings && !folder) {
-        ends[0] = 40;
-        ends[1] = 60;
-    } else {
+    if (options.settings || folder) {
         const auto file = options.settings.value_or(folder ? SettingsPath(*folder) : std::filesystem::path());
-        const bool loaded = LoadColumnSettingsFile(file, [&](int index, std::int16_t value) {
-            // The window's scroll bars refuse anything outside 0 to 80.
+        const auto failure = TryLoadColumnSettingsFile(file, [&](int index, std::int16_t value) {
+            // The window's scroll bars refuse anything outside their range.
             if (value < 0 || value > 80)
-                throw ConversionError("column end outside the scroll bar's range");
+                throw ConversionError("a column end is outside 0 to 80");
             ends[index - 1] = value;
         });
-        return {options.end1.value_or(ends[0]), options.end2.value_or(ends[1]), !loaded};
+        if (failure)
+            return SettingsFailure{file, *failure};
     }
-    return {options.end1.value_or(ends[0]), options.end2.value_or(ends[1])};
+    return Ends{options.end1.value_or(ends[0]), options.end2.value_or(ends[1])};
 }
 
 // The table the ASCII path cut, to standard output or to FILE. Returns the
@@ -273,16 +190,31 @@ static int Run(int argc, char** argv)
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    Options options;
-    if (const auto status = ParseOptions(argc, argv, options)) {
-        if (*status == 2)
-            std::fputs(kUsage, stderr);
-        return *status;
+    const ExtractCommand command =
+        ParseExtractCommand(argc, argv, std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    if (std::holds_alternative<ShowHelp>(command)) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
+    if (std::holds_alternative<ShowVersion>(command)) {
+        std::puts("korvane-extract " KORVANE_VERSION);
+        return 0;
+    }
+    if (const auto* mistake = std::get_if<UsageMistake>(&command)) {
+        std::fprintf(stderr, "korvane-extract: %s\nTry 'korvane-extract --help'.\n", mistake->what.c_str());
+        return 2;
+    }
+    const Options& options = std::get<ExtractOptions>(command);
 
     // A report that is all ASCII is cut straight from its bytes as they are
     // read; any other is decoded and cut by the general path.
-    const Ends ends = ColumnEnds(options, argv[0]);
+    const auto columnEnds = ColumnEnds(options, argv[0]);
+    if (const auto* failure = std::get_if<SettingsFailure>(&columnEnds)) {
+        std::fprintf(stderr, "%s: %s: %s\n", EncodeFileText(TrimSpaces(kSettingsLoadErrorMessage)).c_str(),
+                     failure->file.string().c_str(), failure->reason.c_str());
+        return 1;
+    }
+    const Ends ends = std::get<Ends>(columnEnds);
     std::optional<AsciiReportCutter> cutter;
     if (!options.suggest && options.format != ExportFormat::Xlsx && ends.end1 < ends.end2)
         cutter.emplace(AsciiReportCut{ends.end1, ends.end2, options.format, options.volume, kMaxIntervalLineLength,
@@ -309,9 +241,7 @@ static int Run(int argc, char** argv)
         return 1;
     }
 
-    if (ends.loadFailed)
-        PrintError(kSettingsLoadErrorMessage);
-    const auto [end1, end2, loadFailed] = ends;
+    const auto [end1, end2] = ends;
     if (fastPath)
         return WriteFastTable(options, *cutter);
 

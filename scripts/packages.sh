@@ -5,7 +5,7 @@
 # Everything it prints goes to stderr, so a script whose stdout is its
 # answer (a prefix, a path) can install what it needs.
 
-korvane_packages=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libutfcpp-dev
+korvane_packages=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libutfcpp-dev libcli11-dev
                   qt6-base-dev libgl-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libxlsxwriter-dev zlib1g-dev
                   fonts-dejavu-core python3)
 

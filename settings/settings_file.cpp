@@ -81,34 +81,53 @@ bool LoadColumnSettings(const std::filesystem::path& programDir,
     return LoadColumnSettingsFile(SettingsPath(programDir), apply);
 }
 
-bool LoadColumnSettingsFile(const std::filesystem::path& file,
-                            const std::function<void(int index, std::int16_t value)>& apply)
+std::optional<std::string> TryLoadColumnSettingsFile(const std::filesystem::path& file,
+                                                     const std::function<void(int index, std::int16_t value)>& apply)
 {
     try {
+        if (std::filesystem::is_directory(file))
+            return "it is a folder, not a file";
         // A settings file holds four short lines; anything this large is not
         // one, and reading it would only hold up the start.
         if (std::filesystem::file_size(file) > kMaxSettingsFileSize)
-            return false;
-        return LoadColumnSettingsText(DecodeFileText(ReadFileBytes(file)), apply);
-    } catch (const std::exception&) {
-        return false;
+            return "it is too large to be a settings file";
+        return TryLoadColumnSettingsText(DecodeFileText(ReadFileBytes(file)), apply);
+    } catch (const std::filesystem::filesystem_error& error) {
+        return error.code().message();
+    } catch (const std::exception& error) {
+        return error.what();
     }
 }
 
-bool LoadColumnSettingsText(TextView contents, const std::function<void(int index, std::int16_t value)>& apply)
+bool LoadColumnSettingsFile(const std::filesystem::path& file,
+                            const std::function<void(int index, std::int16_t value)>& apply)
+{
+    return !TryLoadColumnSettingsFile(file, apply);
+}
+
+std::optional<std::string> TryLoadColumnSettingsText(TextView contents,
+                                                     const std::function<void(int index, std::int16_t value)>& apply)
 {
     try {
         ItemReader reader(contents);
         while (!reader.AtEnd()) {
             const Text item = reader.ReadItem();
             const int index = item == kLabel1 ? 1 : item == kLabel2 ? 2 : 0;
-            if (index != 0)
-                apply(index, RoundHalfEven16(ParseLeadingNumber(reader.ReadItem())));
+            if (index == 0)
+                continue;
+            if (reader.AtEnd())
+                return "a column label has no value after it";
+            apply(index, RoundHalfEven16(ParseLeadingNumber(reader.ReadItem())));
         }
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return error.what();
     }
+}
+
+bool LoadColumnSettingsText(TextView contents, const std::function<void(int index, std::int16_t value)>& apply)
+{
+    return !TryLoadColumnSettingsText(contents, apply);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "messages.h"
 #include "text.h"
@@ -55,6 +56,14 @@ bool LoadColumnSettingsFile(const std::filesystem::path& file,
 
 // The same, for the decoded contents of a settings file.
 bool LoadColumnSettingsText(TextView contents, const std::function<void(int index, std::int16_t value)>& apply);
+
+// The same two, giving why the file could not be loaded in plain words
+// (the system's reason, or what is wrong with its contents); nothing when
+// it was loaded.
+std::optional<std::string> TryLoadColumnSettingsFile(const std::filesystem::path& file,
+                                                     const std::function<void(int index, std::int16_t value)>& apply);
+std::optional<std::string> TryLoadColumnSettingsText(TextView contents,
+                                                     const std::function<void(int index, std::int16_t value)>& apply);
 
 // Writes both ends; on failure the previous file stays as it was.
 bool SaveColumnSettings(const std::filesystem::path& programDir, std::int16_t end1, std::int16_t end2);

@@ -109,12 +109,37 @@ TEST(KorvaneExtract, ColumnEndsFromTheSettingsFile)
     run = Extract(folder, settings + "--end2 25 " + report);
     EXPECT_NE(run.out.find("-1.000\t0.000\t4\t5.0     12.3\n"), std::string::npos) << run.out;
 
-    // A value the scroll bar would refuse fails the load; what was applied stays.
-    folder.Write("s.ini", "\"[ TextCol_1 ]\"\r\n19\r\n\"[ TextCol_2 ]\"\r\n90\r\n");
-    run = Extract(folder, settings + "--end2 29 " + report);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "There is an error in the ...\\settings.ini file \n");
-    EXPECT_NE(run.out.find("-1.000\t0.000\t45.0\t12.3\n"), std::string::npos) << run.out;
+}
+
+// A settings file that cannot be loaded stops the run: its path and the
+// reason, no table, never a cut at ends half read.
+TEST(KorvaneExtract, ABadSettingsFileIsAnError)
+{
+    TestFolder folder;
+    const auto report = folder.Write("r.txt", kReport).string();
+    std::filesystem::create_directory(folder.path() / "folder.ini");
+    const struct {
+        const char* fault;
+        std::string contents;  // nothing written when empty
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {"only the first label", "\"[ TextCol_1 ]\"\r\n", "s.ini", "a column label has no value after it"},
+        {"a value the scroll bar refuses", "\"[ TextCol_1 ]\"\r\n19\r\n\"[ TextCol_2 ]\"\r\n90\r\n", "s.ini",
+         "a column end is outside 0 to 80"},
+        {"a file named that is not there", "", "missing.ini", "No such file or directory"},
+        {"a folder", "", "folder.ini", "it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        if (!c.contents.empty())
+            folder.Write(c.file, c.contents);
+        const auto file = (folder.path() / c.file).string();
+        const Outcome run = Extract(folder, "--settings " + file + " --end2 29 " + report);
+        EXPECT_EQ(run.status, 1) << c.fault;
+        EXPECT_EQ(run.out, "") << c.fault;
+        EXPECT_EQ(run.err, "There is an error in the ...\\settings.ini file: " + file + ": " + c.reason + "\n")
+            << c.fault;
+    }
 }
 
 TEST(KorvaneExtract, ColumnEndsFromTheUsersFolder)
@@ -217,12 +242,8 @@ TEST(KorvaneExtract, ErrorsGoToStderrWithNothingOnStdout)
         {"--volume --end1 5 --end2 9 " + (folder.path() / "headers.txt").string(), 1, "No valid data in Grid !\n"},
         {"--end1 5 --end2 9 " + missing, 1,
          "There is an error opening the file: " + missing + ": No such file or directory\n"},
-        {"--end1 5 --end2 x " + report, 2, "Usage: korvane-extract"},
-        {"--end1 5 --end2 40000 " + report, 2, "Usage: korvane-extract"},
-        {"--end1 -1 --end2 5 " + report, 2, "Usage: korvane-extract"},
-        {"--bogus " + report, 2, "Usage: korvane-extract"},
-        {"--end1 5 --end2 9", 2, "Usage: korvane-extract"},
-        {"--end1", 2, "Usage: korvane-extract"},
+        {"--end1 5 --end2 x " + report, 2, "korvane-extract: --end2: 'x' is not a whole number from 0 to 32767\n"},
+        {"--bogus " + report, 2, "korvane-extract: The following argument was not expected: --bogus\n"},
     };
     for (const auto& c : cases) {
         const Outcome run = Extract(folder, c.args);
@@ -230,6 +251,41 @@ TEST(KorvaneExtract, ErrorsGoToStderrWithNothingOnStdout)
         EXPECT_EQ(run.out, "") << c.args;
         EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << c.args;
     }
+}
+
+// Each mistake is named in one line, with where to read more, and nothing runs.
+TEST(KorvaneExtract, UsageMistakesAreNamedInOneLine)
+{
+    TestFolder folder;
+    const auto report = folder.Write("r.txt", kReport).string();
+    const struct {
+        std::string args;
+        std::string mistake;
+    } cases[] = {
+        {"--format xlsx " + report, "--format xlsx needs --output FILE"},
+        {"--format xml " + report, "--format: xml not in {tsv,csv,xlsx}"},
+        {"--end1 99999 " + report, "--end1: '99999' is not a whole number from 0 to 32767"},
+        {"--end1 -1 " + report, "--end1: '-1' is not a whole number from 0 to 32767"},
+        {"--end1 18.5 " + report, "--end1: '18.5' is not a whole number from 0 to 32767"},
+        {"--end1 abc " + report, "--end1: 'abc' is not a whole number from 0 to 32767"},
+        {"--threads 0 " + report, "--threads: '0' is not a whole number from 1 to 64"},
+        {"--threads 100000 " + report, "--threads: '100000' is not a whole number from 1 to 64"},
+        {"--bogus " + report, "The following argument was not expected: --bogus"},
+        {"--end1 5 --end2 9", "REPORT is required"},
+        {report + " " + report, "The following argument was not expected: " + report},
+        {report + " --output", "--output: 1 required FILE missing"},
+        {"--end1", "--end1: 1 required N missing"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Extract(folder, c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+        EXPECT_EQ(run.err, "korvane-extract: " + c.mistake + "\nTry 'korvane-extract --help'.\n") << c.args;
+    }
+    // The help is still the whole help, wherever --help stands.
+    const Outcome help = Extract(folder, "--end1 abc --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: korvane-extract", 0), 0u);
 }
 
 #if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "extract_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <string_view>
+
+namespace korvane {
+
+namespace {
+
+// A whole number from `low` to `high`, named so in the mistake's words.
+CLI::Validator WholeNumber(int low, int high)
+{
+    const std::string range = std::to_string(low) + " to " + std::to_string(high);
+    return CLI::Validator(
+        [low, high, range](std::string& text) -> std::string {
+            int value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+                return "'" + text + "' is not a whole number from " + range;
+            return {};
+        },
+        "");
+}
+
+}  // namespace
+
+ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned defaultThreads)
+{
+    // --help and --version are answered wherever they stand, whatever else
+    // the line holds.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help")
+            return ShowHelp{};
+        if (arg == "--version")
+            return ShowVersion{};
+    }
+
+    CLI::App app("korvane-extract", "korvane-extract");
+    app.set_help_flag();  // the program prints its own help
+    // A path such as /data/report.txt is a report, never an option.
+    app.allow_windows_style_options(false);
+    ExtractOptions options;
+    options.threads = defaultThreads;
+    int end1 = 0, end2 = 0, threads = 1;
+    std::string settings, output, format, report;
+    bool csv = false;
+    CLI::Option* end1Option = app.add_option("--end1", end1)->check(WholeNumber(0, 32767))->type_name("N");
+    CLI::Option* end2Option = app.add_option("--end2", end2)->check(WholeNumber(0, 32767))->type_name("N");
+    CLI::Option* settingsOption = app.add_option("--settings", settings)->type_name("FILE");
+    app.add_flag("--volume", options.volume);
+    CLI::Option* formatOption =
+        app.add_option("--format", format)->check(CLI::IsMember({"tsv", "csv", "xlsx"}))->type_name("F");
+    app.add_flag("--csv", csv);
+    CLI::Option* outputOption = app.add_option("--output", output)->type_name("FILE");
+    CLI::Option* threadsOption =
+        app.add_option("--threads", threads)->check(WholeNumber(1, kMostThreads))->type_name("N");
+    app.add_flag("--suggest", options.suggest);
+    app.add_option("REPORT", report)->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return UsageMistake{error.what()};
+    }
+
+    if (*end1Option)
+        options.end1 = static_cast<std::int16_t>(end1);
+    if (*end2Option)
+        options.end2 = static_cast<std::int16_t>(end2);
+    if (*settingsOption)
+        options.settings = std::filesystem::path(settings);
+    if (*outputOption)
+        options.output = std::filesystem::path(output);
+    if (*threadsOption)
+        options.threads = static_cast<unsigned>(threads);
+    if (csv)
+        options.format = ExportFormat::Csv;
+    if (*formatOption)
+        options.format = format == "csv" ? ExportFormat::Csv : format == "xlsx" ? ExportFormat::Xlsx : ExportFormat::Tsv;
+    // A workbook is no text for a terminal.
+    if (options.format == ExportFormat::Xlsx && !options.output)
+        return UsageMistake{"--format xlsx needs --output FILE"};
+    options.report = std::filesystem::path(report);
+    return options;
+}
+
+}  // namespace korvane

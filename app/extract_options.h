@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// korvane-extract's command line: what it asks for, or the usage mistake
+// it makes, named in one line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "export_table.h"
+
+namespace korvane {
+
+struct ExtractOptions {
+    std::optional<std::int16_t> end1, end2;
+    std::optional<std::filesystem::path> settings;
+    bool volume = false;
+    ExportFormat format = ExportFormat::Tsv;
+    std::optional<std::filesystem::path> output;
+    unsigned threads = 1;
+    bool suggest = false;
+    std::filesystem::path report;
+};
+
+// The most threads a report is cut on.
+inline constexpr int kMostThreads = 64;
+
+// What the command line says: run with these options, print the help or
+// the version, or a usage mistake (its description, without the program's
+// name).
+struct ShowHelp {};
+struct ShowVersion {};
+struct UsageMistake {
+    std::string what;
+};
+using ExtractCommand = std::variant<ExtractOptions, ShowHelp, ShowVersion, UsageMistake>;
+
+// `defaultThreads` is the count used when --threads is not given.
+ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned defaultThreads);
+
+}  // namespace korvane
