@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "column_ends.h"
 #include "column_suggestion.h"
 #include "extract_options.h"
 #include "ascii_report.h"
@@ -81,10 +82,6 @@ void PrintError(TextView message) { std::fprintf(stderr, "%s\n", EncodeFileText(
 struct Ends {
     std::int16_t end1 = 0, end2 = 0;
 };
-struct SettingsFailure {
-    std::filesystem::path file;
-    std::string reason;
-};
 
 std::variant<Ends, SettingsFailure> ColumnEnds(const Options& options, const char* argv0)
 {
@@ -97,8 +94,8 @@ std::variant<Ends, SettingsFailure> ColumnEnds(const Options& options, const cha
         const auto file = options.settings.value_or(folder ? SettingsPath(*folder) : std::filesystem::path());
         const auto failure = TryLoadColumnSettingsFile(file, [&](int index, std::int16_t value) {
             // The window's scroll bars refuse anything outside their range.
-            if (value < 0 || value > 80)
-                throw ConversionError("a column end is outside 0 to 80");
+            if (value < 0 || value > kLargestColumnEnd)
+                throw ConversionError(kColumnEndOutsideReason);
             ends[index - 1] = value;
         });
         if (failure)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "column_ends.h"
 #include "text.h"
 
 namespace korvane {
@@ -24,6 +25,6 @@ struct ColumnSuggestion {
 // Every line is weighed, not a sample; lines without '>' are left out.
 // Ends lie in 0 to maxEnd. Nothing when fewer than half of the interval
 // lines would cut cleanly at any pair.
-std::optional<ColumnSuggestion> SuggestColumnEnds(const std::vector<TextView>& lines, int maxEnd = 80);
+std::optional<ColumnSuggestion> SuggestColumnEnds(const std::vector<TextView>& lines, int maxEnd = kLargestColumnEnd);
 
 }  // namespace korvane

@@ -169,26 +169,43 @@ bool SaveColumnSettings(const std::filesystem::path& programDir, std::int16_t en
     }
 }
 
-bool SaveColumnSettings(const SettingsPlaces& places, std::int16_t end1, std::int16_t end2)
+std::optional<SettingsFailure> TrySaveColumnSettings(const SettingsPlaces& places, std::int16_t end1,
+                                                     std::int16_t end2)
 {
+    std::filesystem::path tried = SettingsPath(places.programDir);
     try {
         if (SettingsFileExists(places.programDir) || places.userDir.empty()) {
             WriteSettingsFile(places.programDir, end1, end2);
-            return true;
+            return std::nullopt;
         }
-        try {
-            WriteSettingsFile(places.programDir, end1, end2);
-            return true;
-        } catch (const FileError& error) {
-            if (!FolderRefusesWriting(error))
-                throw;
+        // A settings.ini beside the program that is no file (a folder, say)
+        // cannot be replaced: the program's folder is then as good as
+        // unwritable.
+        std::error_code error;
+        const bool blocked = std::filesystem::exists(tried, error) && !std::filesystem::is_regular_file(tried, error);
+        if (!blocked) {
+            try {
+                WriteSettingsFile(places.programDir, end1, end2);
+                return std::nullopt;
+            } catch (const FileError& refused) {
+                if (!FolderRefusesWriting(refused))
+                    throw;
+            }
         }
+        tried = SettingsPath(places.userDir);
         std::filesystem::create_directories(places.userDir);
         WriteSettingsFile(places.userDir, end1, end2);
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        return std::nullopt;
+    } catch (const std::filesystem::filesystem_error& error) {
+        return SettingsFailure{tried, error.code().message()};
+    } catch (const std::exception& error) {
+        return SettingsFailure{tried, error.what()};
     }
+}
+
+bool SaveColumnSettings(const SettingsPlaces& places, std::int16_t end1, std::int16_t end2)
+{
+    return !TrySaveColumnSettings(places, end1, end2);
 }
 
 }  // namespace korvane

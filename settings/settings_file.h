@@ -74,4 +74,13 @@ bool SaveColumnSettings(const std::filesystem::path& programDir, std::int16_t en
 // always the one replaced, since it is the one read.
 bool SaveColumnSettings(const SettingsPlaces& places, std::int16_t end1, std::int16_t end2);
 
+// The settings file a save could not write, and why.
+struct SettingsFailure {
+    std::filesystem::path file;
+    std::string reason;
+};
+// The same, giving what failed; nothing when the ends were saved.
+std::optional<SettingsFailure> TrySaveColumnSettings(const SettingsPlaces& places, std::int16_t end1,
+                                                     std::int16_t end2);
+
 }  // namespace korvane

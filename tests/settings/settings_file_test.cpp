@@ -234,6 +234,27 @@ TEST(SettingsPlaces, SavedBesideTheProgramWhenItsFolderTakesFiles)
     EXPECT_FALSE(std::filesystem::exists(places.userDir)) << "nothing is made in the user's folder";
 }
 
+// A settings.ini beside the program that is a folder cannot be read or
+// replaced: the ends are saved in, and read from, the user's folder.
+TEST(SettingsPlaces, ASettingsPathThatIsNoFileGoesToTheUsersFolder)
+{
+    TestFolder program, user;
+    std::filesystem::create_directory(program.path() / "settings.ini");
+    const SettingsPlaces places{program.path(), user.path() / "korvane"};
+    EXPECT_FALSE(SettingsFileExists(places));
+    ASSERT_EQ(TrySaveColumnSettings(places, 40, 60), std::nullopt);
+    std::ifstream in(places.userDir / "settings.ini", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), kWritten40And60);
+    EXPECT_EQ(SettingsFolderToRead(places), places.userDir);
+    EXPECT_TRUE(std::filesystem::is_directory(program.path() / "settings.ini")) << "the folder is left alone";
+
+    // With no user's folder to turn to, the failure names the file and why.
+    const auto failure = TrySaveColumnSettings({program.path(), {}}, 40, 60);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->file, program.path() / "settings.ini");
+    EXPECT_FALSE(failure->reason.empty());
+}
+
 TEST(SettingsPlaces, UsersFolderFromTheEnvironment)
 {
 #ifdef _WIN32

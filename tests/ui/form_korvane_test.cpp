@@ -25,6 +25,8 @@ private slots:
     void startUp_data();
     void startUp();
     void settingsFromTheUsersFolder();
+    void aSettingsErrorNamesTheFileAndWhy_data();
+    void aSettingsErrorNamesTheFileAndWhy();
     void startUpPlacesTheBars();
     void scrollBarStepMovesMarker();
     void typingIntoAColumnBox_data();
@@ -45,6 +47,7 @@ private slots:
     void fillGrid();
     void fillGridRefusesColumnsOutOfOrder();
     void saveButtonWritesTheSettingsFile();
+    void aSettingsFolderInPlaceOfTheFileSavesInTheUsersFolder();
     void closingAsksOnlyAfterChanges_data();
     void closingAsksOnlyAfterChanges();
     void closingTakesTheCalculationWindowAlong();
@@ -98,6 +101,26 @@ void FormKorvaneTest::startUp()
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Korvane v:5.1.0"));
     QCOMPARE(f.Grid()->Rows(), 1);
     QCOMPARE(ToQString(f.Grid()->TextMatrix(0, 2)), QStringLiteral("Cut Volume"));
+}
+
+void FormKorvaneTest::aSettingsErrorNamesTheFileAndWhy_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("trailing label") << QByteArray("\"[ TextCol_2 ]\"\r\n25\r\n\"[ TextCol_1 ]\"\r\n")
+                                    << "a column label has no value after it";
+    QTest::newRow("value the scroll bar refuses") << SettingsBytes(20, 90) << "a column end is outside 0 to 80";
+}
+
+// The message keeps its words; its detail is the real file's path and why.
+void FormKorvaneTest::aSettingsErrorNamesTheFileAndWhy()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, reason);
+    WindowFixture f(settings);
+    QCOMPARE(f.dialogs.messages, QStringList{"There is an error in the ...\\settings.ini file "});
+    QCOMPARE(f.dialogs.details,
+             QStringList{QDir::toNativeSeparators(f.programDir.filePath(QStringLiteral("settings.ini"))) + ": " + reason});
 }
 
 void FormKorvaneTest::settingsFromTheUsersFolder()
@@ -300,14 +323,22 @@ void FormKorvaneTest::openingFailsWithAMessage()
     const QString good = f.WriteFile(QStringLiteral("good.txt"), "1 > 2\r\n");
     const QString binary = f.WriteFile(QStringLiteral("binary.txt"), QByteArray("MZ\0\0 > \0", 8));
     const QString longLine = f.WriteFile(QStringLiteral("long.txt"), "1 > " + QByteArray(100000, '7'));
-    f.dialogs.opens = {good, f.programDir.path(), f.programDir.filePath(QStringLiteral("vanished.txt")), binary,
-                       longLine};
+    const QString failing[] = {f.programDir.path(), f.programDir.filePath(QStringLiteral("vanished.txt")), binary,
+                               longLine};
+    f.dialogs.opens = {good, failing[0], failing[1], failing[2], failing[3]};
     f.Click("ComOpen");
     const QString caption = f.window->windowTitle();
+    // Each message's detail names the file and the reason, as korvane-extract gives it.
+    const QString reasons[] = {QStringLiteral("Is a directory"), QStringLiteral("No such file or directory"),
+                               QStringLiteral("it holds NUL bytes, so it is no text file"), QStringLiteral("line")};
     for (int attempt = 0; attempt < 4; ++attempt) {
         f.Click("ComOpen");
         QCOMPARE(f.dialogs.messages.size(), attempt + 1);
         QCOMPARE(f.dialogs.messages.last(), QStringLiteral("There is an error opening the file"));
+        const QString& detail = f.dialogs.details.last();
+        QVERIFY2(detail.startsWith(QDir::toNativeSeparators(failing[attempt]) + QStringLiteral(": "))
+                     && detail.contains(reasons[attempt]),
+                 qPrintable(detail));
         // The report already loaded is kept.
         QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("1 > 2\r\n"));
         QCOMPARE(f.window->windowTitle(), caption);
@@ -539,7 +570,24 @@ void FormKorvaneTest::saveButtonWritesTheSettingsFile()
     f.Type(1, QStringLiteral("12"));
     f.Click("ComSaveSettings");
     QCOMPARE(f.dialogs.messages.last(), QStringLiteral("There is an error saving the file !"));
+    QVERIFY2(f.dialogs.details.last().startsWith(
+                 QDir::toNativeSeparators(f.programDir.filePath(QStringLiteral("settings.ini"))) + ": "),
+             qPrintable(f.dialogs.details.last()));
     QCOMPARE(f.ReadFile(QStringLiteral("settings.ini")), SettingsBytes(40, 60));
+}
+
+// A settings.ini beside the program that is a folder is as good as an
+// unwritable folder: the ends go to the user's folder, which is read next.
+void FormKorvaneTest::aSettingsFolderInPlaceOfTheFileSavesInTheUsersFolder()
+{
+    WindowFixture f;
+    QVERIFY(QDir(f.programDir.path()).mkdir(QStringLiteral("settings.ini")));
+    f.Type(1, QStringLiteral("12"));
+    f.Click("ComSaveSettings");
+    QCOMPARE(f.dialogs.messages, QStringList{"No settings file !"});
+    QFile file(f.UserFolder() + QStringLiteral("/settings.ini"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), SettingsBytes(12, 60));
 }
 
 void FormKorvaneTest::closingAsksOnlyAfterChanges_data()

@@ -27,9 +27,13 @@ public:
     std::vector<QStringList> saveFilters;                  // the filters each save dialog offered
     std::vector<bool> hourglassAtMessage;        // whether the hourglass was up as each message showed
 
-    void Message(const QString& text) override
+    QStringList details;                         // each message's detail, empty when it had none
+
+    using korvane::UserDialogs::Message;
+    void Message(const QString& text, const QString& detail) override
     {
         messages << text;
+        details << detail;
         hourglassAtMessage.push_back(QGuiApplication::overrideCursor() != nullptr);
     }
     bool AskYesNo(const QString& text) override

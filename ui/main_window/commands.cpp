@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "form_calculate.h"
+#include "file_detail.h"
 #include "handler_trap.h"
 #include "messages.h"
 #include "settings_file.h"
@@ -39,8 +40,10 @@ void Form_Korvane::Com_Calculate_Click()
 
 void Form_Korvane::ComSaveSettings_Click()
 {
-    if (!SaveColumnSettings(SettingsPlaces{facts_.directory, facts_.userConfigDirectory}, ColumnEnd(1), ColumnEnd(2)))
-        dialogs_.Message(ToQString(kSettingsSaveErrorMessage));
+    const auto failure =
+        TrySaveColumnSettings(SettingsPlaces{facts_.directory, facts_.userConfigDirectory}, ColumnEnd(1), ColumnEnd(2));
+    if (failure)
+        dialogs_.Message(ToQString(kSettingsSaveErrorMessage), FileDetail(failure->file, failure->reason));
 }
 
 void Form_Korvane::ComExport_Click()

@@ -2,11 +2,14 @@
 // Layout and start-up of the main window.
 #include "form_korvane.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QScrollBar>
 #include <QStyle>
 
+#include "column_ends.h"
 #include "fixed_pitch_font.h"
+#include "file_detail.h"
 #include "handler_trap.h"
 #include "messages.h"
 #include "settings_file.h"
@@ -112,7 +115,7 @@ void Form_Korvane::BuildControls()
         box->setObjectName(QStringLiteral("TextCol(%1)").arg(i));
         box->setAccessibleName(tr("End Column %1").arg(i));
 
-        auto* scroll = hScrollCol_[static_cast<std::size_t>(i - 1)] = new HScrollBar(this, 0, 80, 1);
+        auto* scroll = hScrollCol_[static_cast<std::size_t>(i - 1)] = new HScrollBar(this, 0, kLargestColumnEnd, 1);
         PlaceInTwips(*scroll, m.scrollLeft, 4500, 495, 255);
         scroll->setObjectName(QStringLiteral("HScrollCol(%1)").arg(i));
         scroll->setAccessibleName(tr("End Column %1 scroll bar").arg(i));
@@ -282,12 +285,20 @@ void Form_Korvane::LoadWindow()
         TextCol(2).SetText(IntToText(60));
         return;
     }
-    const bool loaded = LoadColumnSettings(settings,
-                                           [this](int index, std::int16_t value) { HScrollCol(index).SetValue(value); });
-    if (loaded)
+    // The message keeps its words; the detail names the real file and why.
+    const std::filesystem::path file = SettingsPath(*SettingsFolderToRead(settings));
+    const auto failure = TryLoadColumnSettingsFile(
+        file, [this](int index, std::int16_t value) {
+            try {
+                HScrollCol(index).SetValue(value);
+            } catch (const ScrollBarValueRefused&) {
+                throw ConversionError(kColumnEndOutsideReason);
+            }
+        });
+    if (!failure)
         settingsChanged_ = false;
     else
-        dialogs_.Message(ToQString(kSettingsLoadErrorMessage));
+        dialogs_.Message(ToQString(kSettingsLoadErrorMessage), FileDetail(file, *failure));
 }
 
 }  // namespace korvane

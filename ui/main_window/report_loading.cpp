@@ -16,6 +16,7 @@
 
 #include <optional>
 
+#include "file_detail.h"
 #include "handler_trap.h"
 #include "long_work.h"
 #include "messages.h"
@@ -68,10 +69,12 @@ void Form_Korvane::OpenReport(const QString& fileName)
         });
     } catch (const LongWork::Cancelled&) {
         return;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         work.reset();
         hourglass.reset();  // the pointer is back before the message shows
-        dialogs_.Message(ToQString(kOpenErrorMessage));
+        const QString reason = dynamic_cast<const std::bad_alloc*>(&error) ? tr("not enough memory")
+                                                                           : QString::fromLocal8Bit(error.what());
+        dialogs_.Message(ToQString(kOpenErrorMessage), FileDetail(fileName, reason));
         return;
     }
     // A window closed meanwhile takes no report.

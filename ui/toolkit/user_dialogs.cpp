@@ -22,16 +22,17 @@ QString QtFilter(const QString& filter)
     return filters.join(QLatin1String(";;"));
 }
 
-int Ask(QMessageBox::StandardButtons buttons, const QString& text)
+int Ask(QMessageBox::StandardButtons buttons, const QString& text, const QString& detail = QString())
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, buttons,
                     QApplication::activeWindow());
+    box.setInformativeText(detail);
     return box.exec();
 }
 
 }  // namespace
 
-void QtUserDialogs::Message(const QString& text) { Ask(QMessageBox::Ok, text); }
+void QtUserDialogs::Message(const QString& text, const QString& detail) { Ask(QMessageBox::Ok, text, detail); }
 
 bool QtUserDialogs::AskYesNo(const QString& text)
 {

@@ -20,8 +20,11 @@ class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
 
-    // A message with an OK button, captioned with the application title.
-    virtual void Message(const QString& text) = 0;
+    // A message with an OK button, captioned with the application title;
+    // `detail`, when there is one, is shown beneath it in smaller words
+    // (which file, and why).
+    virtual void Message(const QString& text, const QString& detail) = 0;
+    void Message(const QString& text) { Message(text, QString()); }
     // A message with Yes and No buttons; true for Yes.
     virtual bool AskYesNo(const QString& text) = 0;
     // The open-file dialog; `filter` pairs a description and a pattern
@@ -37,7 +40,8 @@ public:
 // The real dialogs, on QMessageBox and QFileDialog.
 class QtUserDialogs : public UserDialogs {
 public:
-    void Message(const QString& text) override;
+    using UserDialogs::Message;
+    void Message(const QString& text, const QString& detail) override;
     bool AskYesNo(const QString& text) override;
     std::optional<QString> OpenFile(const QString& filter, const QString& initDir, const QString& title) override;
     std::optional<SaveChoice> SaveFile(const QStringList& filters, const QString& initialFile,

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A message box's detail for a file that failed: its path as the system
+// writes it, and the reason.
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+#include <filesystem>
+#include <string>
+
+namespace korvane {
+
+inline QString FileDetail(const QString& file, const QString& reason)
+{
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), reason);
+}
+
+inline QString FileDetail(const std::filesystem::path& file, const std::string& reason)
+{
+    return FileDetail(QString::fromStdU16String(file.u16string()), QString::fromLocal8Bit(reason.c_str()));
+}
+
+}  // namespace korvane
