@@ -244,14 +244,15 @@ static int Run(int argc, char** argv)
 
     if (options.suggest) {
         std::vector<TextView> lines = DivideLines(report);
-        if (!lines.empty())
+        if (!lines.empty() && lines.back().empty())
             lines.pop_back();  // the empty rest after the last line end
-        const auto suggestion = SuggestColumnEnds(lines);
-        if (!suggestion) {
-            PrintError(kNoSuggestionMessage);
+        const auto outcome = SuggestColumnEnds(lines);
+        if (const auto* refused = std::get_if<NoSuggestion>(&outcome)) {
+            PrintError(*refused == NoSuggestion::NoIntervalLines ? kNoIntervalLinesMessage : kNoSuggestionMessage);
             return 1;
         }
-        std::printf("%d %d\n", suggestion->end1, suggestion->end2);
+        const auto& suggestion = std::get<ColumnSuggestion>(outcome);
+        std::printf("%d %d\n", suggestion.end1, suggestion.end2);
         return 0;
     }
 

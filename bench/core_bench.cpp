@@ -54,13 +54,14 @@ BENCHMARK(BM_BuildVolumeRows)->Unit(benchmark::kMillisecond);
 void BM_SuggestColumnEnds(benchmark::State& state)
 {
     const Text& text = ReportText();
-    std::optional<ColumnSuggestion> suggestion;
+    std::variant<ColumnSuggestion, NoSuggestion> outcome = NoSuggestion::NoIntervalLines;
     for (auto _ : state) {
         std::vector<TextView> lines = DivideLines(text);
         lines.pop_back();
-        suggestion = SuggestColumnEnds(lines);
-        benchmark::DoNotOptimize(suggestion);
+        outcome = SuggestColumnEnds(lines);
+        benchmark::DoNotOptimize(outcome);
     }
+    const auto* suggestion = std::get_if<ColumnSuggestion>(&outcome);
     state.counters["end1"] = suggestion ? suggestion->end1 : -1;
     state.counters["end2"] = suggestion ? suggestion->end2 : -1;
 }

@@ -14,12 +14,11 @@ struct Token {
     TextView text;
 };
 
-// The first five tokens of a line, and whether there are more.
-std::size_t Tokens(TextView line, Token (&tokens)[5], bool& more)
+// The first five tokens of a line; what follows them is not looked at.
+std::size_t Tokens(TextView line, Token (&tokens)[5])
 {
     std::size_t count = 0;
-    more = false;
-    for (std::size_t at = 0; at < line.size();) {
+    for (std::size_t at = 0; at < line.size() && count < 5;) {
         if (line[at] == u' ') {
             ++at;
             continue;
@@ -27,10 +26,6 @@ std::size_t Tokens(TextView line, Token (&tokens)[5], bool& more)
         const std::size_t from = at;
         while (at < line.size() && line[at] != u' ')
             ++at;
-        if (count == 5) {
-            more = true;
-            break;
-        }
         tokens[count++] = {static_cast<int>(from) + 1, static_cast<int>(at), line.substr(from, at - from)};
     }
     return count;
@@ -47,18 +42,40 @@ struct Rectangle {
 std::optional<Rectangle> CleanCuts(TextView line)
 {
     Token t[5];
-    bool more = false;
-    if (Tokens(line, t, more) != 5 || more || t[1].text != u">")
+    const std::size_t count = Tokens(line, t);
+    // The '>' stands alone or touches either depth; for judging the cut it
+    // separates them and is no part of a number. What follows the fill
+    // volume (a unit, a word) goes with the fill field, whose leading
+    // number it is.
+    TextView initial, end;
+    const Token* rest = nullptr;  // the cut volume and the fill volume
+    if (count == 5 && t[1].text == u">") {
+        initial = t[0].text;
+        end = t[2].text;
+        rest = &t[2];
+    } else if (count >= 4 && t[0].text.size() > 1 && t[0].text.back() == u'>') {
+        initial = t[0].text.substr(0, t[0].text.size() - 1);
+        end = t[1].text;
+        rest = &t[1];
+    } else if (count >= 4 && t[1].text.size() > 1 && t[1].text.front() == u'>') {
+        initial = t[0].text;
+        end = t[1].text.substr(1);
+        rest = &t[1];
+    } else {
         return std::nullopt;
-    for (const int i : {0, 2, 3, 4})
-        if (!ReadsAsNumber(t[i].text))
-            return std::nullopt;
-    return Rectangle{t[2].last, t[3].first - 1, t[3].last, t[4].first - 1};
+    }
+    const Token& endDepth = rest[0];
+    const Token& cut = rest[1];
+    const Token& fill = rest[2];
+    if (!ReadsAsNumber(initial) || !ReadsAsNumber(end) || !ReadsAsNumber(cut.text) || !ReadsAsNumber(fill.text))
+        return std::nullopt;
+    return Rectangle{endDepth.last, cut.first - 1, cut.last, fill.first - 1};
 }
 
 }  // namespace
 
-std::optional<ColumnSuggestion> SuggestColumnEnds(const std::vector<TextView>& lines, int maxEnd)
+std::variant<ColumnSuggestion, NoSuggestion> SuggestColumnEnds(const std::vector<TextView>& lines, int maxEnd,
+                                                               std::optional<CurrentEnds> current)
 {
     // Each line's clean pairs form a rectangle of (end1, end2); counting how
     // many rectangles cover every pair is a two-dimensional difference
@@ -80,8 +97,11 @@ std::optional<ColumnSuggestion> SuggestColumnEnds(const std::vector<TextView>& l
         --cell(r->end1From, e2To + 1);
         ++cell(e1To + 1, e2To + 1);
     }
-    // Running sums turn the table into counts; the first best pair is the
-    // one nearest the digits' right edges.
+    if (intervals == 0)
+        return NoSuggestion::NoIntervalLines;
+    // Running sums turn the table into counts. The first best pair is the
+    // one nearest the digits' right edges: the blank gap just after a
+    // right-aligned column begins there.
     int best = 0, bestEnd1 = 0, bestEnd2 = 0;
     for (int e1 = 0; e1 <= maxEnd; ++e1) {
         for (int e2 = 0; e2 <= maxEnd; ++e2) {
@@ -99,8 +119,14 @@ std::optional<ColumnSuggestion> SuggestColumnEnds(const std::vector<TextView>& l
             }
         }
     }
-    if (intervals == 0 || 2 * static_cast<std::size_t>(best) < intervals)
-        return std::nullopt;
+    if (2 * static_cast<std::size_t>(best) < intervals)
+        return NoSuggestion::TooFewCleanLines;
+    // Markers that already cut as well as the best pair stay where they are.
+    if (current && current->end1 >= 0 && current->end2 <= maxEnd && current->end1 < current->end2
+        && cell(current->end1, current->end2) == best) {
+        bestEnd1 = current->end1;
+        bestEnd2 = current->end2;
+    }
     return ColumnSuggestion{static_cast<std::int16_t>(bestEnd1), static_cast<std::int16_t>(bestEnd2),
                             static_cast<double>(best) / static_cast<double>(intervals)};
 }

@@ -24,5 +24,7 @@ inline constexpr char16_t kReadOffErrorMessage[] = u"The curve could not be read
 inline constexpr char16_t kStartUpErrorMessage[] = u"The window could not be set up completely.";
 inline constexpr char16_t kNoSuggestionMessage[] =
     u"No column ends can be suggested: too few lines of the report cut into four numbers at any two positions.";
+inline constexpr char16_t kNoIntervalLinesMessage[] =
+    u"No column ends can be suggested: the report has no interval lines (lines that contain \">\").";
 
 }  // namespace korvane

@@ -145,22 +145,35 @@ void MarkerMovesTest::suggestMovesBothMarkers()
     auto* suggest = f.Control<QPushButton>("ComSuggest");
     QCOMPARE(suggest->accessibleName(), QStringLiteral("Suggest column ends"));
 
-    // Nothing to go by: a message, and the markers stay.
+    // Nothing to go by: a message saying which case it is, and the markers stay.
     f.Click("ComSuggest");
-    QCOMPARE(f.dialogs.messages.size(), 1);
-    QVERIFY(f.dialogs.messages.last().startsWith(QStringLiteral("No column ends can be suggested")));
+    QCOMPARE(f.dialogs.messages, QStringList{"No column ends can be suggested: the report has no interval lines "
+                                             "(lines that contain \">\")."});
     QCOMPARE(int(f.window->ColumnEnd(1)), 40);
+    f.TextEdit()->SetText(u"from > to cut fill\r\n");
+    f.Click("ComSuggest");
+    QCOMPARE(f.dialogs.messages.last(), QStringLiteral("No column ends can be suggested: too few lines of the report "
+                                                       "cut into four numbers at any two positions."));
+    QCOMPARE(int(f.window->ColumnEnd(1)), 40);
+    f.dialogs.messages.clear();
 
     f.dialogs.opens = {QStringLiteral(KORVANE_SAMPLE_REPORT)};
     f.Click("ComOpen");
     f.Click("ComSuggest");
-    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages.size(), 0);
     QCOMPARE(int(f.window->ColumnEnd(1)), 22);
     QCOMPARE(int(f.window->ColumnEnd(2)), 36);
     QCOMPARE(f.TextCol(2)->text(), QStringLiteral("36"));
     QVERIFY(qAbs(f.BarMiddle(2) - f.Boundary(36)) <= 1.0);
     f.Click("ComFillGrid");
     QCOMPARE(ToQString(f.Grid()->TextMatrix(1, 2)), QStringLiteral("16.0"));
+
+    // Markers in the same blank gaps cut as well: a press leaves them there.
+    f.Type(2, QStringLiteral("40"));
+    f.Type(1, QStringLiteral("24"));
+    f.Click("ComSuggest");
+    QCOMPARE(int(f.window->ColumnEnd(1)), 24);
+    QCOMPARE(int(f.window->ColumnEnd(2)), 40);
 }
 
 void MarkerMovesTest::previewShowsTheThreeSegments()

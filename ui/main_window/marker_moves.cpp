@@ -45,15 +45,18 @@ void Form_Korvane::ComSuggest_Click()
 {
     const Text report = TextEdit->Text();
     std::vector<TextView> lines = DivideLines(report);
-    if (!lines.empty())
+    if (!lines.empty() && lines.back().empty())
         lines.pop_back();  // the rest after the last line end
-    const auto suggestion = SuggestColumnEnds(lines, HScrollCol(1).maximum());
-    if (!suggestion) {
-        dialogs_.Message(ToQString(kNoSuggestionMessage));
+    const auto outcome =
+        SuggestColumnEnds(lines, HScrollCol(1).maximum(), CurrentEnds{ColumnEnd(1), ColumnEnd(2)});
+    if (const auto* refused = std::get_if<NoSuggestion>(&outcome)) {
+        dialogs_.Message(ToQString(*refused == NoSuggestion::NoIntervalLines ? kNoIntervalLinesMessage
+                                                                             : kNoSuggestionMessage));
         return;
     }
-    MoveMarker(1, suggestion->end1);
-    MoveMarker(2, suggestion->end2);
+    const auto& suggestion = std::get<ColumnSuggestion>(outcome);
+    MoveMarker(1, suggestion.end1);
+    MoveMarker(2, suggestion.end2);
 }
 
 void Form_Korvane::UpdateCutPreview()
