@@ -176,8 +176,6 @@ public:
         for (std::size_t i = 0; i < N; ++i) {
             if (i > 0)
                 *at++ = csv_ ? ',' : '\t';
-            if (ReadsAsFormula(fields[i]))
-                *at++ = kTextMark;
             at = Put(fields[i], at);
         }
         *at++ = '\n';
@@ -229,13 +227,18 @@ private:
         end_ = spill.data() + spill.size();
     }
 
+    // A field a spreadsheet would take for a formula gets the text mark,
+    // inside the quotes when it has them.
     char* Put(std::string_view field, char* at) const
     {
+        const bool marked = ReadsAsFormula(field);
         bool quoted = false;
         if (csv_)
             for (const char c : field)
                 quoted = quoted || c == ',' || c == '"';
         if (!quoted) {
+            if (marked)
+                *at++ = kTextMark;
             // A field of a report line is short: sixteen bytes copied at
             // once, where they may be read and written, cost less than a
             // copy of its own length.
@@ -248,6 +251,8 @@ private:
             return at + field.size();
         }
         *at++ = '"';
+        if (marked)
+            *at++ = kTextMark;
         for (const char c : field) {
             if (c == '"')
                 *at++ = '"';

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ExtractRecords on any text and any column ends: a record for every line
-// that ends with CR LF, every field a trimmed piece of its own line, and no
-// exception but the refusal of a negative end.
+// that ends with CR LF and for a last line without one, every field a
+// trimmed piece of its own line, and no exception but the refusal of a
+// negative end.
+#include <algorithm>
+
 #include "depth_records.h"
 #include "fuzz_input.h"
 
@@ -27,15 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(end1 >= end2 && !table.Exists());
         return 0;
     }
-    std::size_t lines = 0;
-    for (std::size_t at = 0; (at = text.find(u"\r\n", at)) != Text::npos; at += 2)
+    std::size_t lines = 0, rest = 0;
+    for (std::size_t at = 0; (at = text.find(u"\r\n", at)) != Text::npos; at += 2, rest = at)
+        ++lines;
+    if (rest < text.size())
         ++lines;
     FUZZ_CHECK(table.UpperBound() == lines);
 
     const TextView all(text);
     std::size_t from = 0;
     for (std::size_t i = 1; i <= lines; ++i) {
-        const std::size_t end = all.find(u"\r\n", from);
+        const std::size_t end = std::min(all.find(u"\r\n", from), all.size());
         const TextView line = all.substr(from, end - from);
         const DepthRecord record = table[i];
         for (const TextView field : {record.InitialDepth, record.EndDepth, record.CutVolume, record.FillVolume}) {

@@ -70,6 +70,7 @@ TEST(AsciiReport, GivesTheGeneralPathsTable)
          22, 36},
         {"fields a spreadsheet would take for formulas, beside negative numbers",
          "=1+2 > @SUM(A1)  -3+cmd|x  +4\r\n-1 > -2  -3.5  -\r\n", 12, 21},
+        {"a field to mark as text that CSV quotes too", "1 > 2  -\"x\",y  4\r\n", 5, 14},
         {"a very long line without '>' is dropped", std::string(20 << 20, 'x') + "\r\n1 > 2  3  4\r\n", 5, 9},
     };
     for (const auto& c : cases) {
