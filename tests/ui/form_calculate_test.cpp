@@ -14,6 +14,7 @@ private slots:
     void showsTheRunningTotal();
     void rebuildsOnActivation();
     void oneRecordShowsZero();
+    void aClosedWindowComesBackBeforeItIsDeleted();
 
 private:
     static QStringList Rows(korvane::Form_Calculate* window)
@@ -90,6 +91,26 @@ void FormCalculateTest::oneRecordShowsZero()
     f.ClickCalculate();
     QVERIFY(f.Calculation());
     QCOMPARE(Rows(f.Calculation()), (QStringList{"Depth|Volume", "-1.000|0.0"}));
+}
+
+// A window system may delete a closed window only later (Windows does);
+// Calculate pressed meanwhile still opens the calculation window.
+void FormCalculateTest::aClosedWindowComesBackBeforeItIsDeleted()
+{
+    WindowFixture f(SettingsBytes(5, 12));
+    f.TextEdit()->SetText(u"a > b  1\r\nc > d  2\r\n");
+    f.Click("ComFillGrid");
+    f.ClickCalculate();
+    QPointer<korvane::Form_Calculate> first = f.Calculation();
+    QVERIFY(first);
+    first->close();  // deleted once the event loop runs, not yet
+    QVERIFY(first);
+    f.Click("Com_Calculate");
+    korvane::Form_Calculate* second = f.Calculation();
+    QVERIFY(second && second != first);
+    QVERIFY(second->isVisible());
+    QApplication::processEvents();
+    QCOMPARE(Rows(second), (QStringList{"Depth|Volume", "a|0.0", "c|1.0"}));
 }
 
 QTEST_MAIN(FormCalculateTest)

@@ -33,7 +33,8 @@ void Form_Korvane::ComFillGrid_Click()
 
 void Form_Korvane::Com_Calculate_Click()
 {
-    if (!calculation_)
+    // A window closed is gone, even while the event loop has yet to delete it.
+    if (!calculation_ || calculation_->Closed())
         calculation_ = new Form_Calculate(forms_, depthRecords_, dialogs_, facts_, [this] { return reportFile_; });
     calculation_->Show();
 }
