@@ -329,7 +329,12 @@ void FormKorvaneTest::openingFailsWithAMessage()
     f.Click("ComOpen");
     const QString caption = f.window->windowTitle();
     // Each message's detail names the file and the reason, as korvane-extract gives it.
-    const QString reasons[] = {QStringLiteral("Is a directory"), QStringLiteral("No such file or directory"),
+#ifdef _WIN32
+    const QString folderReason = QStringLiteral("Permission denied");  // as Windows answers for a folder
+#else
+    const QString folderReason = QStringLiteral("Is a directory");
+#endif
+    const QString reasons[] = {folderReason, QStringLiteral("No such file or directory"),
                                QStringLiteral("it holds NUL bytes, so it is no text file"), QStringLiteral("line")};
     for (int attempt = 0; attempt < 4; ++attempt) {
         f.Click("ComOpen");

@@ -365,6 +365,9 @@ void ResultsTest::addedControlsFitALargerFont()
 // whole, no temporary file left.
 void ResultsTest::anExportToAFullDiskKeepsTheOldFile()
 {
+#ifdef _WIN32
+    QSKIP("no tmpfs on Windows");
+#else
     if (!tinyFolder_)
         QSKIP("no tmpfs can be mounted here");
     Calculated c;
@@ -390,6 +393,7 @@ void ResultsTest::anExportToAFullDiskKeepsTheOldFile()
         QCOMPARE(old.readAll(), QByteArray("old contents"));
     }
     QCOMPARE(full.entryList(QDir::Files).size(), names.size() + 1);  // the filler, no temporary file
+#endif
 }
 
 int main(int argc, char** argv)
