@@ -7,7 +7,7 @@
 #include "form_korvane.h"
 
 #include "column_suggestion.h"
-#include "marker_moves.h"
+#include "marker_positions.h"
 #include "messages.h"
 #include "text_conversion.h"
 
