@@ -11,9 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "block_search.h"
 
 namespace korvane {
 
@@ -41,64 +39,6 @@ inline std::uint64_t Bits(std::size_t from, std::size_t to)
     const std::uint64_t below = to >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << to) - 1;
     return from >= 64 ? 0 : below & ~((std::uint64_t(1) << from) - 1);
 }
-
-// 64 bytes, for finding the bytes of a given value or two among them all at
-// once.
-class Block64 {
-public:
-    explicit Block64(const char* bytes)
-    {
-#if defined(__SSE2__)
-        for (int i = 0; i < 4; ++i)
-            quarters_[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
-#else
-        std::memcpy(bytes_, bytes, 64);
-#endif
-    }
-    // Bit i set where byte i is `c`.
-    std::uint64_t Bits(char c) const { return Bits(c, c); }
-
-    // Bit i set where byte i is `a` or `b`.
-    std::uint64_t Bits(char a, char b) const
-    {
-        std::uint64_t bits = 0;
-#if defined(__SSE2__)
-        const __m128i wantA = _mm_set1_epi8(a), wantB = _mm_set1_epi8(b);
-        for (int i = 0; i < 4; ++i) {
-            const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(quarters_[i], wantA), _mm_cmpeq_epi8(quarters_[i], wantB));
-            bits |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(found))) << (16 * i);
-        }
-#else
-        for (std::size_t i = 0; i < 64; ++i)
-            bits |= std::uint64_t(bytes_[i] == a || bytes_[i] == b) << i;
-#endif
-        return bits;
-    }
-
-    // Whether any byte is 0x80 or above, or NUL.
-    bool AnyHighOrNul() const
-    {
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        __m128i any = zero;
-        for (int i = 0; i < 4; ++i)
-            any = _mm_or_si128(any, _mm_or_si128(quarters_[i], _mm_cmpeq_epi8(quarters_[i], zero)));
-        return _mm_movemask_epi8(any) != 0;
-#else
-        for (std::size_t i = 0; i < 64; ++i)
-            if (bytes_[i] == 0 || static_cast<unsigned char>(bytes_[i]) >= 0x80)
-                return true;
-        return false;
-#endif
-    }
-
-private:
-#if defined(__SSE2__)
-    __m128i quarters_[4];
-#else
-    char bytes_[64];
-#endif
-};
 
 // Bit i set where byte i of the 64 at `bytes` is a blank.
 inline std::uint64_t BlankBits(const char* bytes) { return Block64(bytes).Bits(' '); }

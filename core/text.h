@@ -4,15 +4,14 @@
 // the leading number of any text, and the "#.0" one-decimal format.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
+
+#include "block_search.h"
 
 namespace korvane {
 
@@ -89,53 +88,8 @@ void FormatOneDecimalTo(double value, std::string& out);
 void FormatTenthsTo(std::int64_t tenths, std::string& out);
 void FormatTenthsTo(std::int64_t tenths, Text& out);
 
-#if defined(__GNUC__)
-namespace block_search {
-// Sixteen bytes of characters, compared all at once with the compiler's
-// vector types.
-using Bytes = std::uint8_t __attribute__((vector_size(16)));
-using Units = std::uint16_t __attribute__((vector_size(16)));
-using Halves = std::uint64_t __attribute__((vector_size(16)));
-template <typename Char>
-using Block = std::conditional_t<sizeof(Char) == 1, Bytes, Units>;
-}  // namespace block_search
-#endif
-
-// Position of the first of `a`, `b` or `c` at or after `from`, npos when none.
 // Report lines are long and these searches run over every character of a
-// report, so they test blocks of characters at a time.
-template <typename Char>
-inline std::size_t FindAnyOf3(std::basic_string_view<Char> text, Char a, Char b, Char c, std::size_t from = 0)
-{
-    std::size_t at = from;
-#if defined(__GNUC__)
-    // A block at a time; the characters themselves are then found one by one.
-    using Block = block_search::Block<Char>;
-    using Unit = std::conditional_t<sizeof(Char) == 1, std::uint8_t, std::uint16_t>;
-    constexpr std::size_t kBlock = sizeof(Block) / sizeof(Char);
-    const Block wantA = Block{} + static_cast<Unit>(a);
-    const Block wantB = Block{} + static_cast<Unit>(b);
-    const Block wantC = Block{} + static_cast<Unit>(c);
-    for (; at + kBlock <= text.size(); at += kBlock) {
-        Block chars;
-        std::memcpy(&chars, text.data() + at, sizeof chars);
-        const auto halves = (block_search::Halves)((chars == wantA) | (chars == wantB) | (chars == wantC));
-        if constexpr (std::endian::native == std::endian::little) {
-            // A found character's bits are the first set ones of the block.
-            if (halves[0] != 0)
-                return at + static_cast<std::size_t>(std::countr_zero(halves[0])) / (8 * sizeof(Char));
-            if (halves[1] != 0)
-                return at + (64 + static_cast<std::size_t>(std::countr_zero(halves[1]))) / (8 * sizeof(Char));
-        } else if (halves[0] | halves[1]) {
-            break;
-        }
-    }
-#endif
-    for (; at < text.size(); ++at)
-        if (text[at] == a || text[at] == b || text[at] == c)
-            return at;
-    return std::basic_string_view<Char>::npos;
-}
+// report, so they test blocks of characters at a time (block_search.h).
 inline std::size_t FindAnyOf3(TextView text, char16_t a, char16_t b, char16_t c, std::size_t from = 0)
 {
     return FindAnyOf3<char16_t>(text, a, b, c, from);

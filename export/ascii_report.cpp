@@ -65,7 +65,7 @@ struct LineBits {
             std::memcpy(tail, block, left);
             block = tail;
         }
-        const line_cut::Block64 chars(block);
+        const Block64 chars(block);
         lineEnd = chars.Bits('\n', '\r');
         mark = chars.Bits('>');
         blank = chars.Bits(' ');
