@@ -13,6 +13,7 @@
 
 #include "large_buffer.h"
 #include "line_cut.h"
+#include "report_lines.h"
 #include "spreadsheet_cells.h"
 #include "text.h"
 
@@ -20,117 +21,6 @@ namespace korvane {
 
 namespace {
 
-// No byte of 0x80 or above and no NUL, tested eight bytes at a time.
-bool IsPlainAscii(std::string_view bytes)
-{
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
-    std::size_t at = 0;
-    std::uint64_t high = 0, zero = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + at, 8);
-        high |= word;
-        zero |= (word - kOnes) & ~word;
-    }
-    for (; at < bytes.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        high |= byte;
-        zero |= byte == 0 ? 0x80 : 0;
-    }
-    return ((high | zero) & kHigh) == 0;
-}
-
-// A line's bytes, whether it holds a '>', and the bits of its blanks when
-// it is short enough for a mask (64 bytes at most).
-struct ScannedLine {
-    std::string_view bytes;
-    bool interval = false;
-    std::optional<std::uint64_t> blanks;
-};
-
-// The bits of the 64 bytes of `bytes` from `at` that matter for finding and
-// cutting lines, and those of bytes this path does not take (0x80 or
-// above, NUL); where fewer are left, as if the rest were line ends.
-struct LineBits {
-    std::uint64_t lineEnd = 0, mark = 0, blank = 0;
-    bool notPlain = false;
-
-    LineBits(std::string_view bytes, std::size_t at)
-    {
-        const std::size_t left = at < bytes.size() ? bytes.size() - at : 0;
-        char tail[64];
-        const char* block = bytes.data() + std::min(at, bytes.size());
-        if (left < 64) {
-            std::memset(tail, '\n', sizeof tail);
-            std::memcpy(tail, block, left);
-            block = tail;
-        }
-        const Block64 chars(block);
-        lineEnd = chars.Bits('\n', '\r');
-        mark = chars.Bits('>');
-        blank = chars.Bits(' ');
-        notPlain = chars.AnyHighOrNul();
-    }
-};
-
-// Calls line(ScannedLine) for every line of `bytes`, and tells whether all
-// of them were plain ASCII (no byte of 0x80 or above, no NUL). A line ends
-// at CR LF, at LF or at a lone CR; a last line without an end counts. The
-// bytes are looked at 64 at a time, each once, as bits: a line's end is
-// the first line end bit after its start.
-template <typename Line>
-bool ForEachLine(std::string_view bytes, Line&& line)
-{
-    std::size_t block = 0;  // the 64-byte block `bits` hold, and the next
-    LineBits bits[2] = {LineBits(bytes, 0), LineBits(bytes, 64)};
-    bool notPlain = bits[0].notPlain;
-    // The 64 bits from `at` of one of the masks, `at` in block `block`.
-    const auto window = [&](std::uint64_t LineBits::*mask, std::size_t at) {
-        const std::size_t shift = at - block;
-        const std::uint64_t low = bits[0].*mask, high = bits[1].*mask;
-        return shift == 0 ? low : (low >> shift) | (high << (64 - shift));
-    };
-    for (std::size_t from = 0; from < bytes.size();) {
-        if (from >= block + 64) {
-            if (from < block + 128) {
-                bits[0] = bits[1];
-                block += 64;
-            } else {
-                block = from / 64 * 64;
-                bits[0] = LineBits(bytes, block);
-            }
-            notPlain |= bits[0].notPlain;
-            bits[1] = LineBits(bytes, block + 64);
-        }
-        const std::uint64_t ends = window(&LineBits::lineEnd, from);
-        std::size_t end;
-        if (ends != 0) {
-            end = from + static_cast<std::size_t>(std::countr_zero(ends));
-            const std::uint64_t own = line_cut::Bits(0, end - from);
-            line({std::string_view(bytes.data() + from, end - from), (window(&LineBits::mark, from) & own) != 0,
-                  window(&LineBits::blank, from) & own});
-        } else {
-            // A line of 64 bytes or more.
-            end = std::min(FindAnyOf3(bytes, '\r', '\n', '\n', from), bytes.size());
-            const std::string_view text = bytes.substr(from, end - from);
-            notPlain |= !IsPlainAscii(text);
-            line({text, text.find('>') != std::string_view::npos, std::nullopt});
-        }
-        from = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
-    }
-    // The block the last line ends in, when it was not looked at as the
-    // first of the two.
-    if (bytes.size() > block + 64)
-        notPlain |= bits[1].notPlain;
-    return !notPlain;
-}
-
-// The line cut at the column ends; bytes up to `readableEnd` may be read.
-LineFields<char> CutLine(const ScannedLine& line, const AsciiReportCut& cut, const char* readableEnd)
-{
-    return line.blanks ? CutMaskedLine(line.bytes, *line.blanks, cut.end1, cut.end2)
-                       : CutReportLine(line.bytes, cut.end1, cut.end2, readableEnd);
-}
 
 using TablePart = AsciiReportCutter::TablePart;
 
@@ -293,7 +183,7 @@ bool CutRecords(std::string_view piece, const AsciiReportCut& cut, TablePart& ou
             fits = false;
             return;
         }
-        const LineFields<char> f = CutLine(line, cut, pieceEnd);
+        const LineFields<char> f = CutScannedLine(line, cut.end1, cut.end2, pieceEnd);
         const bool shortRow = shortTsv && line.blanks && pieceEnd - line.bytes.data() >= 80
                               && std::max({f.initialDepth.size(), f.endDepth.size(), f.cutVolume.size(),
                                            f.fillVolume.size()}) <= 16
@@ -505,7 +395,7 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
                 pieceFits = false;
                 return;
             }
-            const LineFields<char> f = CutLine(line, cut_, pieces[i].data() + pieces[i].size());
+            const LineFields<char> f = CutScannedLine(line, cut_.end1, cut_.end2, pieces[i].data() + pieces[i].size());
             VolumeRecord& record = records[i].emplace_back(VolumeRecord{f.initialDepth, std::nullopt, std::nullopt});
             try {
                 record.cut = ParseLeadingNumber(f.cutVolume);
@@ -541,9 +431,7 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
         }
         return true;
     });
-    const bool totalledInTenths = std::any_of(totals.begin(), totals.end(), [](const auto& t) { return !t.empty(); });
-    if (totalledInTenths && records_ > 1)
-        FormatTenthsTo(*volumeTenths_, volume_);
+    total_.WriteText();
     TotalRowByRow(records, inTenths.piece, inTenths.record);
 }
 
@@ -557,20 +445,14 @@ AsciiReportCutter::TenthsTotals AsciiReportCutter::TotalInTenths(const VolumePie
     for (std::size_t p = 0; p < records.size(); ++p) {
         totals[p].reserve(records[p].size());
         for (std::size_t r = 0; r < records[p].size(); ++r) {
-            if (records_ > 0) {
-                const auto total = volumeTenths_ && previousCutTenths_
-                                       ? AddTenths(*volumeTenths_, *previousCutTenths_)
-                                       : std::nullopt;
-                if (!total) {
-                    totals.resize(p + 1);
-                    result.piece = p;
-                    result.record = r;
-                    return result;
-                }
-                volumeTenths_ = total;
+            if (records_ > 0 && !total_.AddInTenths(previousCutTenths_)) {
+                totals.resize(p + 1);
+                result.piece = p;
+                result.record = r;
+                return result;
             }
             ++records_;
-            totals[p].push_back(*volumeTenths_);
+            totals[p].push_back(*total_.Tenths());
             previousCut_ = records[p][r].cut;
             previousCutTenths_ = records[p][r].cutTenths;
         }
@@ -590,18 +472,11 @@ void AsciiReportCutter::TotalRowByRow(const VolumePieces& records, std::size_t p
         for (std::size_t r = p == piece ? record : 0; r < records[p].size(); ++r) {
             if (overflowed_)
                 return;
-            if (++records_ > 1) {
-                try {
-                    if (!previousCut_)
-                        throw ConversionError("cut volume too large for a double");
-                    FormatOneDecimalTo(ParseLeadingNumber(std::string_view(volume_)) + *previousCut_, volume_);
-                } catch (const ConversionError&) {
-                    overflowed_ = true;
-                    return;
-                }
+            if (++records_ > 1 && !total_.Add(previousCut_, previousCutTenths_)) {
+                overflowed_ = true;
+                return;
             }
-            row.Row({records[p][r].depth, std::string_view(volume_)});
-            volumeTenths_ = PlainTenths(volume_);
+            row.Row({records[p][r].depth, std::string_view(total_.Text())});
             previousCut_ = records[p][r].cut;
             previousCutTenths_ = records[p][r].cutTenths;
         }

@@ -17,6 +17,7 @@
 
 #include "export_table.h"
 #include "large_buffer.h"
+#include "running_volume.h"
 
 namespace korvane {
 
@@ -81,11 +82,10 @@ private:
     bool skippingLine_ = false;  // inside a line too long to keep that holds no '>' so far
     std::vector<TablePart> parts_;
     std::vector<LargeBuffer> rooms_;  // the rows' room, a buffer for each block
-    // The running total: the text of the last row, that text in tenths when
-    // it can be carried so, and the cut volume of the last record.
+    // The running total of the rows written so far, and the cut volume of
+    // the last record.
     std::size_t records_ = 0;
-    std::string volume_ = "0.0";
-    std::optional<std::int64_t> volumeTenths_ = 0;
+    RunningVolume<std::string> total_;
     std::optional<double> previousCut_ = 0.0;  // nothing when it did not fit a double
     std::optional<std::int64_t> previousCutTenths_;
     bool overflowed_ = false;
