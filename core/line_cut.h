@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "block_search.h"
+#include "text.h"
 
 namespace korvane {
 
@@ -19,17 +20,6 @@ template <typename Char>
 struct LineFields {
     std::basic_string_view<Char> initialDepth, endDepth, cutVolume, fillVolume;
 };
-
-template <typename Char>
-std::basic_string_view<Char> TrimBlanks(std::basic_string_view<Char> text)
-{
-    std::size_t from = 0, to = text.size();
-    while (from < to && text[from] == Char(' '))
-        ++from;
-    while (to > from && text[to - 1] == Char(' '))
-        --to;
-    return text.substr(from, to - from);
-}
 
 namespace line_cut {
 
@@ -139,9 +129,9 @@ LineFields<Char> CutReportLine(std::basic_string_view<Char> line, std::int16_t e
         fields.endDepth = line.substr(last + 1, to - last - 1);
     }
     if (e1 < size)
-        fields.cutVolume = TrimBlanks(line.substr(e1, e2 - e1));
+        fields.cutVolume = TrimSpaces(line.substr(e1, e2 - e1));
     if (size > e2)
-        fields.fillVolume = TrimBlanks(line.substr(e2));
+        fields.fillVolume = TrimSpaces(line.substr(e2));
     return fields;
 }
 

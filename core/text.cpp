@@ -12,8 +12,6 @@ namespace korvane {
 
 namespace {
 
-constexpr char16_t kBlank = u' ';
-
 void RequireNonNegative(std::int64_t n, const char* what)
 {
     if (n < 0)
@@ -45,15 +43,6 @@ TextView TakeMid(TextView text, std::int64_t start, std::int64_t n)
 {
     RequireNonNegative(n, "count");
     return TakeLeft(TakeMid(text, start), n);
-}
-
-TextView TrimSpaces(TextView text)
-{
-    const auto first = text.find_first_not_of(kBlank);
-    if (first == TextView::npos)
-        return {};
-    const auto last = text.find_last_not_of(kBlank);
-    return text.substr(first, last - first + 1);
 }
 
 std::int64_t FindText(TextView text, TextView pattern)
@@ -429,13 +418,6 @@ void WriteSignedTenths(std::int64_t tenths, String& out)
 
 void FormatTenthsTo(std::int64_t tenths, std::string& out) { WriteSignedTenths(tenths, out); }
 void FormatTenthsTo(std::int64_t tenths, Text& out) { WriteSignedTenths(tenths, out); }
-
-std::string FormatOneDecimalBytes(double value)
-{
-    std::string out;
-    WriteOneDecimal(value, out);
-    return out;
-}
 
 Text FormatOneDecimal(double value)
 {

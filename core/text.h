@@ -31,8 +31,19 @@ TextView TakeLeft(TextView text, std::int64_t n);
 // when no n is given; empty when start lies past the end.
 TextView TakeMid(TextView text, std::int64_t start);
 TextView TakeMid(TextView text, std::int64_t start, std::int64_t n);
-// Without leading and trailing blanks (U+0020 only).
-TextView TrimSpaces(TextView text);
+// Without leading and trailing blanks (U+0020 only); for 16-bit text and
+// for ASCII bytes.
+template <typename Char>
+std::basic_string_view<Char> TrimSpaces(std::basic_string_view<Char> text)
+{
+    std::size_t from = 0, to = text.size();
+    while (from < to && text[from] == Char(' '))
+        ++from;
+    while (to > from && text[to - 1] == Char(' '))
+        --to;
+    return text.substr(from, to - from);
+}
+inline TextView TrimSpaces(TextView text) { return TrimSpaces<char16_t>(text); }
 // 1-based position of the first / last occurrence; 0 when absent.
 std::int64_t FindText(TextView text, TextView pattern);
 std::int64_t FindTextLast(TextView text, TextView pattern);
@@ -43,16 +54,17 @@ std::vector<TextView> DivideLines(TextView text);
 
 // The number at the start of the text; 0 when there is none. Blanks, tabs
 // and line feeds before or inside the number are skipped, so "4 0" is 40.
+// One reader, for 16-bit text and for ASCII bytes, with a fast path for
+// plain short decimals inside it.
 double ParseLeadingNumber(TextView text);
-// The same for text held as ASCII bytes.
 double ParseLeadingNumber(std::string_view text);
-// The reader without its shortcut for plain short decimals, for checking
-// that the two agree.
+// The reader without that fast path: it exists only so the tests and the
+// fuzzer can check that the two agree.
 double ParseLeadingNumberGeneral(TextView text);
-// The number in tenths when the text starts with a plain decimal of at
-// most one decimal and 15 digits (an optional sign, digits, a point) that
-// ParseLeadingNumber reads as that many tenths divided by ten; nothing
-// otherwise.
+// The running total's fast path: the number in tenths when the text starts
+// with a plain decimal of at most one decimal and 15 digits (an optional
+// sign, digits, a point) that ParseLeadingNumber reads as that many tenths
+// divided by ten; nothing otherwise.
 std::optional<std::int64_t> PlainTenths(std::string_view text);
 std::optional<std::int64_t> PlainTenths(TextView text);
 // A running total of one-decimal texts in tenths: `total` plus `cut` when
@@ -77,14 +89,13 @@ Text IntToText(std::int64_t value);
 // The "#.0" pattern: one decimal, halves away from zero, no leading zero
 // (0 gives ".0", 0.4 gives ".4").
 Text FormatOneDecimal(double value);
-// The same as ASCII bytes.
-std::string FormatOneDecimalBytes(double value);
-// The same written over `out`, whose room is used again: a running total
-// formats one value per row.
+// The same formatter written over `out`, as 16-bit text or ASCII bytes,
+// whose room is used again: a running total formats one value per row.
 void FormatOneDecimalTo(double value, Text& out);
 void FormatOneDecimalTo(double value, std::string& out);
-// The "#.0" text of a count of tenths: FormatOneDecimal(tenths / 10.0)
-// for any count below 10^14 in size.
+// The running total's fast path, which needs no rounding: the "#.0" text of
+// a count of tenths, FormatOneDecimal(tenths / 10.0) for any count below
+// 10^14 in size.
 void FormatTenthsTo(std::int64_t tenths, std::string& out);
 void FormatTenthsTo(std::int64_t tenths, Text& out);
 

@@ -17,6 +17,17 @@ using namespace korvane;
 
 namespace {
 
+std::string OneDecimalBytes(double value)
+{
+    std::string out;
+    FormatOneDecimalTo(value, out);
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
 void CheckRoundTrip(double value)
 {
     if (!std::isfinite(value)) {
@@ -50,7 +61,7 @@ void CheckAddedTenths(std::int64_t total, std::int64_t cut)
     FormatTenthsTo(total, totalText);
     FormatTenthsTo(cut, cutText);
     FormatTenthsTo(*sum, sumText);
-    FUZZ_CHECK(sumText == FormatOneDecimalBytes(ParseLeadingNumber(std::string_view(totalText))
+    FUZZ_CHECK(sumText == OneDecimalBytes(ParseLeadingNumber(std::string_view(totalText))
                                                 + ParseLeadingNumber(std::string_view(cutText))));
 }
 
@@ -90,7 +101,7 @@ void CheckTenths(const std::string& text, std::optional<double> value)
     if (*tenths > -100'000'000'000'000 && *tenths < 100'000'000'000'000) {
         std::string written;
         FormatTenthsTo(*tenths, written);
-        FUZZ_CHECK(written == FormatOneDecimalBytes(static_cast<double>(*tenths) / 10.0));
+        FUZZ_CHECK(written == OneDecimalBytes(static_cast<double>(*tenths) / 10.0));
     }
 }
 

@@ -10,6 +10,17 @@
 
 using namespace korvane;
 
+namespace {
+
+std::string OneDecimalBytes(double value)
+{
+    std::string out;
+    FormatOneDecimalTo(value, out);
+    return out;
+}
+
+}  // namespace
+
 TEST(TextOperations, TakeLeftAndTakeMid)
 {
     EXPECT_EQ(TakeLeft(u"abc", 10), u"abc");
@@ -204,7 +215,7 @@ TEST(NumberWriting, TenthsReadAndWrittenAsTheTextsAre)
         const auto magnitude = static_cast<std::int64_t>((state >> 11) % std::uint64_t(1e14)) >> ((state >> 5) % 44);
         const std::int64_t tenths = state & 1 ? -magnitude : magnitude;
         FormatTenthsTo(tenths, text);
-        ASSERT_EQ(text, FormatOneDecimalBytes(static_cast<double>(tenths) / 10.0)) << tenths;
+        ASSERT_EQ(text, OneDecimalBytes(static_cast<double>(tenths) / 10.0)) << tenths;
         ASSERT_EQ(PlainTenths(text), tenths) << text;
     }
 }
@@ -233,7 +244,7 @@ TEST(NumberWriting, TenthsAddAsTheTextsDo)
         FormatTenthsTo(t, total);
         FormatTenthsTo(c, cut);
         FormatTenthsTo(*tenths, sum);
-        ASSERT_EQ(sum, FormatOneDecimalBytes(ParseLeadingNumber(std::string_view(total))
+        ASSERT_EQ(sum, OneDecimalBytes(ParseLeadingNumber(std::string_view(total))
                                              + ParseLeadingNumber(std::string_view(cut))))
             << t << " + " << c;
     }
