@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "block_search.h"
 #include "line_pieces.h"
 #include "paragraph_lines_layout.h"
 #include "text_conversion.h"
@@ -61,7 +62,8 @@ std::u16string MultiLineTextBox::Text() const
         const std::u16string_view chars(reinterpret_cast<const char16_t*>(paragraph.utf16()),
                                         static_cast<std::size_t>(paragraph.size()));
         for (std::size_t from = 0;;) {
-            const std::size_t end = FindChar(chars, QChar::LineSeparator, from);
+            const std::size_t end = FindAnyOf3<char16_t>(chars, QChar::LineSeparator, QChar::LineSeparator,
+                                                         QChar::LineSeparator, from);
             text.append(chars.substr(from, end - from));
             if (end == std::u16string_view::npos)
                 break;

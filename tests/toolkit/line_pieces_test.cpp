@@ -7,6 +7,7 @@
 #include "line_pieces.h"
 
 using namespace korvane;
+using Text = std::u16string;
 
 TEST(LinePieces, WholeLinesOfAtLeastThePieceSize)
 {
