@@ -4,27 +4,31 @@
 // blanks included, so they are never reworded.
 #pragma once
 
+// Marks a message for the translation tools (lupdate takes it as
+// QT_TR_NOOP, in the context "korvane"); the text itself stays as it is.
+#define KORVANE_TEXT(text) u"" text
+
 namespace korvane {
 
-inline constexpr char16_t kValueTooBigMessage[] = u"Value to big: max.= ";  // followed by the maximum
-inline constexpr char16_t kValueTooSmallMessage[] = u"Value too small: min.= ";  // followed by the minimum
-inline constexpr char16_t kColumnsOutOfOrderMessage[] = u"Value cols NOK : Column 1 is bigger then Column 2 !";
-inline constexpr char16_t kNoValidDataMessage[] = u"No valid data in Grid !";
-inline constexpr char16_t kOpenErrorMessage[] = u"There is an error opening the file";
-inline constexpr char16_t kNoSettingsFileMessage[] = u"No settings file !";
-inline constexpr char16_t kSaveQuestion[] = u" The Settings are changed !! SAVE ?";
-inline constexpr char16_t kSettingsLoadErrorMessage[] = u"There is an error in the ...\\settings.ini file ";
-inline constexpr char16_t kSettingsSaveErrorMessage[] = u"There is an error saving the file !";
+inline constexpr char16_t kValueTooBigMessage[] = KORVANE_TEXT("Value to big: max.= ");  // followed by the maximum
+inline constexpr char16_t kValueTooSmallMessage[] = KORVANE_TEXT("Value too small: min.= ");  // followed by the minimum
+inline constexpr char16_t kColumnsOutOfOrderMessage[] = KORVANE_TEXT("Value cols NOK : Column 1 is bigger then Column 2 !");
+inline constexpr char16_t kNoValidDataMessage[] = KORVANE_TEXT("No valid data in Grid !");
+inline constexpr char16_t kOpenErrorMessage[] = KORVANE_TEXT("There is an error opening the file");
+inline constexpr char16_t kNoSettingsFileMessage[] = KORVANE_TEXT("No settings file !");
+inline constexpr char16_t kSaveQuestion[] = KORVANE_TEXT(" The Settings are changed !! SAVE ?");
+inline constexpr char16_t kSettingsLoadErrorMessage[] = KORVANE_TEXT("There is an error in the ...\\settings.ini file ");
+inline constexpr char16_t kSettingsSaveErrorMessage[] = KORVANE_TEXT("There is an error saving the file !");
 
 // For failures the fixed messages do not cover, such as running out of memory.
-inline constexpr char16_t kColumnEndErrorMessage[] = u"The column end could not be set.";
-inline constexpr char16_t kFillGridErrorMessage[] = u"Fill Grid could not list the records.";
-inline constexpr char16_t kExportErrorMessage[] = u"The export could not be finished.";
-inline constexpr char16_t kReadOffErrorMessage[] = u"The curve could not be read off.";
-inline constexpr char16_t kStartUpErrorMessage[] = u"The window could not be set up completely.";
+inline constexpr char16_t kColumnEndErrorMessage[] = KORVANE_TEXT("The column end could not be set.");
+inline constexpr char16_t kFillGridErrorMessage[] = KORVANE_TEXT("Fill Grid could not list the records.");
+inline constexpr char16_t kExportErrorMessage[] = KORVANE_TEXT("The export could not be finished.");
+inline constexpr char16_t kReadOffErrorMessage[] = KORVANE_TEXT("The curve could not be read off.");
+inline constexpr char16_t kStartUpErrorMessage[] = KORVANE_TEXT("The window could not be set up completely.");
 inline constexpr char16_t kNoSuggestionMessage[] =
-    u"No column ends can be suggested: too few lines of the report cut into four numbers at any two positions.";
+    KORVANE_TEXT("No column ends can be suggested: too few lines of the report cut into four numbers at any two positions.");
 inline constexpr char16_t kNoIntervalLinesMessage[] =
-    u"No column ends can be suggested: the report has no interval lines (lines that contain \">\").";
+    KORVANE_TEXT("No column ends can be suggested: the report has no interval lines (lines that contain \">\").");
 
 }  // namespace korvane

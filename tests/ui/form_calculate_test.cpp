@@ -2,6 +2,8 @@
 // The calculation window on real widgets, opened from the main window.
 #include <QtTest>
 
+#include <QTranslator>
+
 #include "window_fixture.h"
 
 using korvane::ToQString;
@@ -15,6 +17,7 @@ private slots:
     void rebuildsOnActivation();
     void oneRecordShowsZero();
     void aClosedWindowComesBackBeforeItIsDeleted();
+    void textsGoThroughTheTranslation();
 
 private:
     static QStringList Rows(korvane::Form_Calculate* window)
@@ -111,6 +114,43 @@ void FormCalculateTest::aClosedWindowComesBackBeforeItIsDeleted()
     QVERIFY(second->isVisible());
     QApplication::processEvents();
     QCOMPARE(Rows(second), (QStringList{"Depth|Volume", "a|0.0", "c|1.0"}));
+}
+
+namespace {
+
+// A translation of two texts, one a fixed message, one a window's own.
+class TwoTexts : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        if (QByteArray(context) == "korvane" && QByteArray(source) == "No valid data in Grid !")
+            return QStringLiteral("Keine gültigen Daten im Raster !");
+        if (QByteArray(context) == "korvane::Form_Calculate" && QByteArray(source) == "Depth")
+            return QStringLiteral("Tiefe");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+}  // namespace
+
+// With a translation installed, the fixed messages and the windows' texts
+// are shown in it; without one, exactly as they stand.
+void FormCalculateTest::textsGoThroughTheTranslation()
+{
+    TwoTexts translation;
+    QCoreApplication::installTranslator(&translation);
+    {
+        WindowFixture f(SettingsBytes(5, 12));
+        f.ClickCalculate();
+        QCOMPARE(f.dialogs.messages, QStringList{QStringLiteral("Keine gültigen Daten im Raster !")});
+        f.TextEdit()->SetText(u"a > b  1\r\n");
+        f.Click("ComFillGrid");
+        f.ClickCalculate();
+        QVERIFY(f.Calculation());
+        QCOMPARE(Rows(f.Calculation()).front(), QStringLiteral("Tiefe|Volume"));
+    }
+    QCoreApplication::removeTranslator(&translation);
 }
 
 QTEST_MAIN(FormCalculateTest)

@@ -11,6 +11,7 @@
 #include "fixed_pitch_font.h"
 #include "handler_trap.h"
 #include "messages.h"
+#include "translated.h"
 #include "table_export.h"
 #include "text_conversion.h"
 #include "twips.h"
@@ -48,7 +49,7 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     : Form(forms, 12770, 8160), depthRecords_(depthRecords), dialogs_(dialogs), facts_(std::move(facts)),
       reportFile_(std::move(reportFile))
 {
-    SetCaption(u"Calculate");
+    SetCaption(ToText(tr("Calculate")));
     MSFlexGrid1 = new Grid(this);
     MSFlexGrid1->SetCopiedText(SpreadsheetCellText);
     PlaceInTwips(*MSFlexGrid1, 0, 0, 4755, 8115);
@@ -111,7 +112,7 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
 
     // A read-off or an export that fails ends in a message, never in Qt's event loop.
     const auto trapped = [this](void (Form_Calculate::*handler)(), const char16_t* message) {
-        return [this, handler, message] { RunTrapped(dialogs_, ToQString(message), [&] { (this->*handler)(); }); };
+        return [this, handler, message] { RunTrapped(dialogs_, Translated(message), [&] { (this->*handler)(); }); };
     };
     connect(TextVolumeAtDepth, &TextBox::Change, this,
             trapped(&Form_Calculate::TextVolumeAtDepth_Change, kReadOffErrorMessage));
@@ -120,7 +121,7 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     connect(ComExport, &QPushButton::clicked, this, trapped(&Form_Calculate::ComExport_Click, kExportErrorMessage));
     connect(MSFlexGrid1, &Grid::ExportRequested, this, trapped(&Form_Calculate::ComExport_Click, kExportErrorMessage));
     connect(Curve, &CurveView::PointerAt, this, [this](std::optional<double> depth) {
-        RunTrapped(dialogs_, ToQString(kReadOffErrorMessage), [&] { Curve_PointerAt(depth); });
+        RunTrapped(dialogs_, Translated(kReadOffErrorMessage), [&] { Curve_PointerAt(depth); });
     });
     RememberPlacement(QStringLiteral("Form_Calculate"));
 }
@@ -137,8 +138,8 @@ void Form_Calculate::SetupGrid()
     MSFlexGrid1->SetCols(2);
     MSFlexGrid1->SetRows(2);
     MSFlexGrid1->SetFixedRows(1);
-    MSFlexGrid1->SetTextMatrix(0, 0, u"Depth");
-    MSFlexGrid1->SetTextMatrix(0, 1, u"Volume");
+    MSFlexGrid1->SetTextMatrix(0, 0, ToText(tr("Depth")));
+    MSFlexGrid1->SetTextMatrix(0, 1, ToText(tr("Volume")));
     const int width = RoundHalfEven32((static_cast<float>(MSFlexGrid1->Width()) - 480) / 2);
     MSFlexGrid1->SetColWidth(0, width);
     MSFlexGrid1->SetColWidth(1, width);
@@ -146,9 +147,10 @@ void Form_Calculate::SetupGrid()
 
 void Form_Calculate::Form_Load()
 {
-    RunTrapped(dialogs_, ToQString(kNoValidDataMessage), [this] {
-        SetCaption(u"Calculation of: " + facts_.title + u" v:" + IntToText(facts_.major) + u"."
-                   + IntToText(facts_.minor) + u"." + IntToText(facts_.revision));
+    RunTrapped(dialogs_, Translated(kNoValidDataMessage), [this] {
+        SetCaption(ToText(tr("Calculation of: %1 v:%2.%3.%4")
+                              .arg(ToQString(facts_.title), QString::number(facts_.major),
+                                   QString::number(facts_.minor), QString::number(facts_.revision))));
         SetupGrid();
     });
 }
@@ -158,10 +160,10 @@ void Form_Calculate::Form_Activate()
     // One trap for the whole rebuild: no valid data and any other failure
     // end in the same message, and the window closes.
     bool built = false;
-    RunTrapped(dialogs_, ToQString(kNoValidDataMessage), [&] {
+    RunTrapped(dialogs_, Translated(kNoValidDataMessage), [&] {
         built = RebuildVolumeRows();
         if (!built)
-            dialogs_.Message(ToQString(kNoValidDataMessage));
+            dialogs_.Message(Translated(kNoValidDataMessage));
     });
     if (!built) {
         Unload();
@@ -169,7 +171,7 @@ void Form_Calculate::Form_Activate()
     }
     // The read-offs follow the new table; one that fails is a read-off's
     // failure, never a reason to close the window.
-    RunTrapped(dialogs_, ToQString(kReadOffErrorMessage), [this] {
+    RunTrapped(dialogs_, Translated(kReadOffErrorMessage), [this] {
         TextVolumeAtDepth_Change();
         TextDepthAtVolume_Change();
     });

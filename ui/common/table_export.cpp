@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "table_export.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,10 +23,14 @@ struct KindFacts {
     const char* extension;
 };
 
+// The filters are shown in the save dialog, in the user's language.
 const KindFacts kKinds[] = {
-    {ExportKind::Csv, "CSV (*.csv)", "csv"},          {ExportKind::Tsv, "TSV (*.tsv)", "tsv"},
-    {ExportKind::Xlsx, "Excel (*.xlsx)", "xlsx"},     {ExportKind::Png, "PNG image (*.png)", "png"},
-    {ExportKind::Svg, "SVG image (*.svg)", "svg"},    {ExportKind::Pdf, "PDF (*.pdf)", "pdf"},
+    {ExportKind::Csv, QT_TRANSLATE_NOOP("korvane::Export", "CSV (*.csv)"), "csv"},
+    {ExportKind::Tsv, QT_TRANSLATE_NOOP("korvane::Export", "TSV (*.tsv)"), "tsv"},
+    {ExportKind::Xlsx, QT_TRANSLATE_NOOP("korvane::Export", "Excel (*.xlsx)"), "xlsx"},
+    {ExportKind::Png, QT_TRANSLATE_NOOP("korvane::Export", "PNG image (*.png)"), "png"},
+    {ExportKind::Svg, QT_TRANSLATE_NOOP("korvane::Export", "SVG image (*.svg)"), "svg"},
+    {ExportKind::Pdf, QT_TRANSLATE_NOOP("korvane::Export", "PDF (*.pdf)"), "pdf"},
 };
 
 const KindFacts& FactsOf(ExportKind kind)
@@ -39,7 +44,7 @@ QStringList ExportFilters(const std::vector<ExportKind>& kinds)
 {
     QStringList filters;
     for (const ExportKind kind : kinds)
-        filters << QString::fromLatin1(FactsOf(kind).filter);
+        filters << QCoreApplication::translate("korvane::Export", FactsOf(kind).filter);
     return filters;
 }
 

@@ -5,6 +5,7 @@
 #include "form_korvane.h"
 
 #include "messages.h"
+#include "translated.h"
 #include "text_conversion.h"
 
 namespace korvane {
@@ -46,16 +47,16 @@ void Form_Korvane::TextCol_Change(int i)
     try {
         v = ParseLeadingNumber(TextCol(i).Text());
     } catch (const ConversionError&) {
-        dialogs_.Message(ToQString(kValueTooBigMessage + IntToText(max)));
+        dialogs_.Message(Translated(kValueTooBigMessage) + ToQString(IntToText(max)));
         return;
     }
     if (v > max) {
-        dialogs_.Message(ToQString(kValueTooBigMessage + IntToText(max)));
+        dialogs_.Message(Translated(kValueTooBigMessage) + ToQString(IntToText(max)));
         return;
     }
     // Tested before rounding: a large negative number has no 16-bit end.
     if (v < min - 0.5) {
-        dialogs_.Message(ToQString(kValueTooSmallMessage + IntToText(min)));
+        dialogs_.Message(Translated(kValueTooSmallMessage) + ToQString(IntToText(min)));
         return;
     }
     const std::int16_t end = RoundHalfEven16(v);

@@ -10,6 +10,7 @@
 #include "file_detail.h"
 #include "handler_trap.h"
 #include "messages.h"
+#include "translated.h"
 #include "settings_file.h"
 #include "table_export.h"
 #include "text_conversion.h"
@@ -20,7 +21,7 @@ void Form_Korvane::ComFillGrid_Click()
 {
     if (ExtractRecords(depthRecords_, TextEdit->Text(), ColumnEnd(1), ColumnEnd(2))
         == ExtractResult::ColumnsOutOfOrder) {
-        dialogs_.Message(ToQString(kColumnsOutOfOrderMessage));
+        dialogs_.Message(Translated(kColumnsOutOfOrderMessage));
         return;
     }
     MSFlexGrid1->SetRows(1);
@@ -44,7 +45,7 @@ void Form_Korvane::ComSaveSettings_Click()
     const auto failure =
         TrySaveColumnSettings(SettingsPlaces{facts_.directory, facts_.userConfigDirectory}, ColumnEnd(1), ColumnEnd(2));
     if (failure)
-        dialogs_.Message(ToQString(kSettingsSaveErrorMessage), FileDetail(failure->file, failure->reason));
+        dialogs_.Message(Translated(kSettingsSaveErrorMessage), FileDetail(failure->file, failure->reason));
 }
 
 void Form_Korvane::ComExport_Click()
@@ -61,8 +62,8 @@ void Form_Korvane::ComExport_Click()
 void Form_Korvane::Form_Unload()
 {
     // The close is never cancelled: a failed save still closes every window.
-    RunTrapped(dialogs_, ToQString(kSettingsSaveErrorMessage), [this] {
-        if (settingsChanged_ && dialogs_.AskYesNo(ToQString(kSaveQuestion)))
+    RunTrapped(dialogs_, Translated(kSettingsSaveErrorMessage), [this] {
+        if (settingsChanged_ && dialogs_.AskYesNo(Translated(kSaveQuestion)))
             ComSaveSettings_Click();
     });
     for (int index = forms_.Count() - 1; index >= 1; --index)

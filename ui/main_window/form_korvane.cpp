@@ -12,6 +12,7 @@
 #include "file_detail.h"
 #include "handler_trap.h"
 #include "messages.h"
+#include "translated.h"
 #include "settings_file.h"
 #include "table_export.h"
 #include "text_conversion.h"
@@ -40,7 +41,7 @@ QPushButton* PictureButton(QWidget* parent, const char* themeIcon, QStyle::Stand
 Form_Korvane::Form_Korvane(FormCollection& forms, DepthRecords& depthRecords, UserDialogs& dialogs, AppFacts facts)
     : Form(forms, 10530, 8970), forms_(forms), depthRecords_(depthRecords), dialogs_(dialogs), facts_(std::move(facts))
 {
-    SetCaption(u"Korvane");
+    SetCaption(ToText(tr("Korvane")));
     BuildControls();
 }
 
@@ -50,7 +51,7 @@ void Form_Korvane::BuildControls()
     // A handler that can fail ends in its message, never in Qt's event loop.
     const auto trapped = [this](const char16_t* message, auto handler) {
         return [this, message, handler](auto... args) {
-            RunTrapped(dialogs_, ToQString(message), [&] { handler(args...); });
+            RunTrapped(dialogs_, Translated(message), [&] { handler(args...); });
         };
     };
     const auto name = [](QWidget* widget, const char* objectName, const QString& accessible) {
@@ -192,7 +193,7 @@ void Form_Korvane::BuildControls()
     // Each command's failures end in its own message.
     const auto command = [this](QPushButton* button, void (Form_Korvane::*click)(), const char16_t* message) {
         connect(button, &QPushButton::clicked, this,
-                [this, click, message] { RunTrapped(dialogs_, ToQString(message), [&] { (this->*click)(); }); });
+                [this, click, message] { RunTrapped(dialogs_, Translated(message), [&] { (this->*click)(); }); });
     };
     command(ComOpen, &Form_Korvane::ComOpen_Click, kOpenErrorMessage);
     command(ComSaveSettings, &Form_Korvane::ComSaveSettings_Click, kSettingsSaveErrorMessage);
@@ -201,7 +202,7 @@ void Form_Korvane::BuildControls()
     command(ComSuggest, &Form_Korvane::ComSuggest_Click, kColumnEndErrorMessage);
     command(ComExport, &Form_Korvane::ComExport_Click, kExportErrorMessage);
     connect(MSFlexGrid1, &Grid::ExportRequested, this, [this] {
-        RunTrapped(dialogs_, ToQString(kExportErrorMessage), [this] { ComExport_Click(); });
+        RunTrapped(dialogs_, Translated(kExportErrorMessage), [this] { ComExport_Click(); });
     });
 
     // A larger window gives its extra height to the report box and the
@@ -257,13 +258,14 @@ void Form_Korvane::SetRecordColumnWidths()
 
 void Form_Korvane::Form_Load()
 {
-    RunTrapped(dialogs_, ToQString(kStartUpErrorMessage), [this] { LoadWindow(); });
+    RunTrapped(dialogs_, Translated(kStartUpErrorMessage), [this] { LoadWindow(); });
 }
 
 void Form_Korvane::LoadWindow()
 {
-    SetCaption(facts_.title + u" v:" + IntToText(facts_.major) + u"." + IntToText(facts_.minor) + u"."
-               + IntToText(facts_.revision));
+    SetCaption(ToText(
+        tr("%1 v:%2.%3.%4").arg(ToQString(facts_.title), QString::number(facts_.major), QString::number(facts_.minor),
+                                 QString::number(facts_.revision))));
     TextRuler->SetText(u"         1         2         3         4         5         6         7         8\r\n"
                        u"12345678901234567890123456789012345678901234567890123456789012345678901234567890");
     for (int i = 1; i <= 2; ++i)
@@ -273,14 +275,14 @@ void Form_Korvane::LoadWindow()
     MSFlexGrid1->SetCols(4);
     MSFlexGrid1->SetFixedRows(1);
     MSFlexGrid1->SetRows(1);
-    const char16_t* headers[] = {u"Initial Depth", u"End Depth", u"Cut Volume", u"Fill Volume"};
+    const QString headers[] = {tr("Initial Depth"), tr("End Depth"), tr("Cut Volume"), tr("Fill Volume")};
     for (int c = 0; c < 4; ++c)
-        MSFlexGrid1->SetTextMatrix(0, c, headers[c]);
+        MSFlexGrid1->SetTextMatrix(0, c, ToText(headers[c]));
     SetRecordColumnWidths();
 
     const SettingsPlaces settings{facts_.directory, facts_.userConfigDirectory};
     if (!SettingsFileExists(settings)) {
-        dialogs_.Message(ToQString(kNoSettingsFileMessage));
+        dialogs_.Message(Translated(kNoSettingsFileMessage));
         TextCol(1).SetText(IntToText(40));
         TextCol(2).SetText(IntToText(60));
         return;
@@ -298,7 +300,7 @@ void Form_Korvane::LoadWindow()
     if (!failure)
         settingsChanged_ = false;
     else
-        dialogs_.Message(ToQString(kSettingsLoadErrorMessage), FileDetail(file, *failure));
+        dialogs_.Message(Translated(kSettingsLoadErrorMessage), FileDetail(file, *failure));
 }
 
 }  // namespace korvane

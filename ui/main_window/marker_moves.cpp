@@ -9,6 +9,7 @@
 #include "column_suggestion.h"
 #include "marker_positions.h"
 #include "messages.h"
+#include "translated.h"
 #include "text_conversion.h"
 
 namespace korvane {
@@ -50,7 +51,7 @@ void Form_Korvane::ComSuggest_Click()
     const auto outcome =
         SuggestColumnEnds(lines, HScrollCol(1).maximum(), CurrentEnds{ColumnEnd(1), ColumnEnd(2)});
     if (const auto* refused = std::get_if<NoSuggestion>(&outcome)) {
-        dialogs_.Message(ToQString(*refused == NoSuggestion::NoIntervalLines ? kNoIntervalLinesMessage
+        dialogs_.Message(Translated(*refused == NoSuggestion::NoIntervalLines ? kNoIntervalLinesMessage
                                                                              : kNoSuggestionMessage));
         return;
     }

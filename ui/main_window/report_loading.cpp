@@ -20,6 +20,7 @@
 #include "handler_trap.h"
 #include "long_work.h"
 #include "messages.h"
+#include "translated.h"
 #include "report_reader.h"
 #include "text_conversion.h"
 #include "wait_cursor.h"
@@ -44,8 +45,7 @@ constexpr double kReadingShare = 0.4;
 
 void Form_Korvane::ComOpen_Click()
 {
-    const auto fileName = dialogs_.OpenFile(QStringLiteral("Text (.txt)|*.txt"), StartFolder(),
-                                            QStringLiteral("Open a file..."));
+    const auto fileName = dialogs_.OpenFile(tr("Text (.txt)|*.txt"), StartFolder(), tr("Open a file..."));
     if (!fileName)
         return;
     OpenReport(*fileName);
@@ -74,7 +74,7 @@ void Form_Korvane::OpenReport(const QString& fileName)
         hourglass.reset();  // the pointer is back before the message shows
         const QString reason = dynamic_cast<const std::bad_alloc*>(&error) ? tr("not enough memory")
                                                                            : QString::fromLocal8Bit(error.what());
-        dialogs_.Message(ToQString(kOpenErrorMessage), FileDetail(fileName, reason));
+        dialogs_.Message(Translated(kOpenErrorMessage), FileDetail(fileName, reason));
         return;
     }
     // A window closed meanwhile takes no report.
@@ -93,13 +93,13 @@ void Form_Korvane::OpenReport(const QString& fileName)
         TextEdit->SetText(before);
         return;
     }
-    SetCaption(Caption() + u" => " + ToText(QDir::toNativeSeparators(fileName)));
+    SetCaption(ToText(tr("%1 => %2").arg(ToQString(Caption()), QDir::toNativeSeparators(fileName))));
     reportFile_ = fileName;
 }
 
 void Form_Korvane::OpenReportFile(const QString& fileName)
 {
-    RunTrapped(dialogs_, ToQString(kOpenErrorMessage), [&] { OpenReport(fileName); });
+    RunTrapped(dialogs_, Translated(kOpenErrorMessage), [&] { OpenReport(fileName); });
 }
 
 // A file dropped on the window opens as if chosen in the open dialog,
