@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "column_suggestion.h"
-#include "depth_records.h"
+#include "line_cut.h"
 
 using namespace korvane;
 
@@ -120,14 +120,6 @@ Layout MakeLayout(std::mt19937& random)
     return layout;
 }
 
-std::array<Text, 4> CutAt(TextView line, int end1, int end2)
-{
-    DepthRecords table;
-    ExtractRecords(table, Text(line) + u"\r\n", static_cast<std::int16_t>(end1), static_cast<std::int16_t>(end2));
-    const DepthRecord r = table[1];
-    return {Text(r.InitialDepth), Text(r.EndDepth), Text(r.CutVolume), Text(r.FillVolume)};
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -144,10 +136,13 @@ int main(int argc, char** argv)
             std::printf("refused: %s\n", layout.description.c_str());
             continue;
         }
+        const auto cut = [](TextView line, int end1, int end2) {
+            return CutReportLine(line, static_cast<std::int16_t>(end1), static_cast<std::int16_t>(end2));
+        };
         bool same = true;
         for (const std::size_t i : layout.data)
-            same = same && CutAt(layout.lines[i], suggestion->end1, suggestion->end2)
-                               == CutAt(layout.lines[i], layout.end1, layout.end2);
+            same = same && cut(layout.lines[i], suggestion->end1, suggestion->end2)
+                               == cut(layout.lines[i], layout.end1, layout.end2);
         if (same) {
             ++right;
         } else {

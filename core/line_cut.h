@@ -19,6 +19,9 @@ namespace korvane {
 template <typename Char>
 struct LineFields {
     std::basic_string_view<Char> initialDepth, endDepth, cutVolume, fillVolume;
+
+    // The same four texts, wherever they lie.
+    bool operator==(const LineFields&) const = default;
 };
 
 namespace line_cut {

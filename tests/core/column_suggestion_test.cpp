@@ -6,7 +6,7 @@
 #include <string>
 
 #include "column_suggestion.h"
-#include "depth_records.h"
+#include "line_cut.h"
 
 using namespace korvane;
 
@@ -121,15 +121,6 @@ std::vector<Text> Layout(const char* format, int count, bool signedDepths = fals
     return lines;
 }
 
-// The four fields Fill Grid cuts a line into at two ends.
-std::array<Text, 4> CutAt(TextView line, int end1, int end2)
-{
-    DepthRecords table;
-    ExtractRecords(table, Text(line) + u"\r\n", static_cast<std::int16_t>(end1), static_cast<std::int16_t>(end2));
-    const DepthRecord r = table[1];
-    return {Text(r.InitialDepth), Text(r.EndDepth), Text(r.CutVolume), Text(r.FillVolume)};
-}
-
 }  // namespace
 
 // For every common layout the suggested ends cut each data line into the
@@ -188,8 +179,11 @@ TEST(ColumnSuggestion, FindsTheColumnsOfCommonLayouts)
         }
         const auto* suggestion = std::get_if<ColumnSuggestion>(&outcome);
         ASSERT_TRUE(suggestion) << c.fault;
+        const auto cut = [](TextView line, int end1, int end2) {
+            return CutReportLine(line, static_cast<std::int16_t>(end1), static_cast<std::int16_t>(end2));
+        };
         for (const Text& line : c.data)
-            ASSERT_EQ(CutAt(line, suggestion->end1, suggestion->end2), CutAt(line, c.end1, c.end2))
+            ASSERT_TRUE(cut(line, suggestion->end1, suggestion->end2) == cut(line, c.end1, c.end2))
                 << c.fault << ": suggested " << suggestion->end1 << " " << suggestion->end2;
     }
 }
