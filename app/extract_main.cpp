@@ -87,10 +87,13 @@ std::variant<Ends, SettingsFailure> ColumnEnds(const Options& options, const cha
 {
     if (options.end1 && options.end2)
         return Ends{*options.end1, *options.end2};
+    // As the window starts: its ends are 0 until the settings file sets
+    // them, and 40 and 60 are typed in only when there is no file at all.
     std::int16_t ends[2] = {40, 60};
     const SettingsPlaces places{ExecutableDirectory(argv0), UserSettingsFolder()};
     const auto folder = SettingsFolderToRead(places);
     if (options.settings || folder) {
+        ends[0] = ends[1] = 0;
         const auto file = options.settings.value_or(folder ? SettingsPath(*folder) : std::filesystem::path());
         const auto failure = TryLoadColumnSettingsFile(file, [&](int index, std::int16_t value) {
             // The window's scroll bars refuse anything outside their range.

@@ -109,6 +109,11 @@ TEST(KorvaneExtract, ColumnEndsFromTheSettingsFile)
     run = Extract(folder, settings + "--end2 25 " + report);
     EXPECT_NE(run.out.find("-1.000\t0.000\t4\t5.0     12.3\n"), std::string::npos) << run.out;
 
+    // An end the file does not hold is 0, as in the window.
+    folder.Write("s.ini", "\"[ TextCol_2 ]\"\r\n29\r\n");
+    run = Extract(folder, settings + report);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\t\t'-1.000 >   0.000      45.0\t12.3\n"), std::string::npos) << run.out;
 }
 
 // A settings file that cannot be loaded stops the run: its path and the
