@@ -76,26 +76,27 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
 
     auto* readOffs = new QGridLayout;
     column->addLayout(readOffs);
-    const auto readOff = [&](const QString& name, TextBox*& box, QLabel*& result) {
+    // The controls' object names stay English, whatever language they show.
+    const auto readOff = [&](const char* objectName, const QString& name, TextBox*& box, QLabel*& result) {
         const int row = readOffs->rowCount();
         auto* label = new QLabel(name, side);
         box = new TextBox(side);
         box->setAccessibleName(name);
-        box->setObjectName(name);
+        box->setObjectName(QLatin1String(objectName));
         box->setFixedWidth(TwipsToPixels(1500));
         label->setBuddy(box);
         // A screen reader says the result itself; the description says
         // which read-off it is.
         result = new QLabel(side);
         result->setAccessibleDescription(tr("%1 result").arg(name));
-        result->setObjectName(name + QStringLiteral(" result"));
+        result->setObjectName(QLatin1String(objectName) + QStringLiteral(" result"));
         result->setWordWrap(true);
         readOffs->addWidget(label, row, 0);
         readOffs->addWidget(box, row, 1);
         readOffs->addWidget(result, row, 2);
     };
-    readOff(tr("Volume at depth"), TextVolumeAtDepth, LabelVolumeAtDepth);
-    readOff(tr("Depth at volume"), TextDepthAtVolume, LabelDepthAtVolume);
+    readOff("Volume at depth", tr("Volume at depth"), TextVolumeAtDepth, LabelVolumeAtDepth);
+    readOff("Depth at volume", tr("Depth at volume"), TextDepthAtVolume, LabelDepthAtVolume);
     readOffs->setColumnStretch(2, 1);
 
     auto* buttons = new QHBoxLayout;
