@@ -181,17 +181,17 @@ Grid::Grid(QWidget* parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    // The context menu's commands, also reachable by name.
-    const auto command = [this](const QString& text, auto slot) {
+    // The context menu's commands, also reachable by their English names.
+    const auto command = [this](const char* name, const QString& text, auto slot) {
         auto* action = new QAction(text, this);
-        action->setObjectName(text);
+        action->setObjectName(QString::fromUtf8(name));
         connect(action, &QAction::triggered, this, slot);
         addAction(action);
     };
-    command(tr("Copy"), [this] { CopySelection(); });
-    command(tr("Copy table"), [this] { CopyTable(); });
-    command(tr("Select all"), [this] { selectAll(); });
-    command(tr("Export\u2026"), [this] { emit ExportRequested(); });
+    command("Copy", tr("Copy"), [this] { CopySelection(); });
+    command("Copy table", tr("Copy table"), [this] { CopyTable(); });
+    command("Select all", tr("Select all"), [this] { selectAll(); });
+    command("Export\u2026", tr("Export\u2026"), [this] { emit ExportRequested(); });
 }
 
 // Rows of cells as tab-separated lines and as an HTML table; the first
