@@ -3,7 +3,9 @@
 // piece at a time.
 #include <QtTest>
 
+#include <QDialog>
 #include <QLabel>
+#include <QWindow>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTextDocument>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "form.h"
 #include "long_work.h"
 #include "multi_line_text_box.h"
 #include "text_conversion.h"
@@ -52,6 +55,10 @@ private slots:
     void progressDoesNotFlashUpAtTheEnd();
     void workAsideGivesItsResultOrItsFault();
     void closingTheProgressWindowCancelsTheWork();
+    void cancelStopsTheWorkAside();
+    void onlyTheProgressWindowTakesInput();
+    void closingTheCommandsWindowCancelsTheWork();
+    void activationAfterTheWorkRunsOnce();
     void aLongTextGoesInPieceByPiece();
     void aTextLeftOffAfterAPieceEndsInAWholeLine();
 };
@@ -70,8 +77,8 @@ void LongWorkTest::theWindowsRunWhileTheWorkGoesOn()
         QVERIFY(progress);
         QCOMPARE(progress->labelText(), QStringLiteral("Opening report.txt"));
         QCOMPARE(progress->value(), 250);
-        QVERIFY2(!progress->findChild<QPushButton*>(), "the work cannot be cancelled halfway");
-        QVERIFY(!progress->isModal());
+        QVERIFY2(progress->findChild<QPushButton*>(), "a Cancel button");
+        QVERIFY2(!progress->isModal(), "closing another window still reaches it");
         work.Progress(1.0);
         QCOMPARE(progress->value(), 1000);
         QVERIFY2(progress->isVisible(), "shown until the work is over");
@@ -178,6 +185,140 @@ void LongWorkTest::closingTheProgressWindowCancelsTheWork()
         stopped = true;
     }
     QVERIFY(stopped);
+}
+
+void LongWorkTest::cancelStopsTheWorkAside()
+{
+    QWidget window;
+    window.show();
+    LongWork work(&window, QStringLiteral("Working"), kAtOnce);
+    std::atomic<bool> clicked = false;
+    QTimer click;
+    QObject::connect(&click, &QTimer::timeout, [&] {
+        if (QProgressDialog* progress = ShownProgress(window); progress && !clicked) {
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            clicked = true;
+        }
+    });
+    click.start(1);
+    bool stopped = false;
+    try {
+        work.RunAside([&] {
+            // Goes on until it hears of the click.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (std::chrono::steady_clock::now() < giveUp)
+                work.ProgressAside(0.5);
+            return 0;
+        });
+    } catch (const LongWork::Cancelled&) {
+        stopped = true;
+    }
+    QVERIFY(clicked);
+    QVERIFY(stopped);
+    QVERIFY(work.WasCancelled());
+}
+
+void LongWorkTest::onlyTheProgressWindowTakesInput()
+{
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Fill Grid"), &window);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    {
+        LongWork work(&window, QStringLiteral("Working"), kAtOnce);
+        work.Progress(0.1);
+        QVERIFY(ShownProgress(window));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(clicks, 0);
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+}
+
+void LongWorkTest::closingTheCommandsWindowCancelsTheWork()
+{
+    korvane::FormCollection forms;
+    auto* form = new korvane::Form(forms, 3000, 2000);
+    form->Show();
+    const korvane::Form::DeletionHold hold(*form);
+    LongWork work(form, QStringLiteral("Working"), kAtOnce);
+    work.Progress(0.1);
+    QVERIFY(!work.WasCancelled());
+    form->close();
+    work.Progress(0.2);
+    QVERIFY(work.WasCancelled());
+}
+
+namespace {
+
+// A form that counts its activations and, at the first, runs long work
+// whose progress window takes the focus and gives it back at the end.
+class WorkingForm : public korvane::Form {
+public:
+    using Form::Form;
+    int activations = 0;
+    bool work = false;
+
+protected:
+    void Form_Activate() override
+    {
+        ++activations;
+        if (!work)
+            return;
+        LongWork longWork(this, QStringLiteral("Working"), kAtOnce);
+        longWork.Progress(0.1);
+        QTest::qWait(50);
+        longWork.Progress(0.5);
+    }
+};
+
+}  // namespace
+
+void LongWorkTest::activationAfterTheWorkRunsOnce()
+{
+    korvane::FormCollection forms;
+    auto* first = new WorkingForm(forms, 3000, 2000);
+    auto* second = new WorkingForm(forms, 3000, 2000);
+    first->Show();
+    second->Show();
+    QTRY_COMPARE(second->activations, 1);
+
+    // The focus as the window system moves it: to the progress window of
+    // the second form's command, back to that form, to the first form and back.
+    auto* progress = new QDialog(second);
+    progress->winId();
+    progress->windowHandle()->setTransientParent(second->windowHandle());
+    progress->windowHandle()->setProperty(korvane::kLongWorkProgress, true);
+    const auto focusAndActivate = [](QWindow* focus, QWidget* form) {
+        emit qGuiApp->focusWindowChanged(focus);
+        if (form) {
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(form, &activate);
+        }
+    };
+    focusAndActivate(progress->windowHandle(), nullptr);
+    focusAndActivate(nullptr, nullptr);
+    focusAndActivate(second->windowHandle(), second);
+    QCOMPARE(second->activations, 1);  // back from its own progress: no new activation
+    focusAndActivate(first->windowHandle(), first);
+    focusAndActivate(second->windowHandle(), second);
+    QCOMPARE(second->activations, 2);  // coming from another window is one
+
+    // A form made active while another's work runs is activated once it ends.
+    const int firstActivations = first->activations;
+    {
+        LongWork work(second, QStringLiteral("Working"), kAtOnce);
+        work.Progress(0.5);
+        QApplication::setActiveWindow(first);
+        work.Progress(0.6);
+        QCOMPARE(first->activations, firstActivations);
+    }
+    QVERIFY(first->isActiveWindow());
+    QTRY_COMPARE(first->activations, firstActivations + 1);
+    delete first;
+    delete second;
 }
 
 void LongWorkTest::aLongTextGoesInPieceByPiece()

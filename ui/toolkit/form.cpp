@@ -3,10 +3,13 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QSettings>
+#include <QTimer>
 
 #include <algorithm>
 
+#include "long_work.h"
 #include "text_conversion.h"
 #include "twips.h"
 
@@ -14,11 +17,34 @@ namespace korvane {
 
 void FormCollection::Remove(Form* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
 
+void FormCollection::WorkEnded()
+{
+    if (--work_ > 0)
+        return;
+    for (Form* form : forms_) {
+        if (!form->activationPending_)
+            continue;
+        form->activationPending_ = false;
+        QTimer::singleShot(0, form, [form] {
+            if (form->isActiveWindow())
+                form->RunActivate();
+        });
+    }
+}
+
 Form::Form(FormCollection& forms, int clientWidthTwips, int clientHeightTwips) : forms_(forms)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     designSize_ = QSize(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips));
     resize(designSize_);
+    // No focus at all, between two windows or while another program has
+    // it, does not count.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (!focus)
+            return;
+        focusBefore_ = focusNow_;
+        focusNow_ = focus;
+    });
 }
 
 namespace {
@@ -58,12 +84,30 @@ bool Form::event(QEvent* event)
 {
     // A message shown from the activate handler hands activation back when
     // it closes; that must not start the handler again inside itself.
+    // One made active while a long command runs is activated once it ends.
     if (event->type() == QEvent::WindowActivate && loaded_ && !activating_ && !unloaded_) {
-        activating_ = true;
-        Form_Activate();
-        activating_ = false;
+        if (forms_.WorkRunning())
+            activationPending_ = true;
+        else if (!BackFromOwnProgress())
+            RunActivate();
     }
     return QWidget::event(event);
+}
+
+void Form::RunActivate()
+{
+    if (activating_ || unloaded_)
+        return;
+    activating_ = true;
+    Form_Activate();
+    activating_ = false;
+}
+
+bool Form::BackFromOwnProgress() const
+{
+    // The focus change may be told before or after the activation.
+    const QWindow* from = focusNow_ == windowHandle() ? focusBefore_.data() : focusNow_.data();
+    return from && from->transientParent() == windowHandle() && from->property(kLongWorkProgress).toBool();
 }
 
 Form::DeletionHold::~DeletionHold()

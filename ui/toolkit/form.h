@@ -7,7 +7,9 @@
 // between runs, in the user's configuration folder.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -20,13 +22,20 @@ class FormCollection {
 public:
     int Count() const { return static_cast<int>(forms_.size()); }
     Form* At(int index) const { return forms_.at(static_cast<std::size_t>(index)); }
+    // A long command is running in one of the forms.
+    bool WorkRunning() const { return work_ > 0; }
 
 private:
     friend class Form;
+    friend class LongWork;
     void Add(Form* form) { forms_.push_back(form); }
     void Remove(Form* form);
+    void WorkStarted() { ++work_; }
+    // Forms made active while the work ran are activated now.
+    void WorkEnded();
 
     std::vector<Form*> forms_;
+    int work_ = 0;
 };
 
 class Form : public QWidget {
@@ -60,6 +69,8 @@ public:
         Form& form_;
     };
 
+    FormCollection& Forms() const { return forms_; }
+
     // The client size the form was designed for, in pixels.
     QSize DesignSize() const { return designSize_; }
     // Size and place are kept under `key` when the form closes and taken
@@ -75,11 +86,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class FormCollection;
+    void RunActivate();
+    // The form gets the focus back from the progress window of its own
+    // command: that is no new activation.
+    bool BackFromOwnProgress() const;
+
     FormCollection& forms_;
     QSize designSize_;
     QString placementKey_;
     bool loaded_ = false;
     bool activating_ = false;
+    bool activationPending_ = false;  // made active while a long command ran
+    QPointer<QWindow> focusNow_, focusBefore_;
     bool unloaded_ = false;
     int deletionHolds_ = 0;
     bool deleteOnRelease_ = false;

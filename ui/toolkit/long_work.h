@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Work inside a command that may take seconds, such as opening a large
 // report. The windows keep repainting while it runs, and a progress window
-// shows once it has lasted a moment and is not about to end. What the user types or clicks
-// meanwhile waits until the command is over, so no other command starts
-// in the middle of this one. Closing the progress window asks the work to
-// stop; the command decides what that leaves.
+// with the command's name and a Cancel button shows once it has lasted a
+// moment and is not about to end. Until then what the user types or clicks
+// waits for the command to end; once the progress window shows, only it
+// takes input, so no other command starts in the middle of this one.
+// Cancel, closing the progress window or closing the command's window asks
+// the work to stop; the command decides what that leaves.
 #pragma once
 
 #include <QElapsedTimer>
@@ -16,10 +18,17 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <system_error>
 #include <type_traits>
 
 namespace korvane {
+
+class Form;
+class FormCollection;
+
+// The property that marks the window handle of a progress window.
+inline constexpr char kLongWorkProgress[] = "korvaneLongWorkProgress";
 
 class LongWork {
 public:
@@ -48,7 +57,7 @@ public:
         if (cancelled_)
             throw Cancelled{};
     }
-    // The user cancelled the work.
+    // The user cancelled the work, or closed its window.
     bool WasCancelled() const { return cancelled_; }
 
     // Runs `work` on a thread of its own, the windows repainting meanwhile,
@@ -71,9 +80,14 @@ public:
     }
 
 private:
-    void LetEventsRun();
+    class InputToProgressOnly;
 
-    QWidget* window_;
+    void LetEventsRun();
+    void ShowProgress();
+
+    QPointer<QWidget> window_;
+    QPointer<Form> form_;  // the window as a form, when it is one
+    FormCollection* forms_;
     QString label_;
     Timing timing_;
     QElapsedTimer sinceStart_;
@@ -82,6 +96,7 @@ private:
     std::atomic<double> asideDone_ = 0;
     std::atomic<bool> cancelled_ = false;
     QPointer<QProgressDialog> progress_;
+    std::unique_ptr<InputToProgressOnly> inputFilter_;
 };
 
 }  // namespace korvane
