@@ -16,6 +16,7 @@
 #include "twips.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace korvane {
 
@@ -34,6 +35,25 @@ std::u16string_view CellOf(std::u16string_view row, int col)
     return row.substr(from, row.find(u'\t', from) - from);
 }
 
+// The grid's own rows as they were when copied, for reading aside.
+class OwnRows : public GridRows {
+public:
+    OwnRows(std::u16string text, std::vector<std::pair<std::size_t, std::size_t>> places)
+        : text_(std::move(text)), places_(std::move(places))
+    {
+    }
+    std::size_t Count() const override { return places_.size(); }
+    std::u16string_view Cell(std::size_t row, int col) const override
+    {
+        const auto [from, size] = places_[row];
+        return CellOf(std::u16string_view(text_).substr(from, size), col);
+    }
+
+private:
+    std::u16string text_;
+    std::vector<std::pair<std::size_t, std::size_t>> places_;
+};
+
 }  // namespace
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : announced_; }
@@ -44,7 +64,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= announced_)
         return {};
-    return ToQString(CellOf(RowText(static_cast<std::size_t>(index.row())), index.column()));
+    return ToQString(CellView(index.row() + 1, index.column()));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -84,13 +104,52 @@ void GridModel::DropUnusedText()
     unusedText_ = 0;
 }
 
+void GridModel::ShowRows(std::shared_ptr<const GridRows> rows)
+{
+    beginResetModel();
+    shown_ = std::move(rows);
+    rows_.clear();
+    rows_.shrink_to_fit();
+    rowText_.clear();
+    rowText_.shrink_to_fit();
+    unusedText_ = 0;
+    announced_ = static_cast<int>(DataRows());
+    endResetModel();
+}
+
+std::shared_ptr<const GridRows> GridModel::RowsNow() const
+{
+    if (shown_)
+        return shown_;
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    places.reserve(rows_.size());
+    std::u16string text;
+    for (const RowPlace& place : rows_) {
+        places.emplace_back(text.size(), place.size);
+        text.append(rowText_, place.from, place.size);
+    }
+    return std::make_shared<OwnRows>(std::move(text), std::move(places));
+}
+
+void GridModel::TakeBackRows(std::size_t count)
+{
+    shown_.reset();
+    rows_.assign(count, RowPlace{});
+    rowText_.clear();
+    unusedText_ = 0;
+}
+
 void GridModel::SetRows(int rows)
 {
     beginResetModel();
+    if (shown_)
+        TakeBackRows(std::min<std::size_t>(shown_->Count(), static_cast<std::size_t>(std::max(rows - 1, 0))));
     const std::size_t count = static_cast<std::size_t>(std::max(rows - 1, 0));
     for (std::size_t r = count; r < rows_.size(); ++r)
         unusedText_ += rows_[r].size;
     rows_.resize(count, RowPlace{rowText_.size(), 0});
+    if (rows_.capacity() > 2 * rows_.size() + 1024)
+        rows_.shrink_to_fit();
     if (unusedText_ > rowText_.size() / 2)
         DropUnusedText();
     announced_ = static_cast<int>(rows_.size());
@@ -112,8 +171,11 @@ std::u16string_view GridModel::CellView(int row, int col) const
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= cols_)
         throw std::out_of_range("grid cell out of range");
-    return row == 0 ? std::u16string_view(header_[static_cast<std::size_t>(col)])
-                    : CellOf(RowText(static_cast<std::size_t>(row - 1)), col);
+    if (row == 0)
+        return header_[static_cast<std::size_t>(col)];
+    if (shown_)
+        return shown_->Cell(static_cast<std::size_t>(row - 1), col);
+    return CellOf(RowText(static_cast<std::size_t>(row - 1)), col);
 }
 
 void GridModel::SetCell(int row, int col, std::u16string_view text)
@@ -125,6 +187,8 @@ void GridModel::SetCell(int row, int col, std::u16string_view text)
         emit headerDataChanged(Qt::Horizontal, col, col);
         return;
     }
+    if (shown_)
+        throw std::logic_error("a shown row's cells cannot be changed");
     const std::size_t at = static_cast<std::size_t>(row - 1);
     const std::u16string_view line = RowText(at);
     std::u16string rebuilt;
@@ -140,6 +204,8 @@ void GridModel::SetCell(int row, int col, std::u16string_view text)
 
 void GridModel::AppendRow(std::u16string_view tabSeparated)
 {
+    if (shown_)
+        throw std::logic_error("rows cannot be added after shown rows");
     rows_.push_back({rowText_.size(), tabSeparated.size()});
     rowText_.append(tabSeparated);
     if (!announcing_) {
@@ -163,6 +229,8 @@ void GridModel::ClearCells()
 {
     for (std::u16string& header : header_)
         header.clear();
+    if (shown_)
+        TakeBackRows(shown_->Count());
     rowText_.clear();
     rowText_.shrink_to_fit();
     std::fill(rows_.begin(), rows_.end(), RowPlace{});
@@ -194,61 +262,43 @@ Grid::Grid(QWidget* parent) : QTableView(parent)
     command("Export\u2026", tr("Export\u2026"), [this] { emit ExportRequested(); });
 }
 
-// Rows of cells as tab-separated lines and as an HTML table; the first
-// row is a header row when `header` is set.
-QMimeData* Grid::CellData(const std::vector<std::vector<QString>>& rows, bool header) const
+CellCopy Grid::SelectionCopy() const
 {
-    QStringList lines;
-    QString html = QStringLiteral("<table>");
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        QStringList line;
-        for (const QString& text : rows[r])
-            line << (copiedText_ ? copiedText_(text) : text);
-        lines << line.join(QLatin1Char('\t'));
-        const QLatin1String cell(header && r == 0 ? "th" : "td");
-        html += QStringLiteral("<tr>");
-        for (const QString& text : rows[r])
-            html += QStringLiteral("<%1>%2</%1>").arg(cell, text.toHtmlEscaped());
-        html += QStringLiteral("</tr>");
-    }
-    html += QStringLiteral("</table>");
-    auto* cells = new QMimeData;
-    cells->setText(lines.join(QLatin1Char('\n')) + (lines.isEmpty() ? QString() : QStringLiteral("\n")));
-    cells->setHtml(html);
-    return cells;
+    std::vector<CellBlock> blocks;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.isValid() && !range.isEmpty())
+            blocks.push_back({static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()),
+                              range.left(), range.right()});
+    return CellCopy(model_.RowsNow(), std::move(blocks), {}, copiedText_);
 }
 
-QMimeData* Grid::SelectionData() const
+CellCopy Grid::TableCopy() const
 {
-    QModelIndexList selected = selectionModel()->selectedIndexes();
-    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) {
-        return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
-    });
-    std::vector<std::vector<QString>> rows;
-    int lastRow = -1;
-    for (const QModelIndex& index : selected) {
-        if (index.row() != lastRow) {
-            rows.emplace_back();
-            lastRow = index.row();
-        }
-        rows.back().push_back(index.data().toString());
-    }
-    return CellData(rows, false);
-}
-
-QMimeData* Grid::TableData() const
-{
-    std::vector<std::vector<QString>> rows(static_cast<std::size_t>(model_.Rows()));
     const int cols = model_.columnCount();
-    for (int r = 0; r < model_.Rows(); ++r)
-        for (int c = 0; c < cols; ++c)
-            rows[static_cast<std::size_t>(r)].push_back(ToQString(model_.Cell(r, c)));
-    return CellData(rows, true);
+    std::vector<std::u16string> header;
+    for (int c = 0; c < cols; ++c)
+        header.push_back(model_.Cell(0, c));
+    std::vector<CellBlock> blocks;
+    if (model_.DataRows() > 0 && cols > 0)
+        blocks.push_back({0, model_.DataRows() - 1, 0, cols - 1});
+    return CellCopy(model_.RowsNow(), std::move(blocks), std::move(header), copiedText_);
 }
 
-void Grid::CopySelection() const { QGuiApplication::clipboard()->setMimeData(SelectionData()); }
+void Grid::Copy(const CellCopy& copy) const
+{
+    std::optional<CopiedCells> copied = copyRunner_ ? copyRunner_(copy) : copy.Make();
+    if (!copied)
+        return;
+    auto* data = new QMimeData;
+    data->setText(copied->text);
+    if (!copied->html.isEmpty())
+        data->setHtml(copied->html);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
 
-void Grid::CopyTable() const { QGuiApplication::clipboard()->setMimeData(TableData()); }
+void Grid::CopySelection() const { Copy(SelectionCopy()); }
+
+void Grid::CopyTable() const { Copy(TableCopy()); }
 
 void Grid::keyPressEvent(QKeyEvent* event)
 {

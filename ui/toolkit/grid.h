@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A grid of text cells under one fixed header row, filled by row and
-// column or by appending tab-separated rows. A QTableView over a model that
-// keeps each row as its tab-separated text, so a million rows fill quickly.
-// Ctrl+C copies the selected cells as the grid shows them, as tab-separated
-// text and as an HTML table beside it; the context menu also copies the
-// whole table, selects all and asks for an export.
+// column or by appending tab-separated rows, or showing rows kept
+// elsewhere (GridRows) without a copy of their text. A QTableView over a
+// model that keeps its own rows as tab-separated text, so a million rows
+// fill quickly. Ctrl+C copies the selected cells as the grid shows them, as
+// tab-separated text and as an HTML table beside it; the context menu also
+// copies the whole table, selects all and asks for an export.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QTableView>
 
 #include <functional>
-#include <vector>
-
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "cell_copy.h"
+#include "grid_rows.h"
 
 namespace korvane {
 
@@ -29,7 +33,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Rows counted with the header row, as the grid's users see them.
-    int Rows() const { return static_cast<int>(rows_.size()) + 1; }
+    int Rows() const { return static_cast<int>(DataRows()) + 1; }
+    std::size_t DataRows() const { return shown_ ? shown_->Count() : rows_.size(); }
+    // The data rows become `rows`, in one step; the grid's own are dropped.
+    // Changing a shown row's cells, or adding a row after them, is refused;
+    // setting the number of rows or clearing makes the rows the grid's own again.
+    void ShowRows(std::shared_ptr<const GridRows> rows);
+    // The data rows as they are now, for reading aside.
+    std::shared_ptr<const GridRows> RowsNow() const;
     void SetRows(int rows);
     void SetCols(int cols);
     std::u16string Cell(int row, int col) const;
@@ -47,8 +58,11 @@ private:
     std::u16string_view RowText(std::size_t index) const;
     void PlaceRow(std::size_t index, std::u16string_view tabSeparated);
     void DropUnusedText();
+    // Shown rows become the grid's own, `count` of them, empty.
+    void TakeBackRows(std::size_t count);
 
     int cols_ = 0;
+    std::shared_ptr<const GridRows> shown_;
     std::vector<std::u16string> header_;
     // Data rows 1.., each its cells joined by tabs, kept one after the other
     // in one text: a grid may hold a million rows.
@@ -74,9 +88,12 @@ public:
     void SetFixedRows(int rows);
     int Rows() const { return model_.Rows(); }
     void SetRows(int rows) { model_.SetRows(rows); }
+    void ShowRows(std::shared_ptr<const GridRows> rows) { model_.ShowRows(std::move(rows)); }
     std::u16string TextMatrix(int row, int col) const;
     // The cell's text without a copy, valid until the grid changes.
     std::u16string_view CellText(int row, int col) const { return model_.CellView(row, col); }
+    // The data rows as they are now, to be read aside.
+    std::shared_ptr<const GridRows> RowsNow() const { return model_.RowsNow(); }
     void SetTextMatrix(int row, int col, std::u16string_view text);
     void SetColWidth(int col, int twips);
     // The grid's width in twips.
@@ -87,12 +104,15 @@ public:
 
     // How a cell's text is written into the clipboard's plain text, where a
     // spreadsheet reads it; as it is unless the window says otherwise.
-    using CopiedText = std::function<QString(const QString& cell)>;
-    void SetCopiedText(CopiedText copied) { copiedText_ = std::move(copied); }
+    void SetCopiedText(CellCopy::PlainText copied) { copiedText_ = std::move(copied); }
+    // How a copy is made: by default at once; a window may run it as a long
+    // command and give nothing when it was cancelled, leaving the clipboard as it was.
+    using CopyRunner = std::function<std::optional<CopiedCells>(const CellCopy& copy)>;
+    void SetCopyRunner(CopyRunner runner) { copyRunner_ = std::move(runner); }
 
     // The selected cells, in row order, or every row with the header row.
-    QMimeData* SelectionData() const;
-    QMimeData* TableData() const;
+    CellCopy SelectionCopy() const;
+    CellCopy TableCopy() const;
     void CopySelection() const;
     void CopyTable() const;
 
@@ -105,10 +125,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QMimeData* CellData(const std::vector<std::vector<QString>>& rows, bool header) const;
+    void Copy(const CellCopy& copy) const;
 
     GridModel model_;
-    CopiedText copiedText_;
+    CellCopy::PlainText copiedText_;
+    CopyRunner copyRunner_;
 };
 
 }  // namespace korvane

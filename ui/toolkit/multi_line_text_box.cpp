@@ -45,8 +45,9 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
 // Line ends are converted in one pass each way: a box may hold a million
 // lines, and replacing them one at a time moves the rest of the text each
 // time.
-std::u16string MultiLineTextBox::Text() const
+std::u16string MultiLineTextBox::Text(const std::function<void(double done)>& progress) const
 {
+    constexpr int kParagraphsBetweenProgress = 1 << 12;
     // Each paragraph's raw text keeps every character as it stands
     // (toPlainText would turn non-breaking spaces into blanks). A line
     // separator breaks a paragraph into lines drawn one under the other;
@@ -54,8 +55,12 @@ std::u16string MultiLineTextBox::Text() const
     // the text is never held whole twice.
     const QTextDocument* textDocument = document();
     std::u16string text;
-    text.reserve(static_cast<std::size_t>(textDocument->characterCount() + textDocument->lineCount()));
+    const auto size = static_cast<std::size_t>(textDocument->characterCount() + textDocument->lineCount());
+    text.reserve(size);
+    int paragraphs = 0;
     for (QTextBlock block = textDocument->firstBlock(); block.isValid(); block = block.next()) {
+        if (progress && ++paragraphs % kParagraphsBetweenProgress == 0)
+            progress(static_cast<double>(text.size()) / static_cast<double>(size));
         if (block != textDocument->firstBlock())
             text += u"\r\n";
         const QString paragraph = block.text();

@@ -22,7 +22,9 @@ class MultiLineTextBox : public QPlainTextEdit {
 public:
     explicit MultiLineTextBox(QWidget* parent);
 
-    std::u16string Text() const;
+    // `progress`, when given, hears the share taken now and then, and may
+    // let the windows repaint meanwhile.
+    std::u16string Text(const std::function<void(double done)>& progress = {}) const;
     // The text goes in a few thousand lines at a time; after each piece
     // `afterPiece` is told the share put in so far, and the rest is left out
     // when it answers false. The undo history starts again and the caret

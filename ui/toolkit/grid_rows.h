@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Rows a grid shows without keeping their text: the grid asks for a cell's
+// text when it draws or copies it. The rows must stay as they are while
+// shown, and their cells may be read from several threads at once.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace korvane {
+
+class GridRows {
+public:
+    virtual ~GridRows() = default;
+    virtual std::size_t Count() const = 0;
+    // Cell `col` of data row `row` (0-based); valid while the rows are shown.
+    virtual std::u16string_view Cell(std::size_t row, int col) const = 0;
+};
+
+}  // namespace korvane
