@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "volume_table.h"
 
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
 #include "running_volume.h"
 
 namespace korvane {
@@ -26,6 +30,53 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emi
         return VolumeResult::NoValidData;
     }
     return VolumeResult::Success;
+}
+
+TextView VolumeRows::Depth(std::size_t row) const
+{
+    const std::uint32_t from = row == 0 ? 0 : ends_[row - 1].row;
+    return TextView(text_).substr(from, ends_[row].depth - from);
+}
+
+TextView VolumeRows::Volume(std::size_t row) const
+{
+    const Ends ends = ends_[row];
+    return TextView(text_).substr(ends.depth, ends.row - ends.depth);
+}
+
+namespace {
+
+int DecimalsOf(TextView number)
+{
+    const std::size_t point = number.find(u'.');
+    return point == TextView::npos ? 0 : static_cast<int>(number.size() - point - 1);
+}
+
+}  // namespace
+
+void VolumeRows::Add(TextView depth, TextView volume, double shown)
+{
+    if (text_.size() + depth.size() + volume.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("volume table too large");
+    text_.append(depth);
+    const auto depthEnd = static_cast<std::uint32_t>(text_.size());
+    text_.append(volume);
+    ends_.push_back({depthEnd, static_cast<std::uint32_t>(text_.size())});
+    curve_.push_back({ParseLeadingNumber(depth), shown});
+    depthDecimals_ = std::max(depthDecimals_, DecimalsOf(depth));
+}
+
+VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,
+                             const std::function<void(double done)>& progress)
+{
+    constexpr std::size_t kRowsBetweenProgress = 1 << 16;
+    rows = VolumeRows();
+    const std::size_t n = table.Exists() ? table.UpperBound() : 0;
+    return BuildVolumeRows(table, [&](TextView depth, TextView volume, double shown) {
+        if (progress && rows.Count() % kRowsBetweenProgress == 0)
+            progress(static_cast<double>(rows.Count()) / static_cast<double>(std::max<std::size_t>(n, 1)));
+        rows.Add(depth, volume, shown);
+    }, [&](std::size_t row) { return rows.Volume(row - 1); });
 }
 
 }  // namespace korvane

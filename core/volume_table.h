@@ -4,9 +4,12 @@
 // the displayed one-decimal text so it is rounded at every step.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "depth_records.h"
+#include "interpolation.h"
 
 namespace korvane {
 
@@ -24,5 +27,36 @@ enum class VolumeResult { Success, NoValidData };
 // before such a failure stay emitted.
 VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emitRow,
                              const ReadVolumeText& readVolume = {});
+
+// The volume table's rows as the calculation window keeps them: each row's
+// depth and volume text, one after the other in one text, so the table
+// needs no record table to show it; and the curve of the same rows.
+class VolumeRows {
+public:
+    std::size_t Count() const { return ends_.size(); }
+    // Row `row` (0-based).
+    TextView Depth(std::size_t row) const;
+    TextView Volume(std::size_t row) const;
+    const std::vector<CurvePoint>& Curve() const { return curve_; }
+    // As many decimals as the most any depth shows.
+    int DepthDecimals() const { return depthDecimals_; }
+
+    void Add(TextView depth, TextView volume, double shown);
+
+private:
+    struct Ends {
+        std::uint32_t depth = 0;
+        std::uint32_t row = 0;
+    };
+    Text text_;
+    std::vector<Ends> ends_;
+    std::vector<CurvePoint> curve_;
+    int depthDecimals_ = 0;
+};
+
+// The rows of BuildVolumeRows kept in `rows`, which is emptied first.
+// `progress` hears the share done now and then and may throw to stop.
+VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,
+                             const std::function<void(double done)>& progress = {});
 
 }  // namespace korvane

@@ -40,6 +40,7 @@ bool WriteDelimited(const ExportTable& table, ExportFormat format, const std::fu
     writer.Row(table.header);
     std::vector<TextView> row(table.header.size());
     for (std::size_t r = 0; r < table.rows; ++r) {
+        table.RowsWritten(r);
         for (std::size_t c = 0; c < row.size(); ++c)
             row[c] = table.cell(r, c);
         writer.Row(row);

@@ -21,6 +21,15 @@ struct ExportTable {
     // Row 0 is the first data row. The text stays valid while the table's
     // source is unchanged, so a million rows are written without a copy.
     std::function<TextView(std::size_t row, std::size_t col)> cell;
+    // Told the share of the rows written now and then, when set; it may
+    // throw to stop the writing.
+    std::function<void(double done)> progress;
+    static constexpr std::size_t kRowsBetweenProgress = 1 << 15;
+    void RowsWritten(std::size_t r) const
+    {
+        if (progress && r % kRowsBetweenProgress == 0)
+            progress(static_cast<double>(r) / static_cast<double>(rows));
+    }
 };
 
 enum class ExportFormat { Csv, Tsv, Xlsx };

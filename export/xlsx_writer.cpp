@@ -92,6 +92,7 @@ void WriteWorkbook(const std::filesystem::path& file, const ExportTable& table, 
     for (std::size_t c = 0; c < table.header.size(); ++c)
         Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), EncodeFileText(table.header[c]).c_str(), bold));
     for (std::size_t r = 0; r < table.rows; ++r) {
+        table.RowsWritten(r);
         const auto row = static_cast<lxw_row_t>(r + 1);
         for (std::size_t c = 0; c < table.header.size(); ++c) {
             const TextView text = table.cell(r, c);

@@ -9,7 +9,9 @@
 #include <charconv>
 
 #include "fixed_pitch_font.h"
+#include "copy_aside.h"
 #include "handler_trap.h"
+#include "long_work.h"
 #include "messages.h"
 #include "translated.h"
 #include "table_export.h"
@@ -25,11 +27,21 @@ namespace {
 // its drawing.
 constexpr std::size_t kMostPointsDrawn = 4000;
 
-int DecimalsOf(TextView number)
-{
-    const std::size_t point = number.find(u'.');
-    return point == TextView::npos ? 0 : static_cast<int>(number.size() - point - 1);
-}
+// The grid shows the volume rows as they are kept.
+class VolumeGridRows : public GridRows {
+public:
+    explicit VolumeGridRows(std::shared_ptr<const VolumeRows> rows) : rows_(std::move(rows)) {}
+    std::size_t Count() const override { return rows_->Count(); }
+    std::u16string_view Cell(std::size_t row, int col) const override
+    {
+        return col == 0 ? rows_->Depth(row) : rows_->Volume(row);
+    }
+
+private:
+    std::shared_ptr<const VolumeRows> rows_;
+};
+
+const std::vector<CurvePoint> kNoCurve;
 
 QString Fixed(double value, int decimals)
 {
@@ -51,7 +63,8 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
 {
     SetCaption(ToText(tr("Calculate")));
     MSFlexGrid1 = new Grid(this);
-    MSFlexGrid1->SetCopiedText(SpreadsheetCellText);
+    MSFlexGrid1->SetCopiedText(AppendSpreadsheetCell);
+    MSFlexGrid1->SetCopyRunner([this](const CellCopy& copy) { return CopyAside(*this, longWorkTiming_, copy); });
     PlaceInTwips(*MSFlexGrid1, 0, 0, 4755, 8115);
     MSFlexGrid1->setFont(FixedPitchFont(9));
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -160,13 +173,16 @@ void Form_Calculate::Form_Activate()
 {
     // One trap for the whole rebuild: no valid data and any other failure
     // end in the same message, and the window closes.
-    bool built = false;
+    Rebuilt rebuilt = Rebuilt::NoValidData;
     RunTrapped(dialogs_, Translated(kNoValidDataMessage), [&] {
-        built = RebuildVolumeRows();
-        if (!built)
+        rebuilt = RebuildVolumeRows();
+        if (rebuilt == Rebuilt::NoValidData)
             dialogs_.Message(Translated(kNoValidDataMessage));
     });
-    if (!built) {
+    // A rebuild cancelled leaves the table as it was, the window open.
+    if (rebuilt == Rebuilt::Cancelled || Closed())
+        return;
+    if (rebuilt == Rebuilt::NoValidData) {
         Unload();
         return;
     }
@@ -178,40 +194,49 @@ void Form_Calculate::Form_Activate()
     });
 }
 
-bool Form_Calculate::RebuildVolumeRows()
+Form_Calculate::Rebuilt Form_Calculate::RebuildVolumeRows()
 {
+    // The rows are built aside, then shown in one step: the grid and the
+    // curve change together, or not at all when the rebuild is cancelled.
+    const DeletionHold hold(*this);  // closing the window meanwhile ends the rebuild
+    auto rows = std::make_shared<VolumeRows>();
+    VolumeResult result = VolumeResult::NoValidData;
+    {
+        LongWork work(this, tr("Calculating the volumes"), longWorkTiming_);
+        try {
+            result = work.RunAside([&] {
+                return BuildVolumeRows(depthRecords_, *rows, [&work](double done) { work.ProgressAside(done); });
+            });
+        } catch (const LongWork::Cancelled&) {
+            return Rebuilt::Cancelled;
+        }
+        if (work.WasCancelled() || Closed())
+            return Rebuilt::Cancelled;
+    }
     MSFlexGrid1->Clear();
     SetupGrid();
-    std::vector<CurvePoint> curve;
-    int depthDecimals = 0;
-    std::size_t emitted = 0;
-    Text row;
-    curve.reserve(depthRecords_.Exists() ? depthRecords_.UpperBound() : 0);
-    const auto emitRow = [&](TextView depth, TextView volume, double shown) {
-        if (++emitted == 1) {
-            MSFlexGrid1->SetTextMatrix(1, 0, depth);
-            MSFlexGrid1->SetTextMatrix(1, 1, volume);
-        } else {
-            MSFlexGrid1->AddItem(row.assign(depth).append(1, u'\t').append(volume));
-        }
-        curve.push_back({ParseLeadingNumber(depth), shown});
-        depthDecimals = std::max(depthDecimals, DecimalsOf(depth));
-    };
-    const auto readVolume = [&](std::size_t r) { return MSFlexGrid1->CellText(static_cast<int>(r), 1); };
-    if (BuildVolumeRows(depthRecords_, emitRow, readVolume) != VolumeResult::Success)
-        return false;
+    if (result != VolumeResult::Success)
+        return Rebuilt::NoValidData;
+    MSFlexGrid1->ShowRows(std::make_shared<VolumeGridRows>(rows));
 
     // The curve follows the rows the grid shows.
-    curve_ = std::move(curve);
-    depthDecimals_ = depthDecimals;
+    volumeRows_ = rows;
     QList<QPointF> drawn;
-    for (const CurvePoint& p : PointsToDraw(curve_, kMostPointsDrawn))
+    for (const CurvePoint& p : PointsToDraw(rows->Curve(), kMostPointsDrawn))
         drawn.append(QPointF(p.depth, p.volume));
-    Curve->SetPoints(drawn, depthDecimals_, 1);
-    return true;
+    Curve->SetPoints(drawn, rows->DepthDecimals(), 1);
+    return Rebuilt::Built;
 }
 
-QString Form_Calculate::DepthText(double depth) const { return Fixed(depth, depthDecimals_); }
+const std::vector<CurvePoint>& Form_Calculate::CurveRows() const
+{
+    return volumeRows_ ? volumeRows_->Curve() : kNoCurve;
+}
+
+QString Form_Calculate::DepthText(double depth) const
+{
+    return Fixed(depth, volumeRows_ ? volumeRows_->DepthDecimals() : 0);
+}
 
 // Volumes are shown with the table's one decimal.
 QString Form_Calculate::VolumeText(double volume) { return Fixed(volume, 1); }
@@ -219,7 +244,7 @@ QString Form_Calculate::VolumeText(double volume) { return Fixed(volume, 1); }
 QString Form_Calculate::ReadOffText(const QString& typed, bool volumeAtDepth) const
 {
     const Text text = ToText(typed.trimmed());
-    if (text.empty() || curve_.empty())
+    if (text.empty() || CurveRows().empty())
         return {};
     // A number too large for a double (1e400) is no number it can use either.
     double wanted = 0;
@@ -230,7 +255,7 @@ QString Form_Calculate::ReadOffText(const QString& typed, bool volumeAtDepth) co
     } catch (const ConversionError&) {
         return tr("Type a number");
     }
-    const ReadOff r = volumeAtDepth ? VolumeAtDepth(curve_, wanted) : DepthAtVolume(curve_, wanted);
+    const ReadOff r = volumeAtDepth ? VolumeAtDepth(CurveRows(), wanted) : DepthAtVolume(CurveRows(), wanted);
     const auto result = [&](double v) { return volumeAtDepth ? VolumeText(v) : DepthText(v); };
     const auto given = [&](double v) { return volumeAtDepth ? DepthText(v) : VolumeText(v); };
     switch (r.kind) {
@@ -264,7 +289,7 @@ void Form_Calculate::Curve_PointerAt(std::optional<double> depth)
         LabelPointer->clear();
         return;
     }
-    const ReadOff r = VolumeAtDepth(curve_, *depth);
+    const ReadOff r = VolumeAtDepth(CurveRows(), *depth);
     LabelPointer->setText(r.kind == ReadOff::Kind::Found
                               ? tr("Depth %1: volume %2").arg(DepthText(*depth), VolumeText(r.value))
                               : tr("Depth %1").arg(DepthText(*depth)));
@@ -276,14 +301,16 @@ void Form_Calculate::ComExport_Click()
     const QString folder = report.filePath().isEmpty() ? QString() : report.absolutePath();
     const std::vector<ExportKind> kinds = {ExportKind::Csv, ExportKind::Tsv, ExportKind::Xlsx,
                                            ExportKind::Png, ExportKind::Svg, ExportKind::Pdf};
-    RunExport(dialogs_, kinds, QDir(folder).filePath(QStringLiteral("volumes.csv")),
-              [&](const QString& fileName, ExportKind kind) -> std::optional<QString> {
-                  const auto image = [&](CurveView::ImageFormat format) -> std::optional<QString> {
-                      // The image is made whole in memory first, then written as every file is.
-                      const QByteArray bytes = Curve->Image(format);
-                      if (bytes.isEmpty())
-                          return tr("the image could not be made");
-                      return WriteExportFile(fileName, std::string_view(bytes.constData(), bytes.size()));
+    RunExport(*this, longWorkTiming_, dialogs_, kinds, QDir(folder).filePath(QStringLiteral("volumes.csv")),
+              [&](const QString& fileName, ExportKind kind) -> ExportJob {
+                  const auto image = [&](CurveView::ImageFormat format) -> ExportJob {
+                      // The image is drawn here, whole in memory, then written as every file is.
+                      QByteArray bytes = Curve->Image(format);
+                      return [fileName, bytes](const ExportProgress&) -> std::optional<QString> {
+                          if (bytes.isEmpty())
+                              return tr("the image could not be made");
+                          return WriteExportFile(fileName, std::string_view(bytes.constData(), bytes.size()));
+                      };
                   };
                   switch (kind) {
                   case ExportKind::Png:
@@ -293,8 +320,11 @@ void Form_Calculate::ComExport_Click()
                   case ExportKind::Pdf:
                       return image(CurveView::ImageFormat::Pdf);
                   default:
-                      return WriteTableFile(fileName, kind, TableOfGrid(*MSFlexGrid1), "Volumes",
-                                            report.fileName().toStdString());
+                      return [fileName, kind, table = TableOfGrid(*MSFlexGrid1),
+                              title = report.fileName().toStdString()](const ExportProgress& progress) mutable {
+                          table.progress = progress;
+                          return WriteTableFile(fileName, kind, table, "Volumes", title);
+                      };
                   }
               });
 }

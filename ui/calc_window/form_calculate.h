@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,9 +19,11 @@
 #include "form.h"
 #include "grid.h"
 #include "interpolation.h"
+#include "long_work.h"
 #include "resize_rules.h"
 #include "text_box.h"
 #include "user_dialogs.h"
+#include "volume_table.h"
 
 namespace korvane {
 
@@ -32,6 +35,9 @@ public:
     Form_Calculate(FormCollection& forms, const DepthRecords& depthRecords, UserDialogs& dialogs, AppFacts facts,
                    std::function<QString()> reportFile);
 
+    // When a long command lets the window repaint and shows its progress.
+    void SetLongWorkTiming(LongWork::Timing timing) { longWorkTiming_ = timing; }
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -40,8 +46,11 @@ protected:
 private:
     void SetupGrid();
     // Clears the grid and fills it from the record table, and the curve
-    // from the same rows; false on no valid data.
-    bool RebuildVolumeRows();
+    // from the same rows; the grid is left as it was when cancelled.
+    enum class Rebuilt { Built, NoValidData, Cancelled };
+    Rebuilt RebuildVolumeRows();
+    // The rows shown, for reading off; none before the first rebuild.
+    const std::vector<CurvePoint>& CurveRows() const;
 
     void TextVolumeAtDepth_Change();
     void TextDepthAtVolume_Change();
@@ -68,8 +77,9 @@ private:
     QPushButton* ComExport = nullptr;
     ResizeRules resizeRules_;
 
-    std::vector<CurvePoint> curve_;  // every row, for reading off; only a sample of it is drawn
-    int depthDecimals_ = 0;          // as many as the depths in the table show
+    // Every row, as the grid shows them; only a sample of the curve is drawn.
+    std::shared_ptr<const VolumeRows> volumeRows_;
+    LongWork::Timing longWorkTiming_;
 };
 
 }  // namespace korvane

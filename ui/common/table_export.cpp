@@ -63,10 +63,9 @@ ExportTable TableOfGrid(const Grid& grid)
     ExportTable table;
     for (int c = 0; c < grid.model()->columnCount(); ++c)
         table.header.push_back(grid.TextMatrix(0, c));
-    table.rows = static_cast<std::size_t>(grid.Rows() - 1);
-    table.cell = [&grid](std::size_t r, std::size_t c) {
-        return grid.CellText(static_cast<int>(r + 1), static_cast<int>(c));
-    };
+    std::shared_ptr<const GridRows> rows = grid.RowsNow();
+    table.rows = rows->Count();
+    table.cell = [rows](std::size_t r, std::size_t c) { return rows->Cell(r, static_cast<int>(c)); };
     return table;
 }
 
@@ -101,10 +100,11 @@ std::optional<QString> WriteExportFile(const QString& fileName, std::string_view
     }
 }
 
-QString SpreadsheetCellText(const QString& cell)
+void AppendSpreadsheetCell(std::u16string_view cell, QString& out)
 {
-    const std::u16string_view text(reinterpret_cast<const char16_t*>(cell.utf16()), static_cast<std::size_t>(cell.size()));
-    return ReadsAsFormula(text) ? QLatin1Char(kTextMark) + cell : cell;
+    if (ReadsAsFormula(cell))
+        out += QLatin1Char(kTextMark);
+    out.append(QStringView(cell.data(), static_cast<qsizetype>(cell.size())));
 }
 
 QString ExportFailedMessage(const QString& fileName, const QString& reason)
@@ -112,15 +112,24 @@ QString ExportFailedMessage(const QString& fileName, const QString& reason)
     return QObject::tr("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-void RunExport(UserDialogs& dialogs, const std::vector<ExportKind>& kinds, const QString& initialFile,
-               const ExportWriter& write)
+void RunExport(QWidget& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportKind>& kinds,
+               const QString& initialFile, const ExportWriter& prepare)
 {
     const auto choice = dialogs.SaveFile(ExportFilters(kinds), initialFile, QObject::tr("Export"));
     if (!choice)
         return;
     const auto [fileName, kind] = ChosenExport(*choice, kinds);
     std::optional<WaitCursor> hourglass(std::in_place);
-    const std::optional<QString> failure = write(fileName, kind);
+    std::optional<QString> failure;
+    {
+        LongWork work(&window, QObject::tr("Exporting %1").arg(QFileInfo(fileName).fileName()), timing);
+        const ExportJob job = prepare(fileName, kind);
+        try {
+            failure = work.RunAside([&] { return job([&work](double done) { work.ProgressAside(done); }); });
+        } catch (const LongWork::Cancelled&) {
+            return;
+        }
+    }
     hourglass.reset();  // the pointer is back before the message shows
     if (failure)
         dialogs.Message(ExportFailedMessage(fileName, *failure));

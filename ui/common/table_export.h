@@ -15,6 +15,7 @@
 
 #include "export_table.h"
 #include "grid.h"
+#include "long_work.h"
 #include "user_dialogs.h"
 
 namespace korvane {
@@ -28,7 +29,8 @@ QStringList ExportFilters(const std::vector<ExportKind>& kinds);
 // with its extension added to the name.
 std::pair<QString, ExportKind> ChosenExport(const SaveChoice& choice, const std::vector<ExportKind>& kinds);
 
-// The grid's header row and data rows, as it shows them.
+// The grid's header row and data rows, as it shows them now; the rows may
+// be read aside.
 ExportTable TableOfGrid(const Grid& grid);
 
 // Writes `table` as CSV, TSV or Excel; nothing on success, else the reason.
@@ -42,16 +44,20 @@ std::optional<QString> WriteExportFile(const QString& fileName, std::string_view
 
 // A cell's text as the clipboard's plain text carries it: marked as text
 // where a spreadsheet would take it for a formula.
-QString SpreadsheetCellText(const QString& cell);
+void AppendSpreadsheetCell(std::u16string_view cell, QString& out);
 
 // The message for a file that could not be written.
 QString ExportFailedMessage(const QString& fileName, const QString& reason);
 
 // An export as both windows run it: the save dialog offers `kinds`, then
-// `write` writes the chosen file under the hourglass and gives the reason
-// when it failed, which the user is then told.
-using ExportWriter = std::function<std::optional<QString>(const QString& fileName, ExportKind kind)>;
-void RunExport(UserDialogs& dialogs, const std::vector<ExportKind>& kinds, const QString& initialFile,
-               const ExportWriter& write);
+// `prepare` takes what the file needs from the window and gives the job
+// that writes it, which runs aside as a long command of `window`, telling
+// its progress. The job gives the reason when it failed, which the user is
+// then told; cancelled, the file is left as it was.
+using ExportProgress = std::function<void(double done)>;
+using ExportJob = std::function<std::optional<QString>(const ExportProgress& progress)>;
+using ExportWriter = std::function<ExportJob(const QString& fileName, ExportKind kind)>;
+void RunExport(QWidget& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportKind>& kinds,
+               const QString& initialFile, const ExportWriter& prepare);
 
 }  // namespace korvane

@@ -9,6 +9,7 @@
 #include "form_calculate.h"
 #include "file_detail.h"
 #include "handler_trap.h"
+#include "long_work.h"
 #include "messages.h"
 #include "translated.h"
 #include "settings_file.h"
@@ -17,19 +18,65 @@
 
 namespace korvane {
 
+namespace {
+
+// The share of Fill Grid that taking the report box's text takes, about.
+constexpr double kTakingTextShare = 0.5;
+
+// The record grid shows the records as the table keeps them, in the
+// columns "Initial Depth", "End Depth", "Cut Volume", "Fill Volume".
+class RecordGridRows : public GridRows {
+public:
+    explicit RecordGridRows(const DepthRecords& records) : records_(records) {}
+    std::size_t Count() const override { return records_.UpperBound(); }
+    std::u16string_view Cell(std::size_t row, int col) const override
+    {
+        const DepthRecord record = records_[row + 1];
+        switch (col) {
+        case 0:
+            return record.InitialDepth;
+        case 1:
+            return record.EndDepth;
+        case 2:
+            return record.CutVolume;
+        default:
+            return record.FillVolume;
+        }
+    }
+
+private:
+    const DepthRecords& records_;
+};
+
+}  // namespace
+
 void Form_Korvane::ComFillGrid_Click()
 {
-    if (ExtractRecords(depthRecords_, TextEdit->Text(), ColumnEnd(1), ColumnEnd(2))
-        == ExtractResult::ColumnsOutOfOrder) {
+    // The records are cut aside and take the table's place in one step,
+    // with the grid; a Fill Grid cancelled leaves both as they were.
+    const DeletionHold hold(*this);  // closing the window meanwhile ends the command
+    DepthRecords records;
+    ExtractResult result = ExtractResult::Success;
+    {
+        LongWork work(this, tr("Filling the grid"), longWorkTiming_);
+        Text report = TextEdit->Text([&work](double done) { work.Progress(done * kTakingTextShare); });
+        try {
+            result = work.RunAside([&] {
+                return ExtractRecords(records, std::move(report), ColumnEnd(1), ColumnEnd(2));
+            });
+        } catch (const LongWork::Cancelled&) {
+            return;
+        }
+        if (work.WasCancelled() || Closed())
+            return;
+    }
+    if (result == ExtractResult::ColumnsOutOfOrder) {
         dialogs_.Message(Translated(kColumnsOutOfOrderMessage));
         return;
     }
+    depthRecords_ = std::move(records);
     MSFlexGrid1->SetRows(1);
-    Text row;
-    for (std::size_t i = 1; i <= depthRecords_.UpperBound(); ++i) {
-        RecordRowText(depthRecords_[i], row);
-        MSFlexGrid1->AddItem(row);
-    }
+    MSFlexGrid1->ShowRows(std::make_shared<RecordGridRows>(depthRecords_));
 }
 
 void Form_Korvane::Com_Calculate_Click()
@@ -37,6 +84,7 @@ void Form_Korvane::Com_Calculate_Click()
     // A window closed is gone, even while the event loop has yet to delete it.
     if (!calculation_ || calculation_->Closed())
         calculation_ = new Form_Calculate(forms_, depthRecords_, dialogs_, facts_, [this] { return reportFile_; });
+    calculation_->SetLongWorkTiming(longWorkTiming_);
     calculation_->Show();
 }
 
@@ -52,10 +100,13 @@ void Form_Korvane::ComExport_Click()
 {
     const QFileInfo report(reportFile_);
     const QString folder = reportFile_.isEmpty() ? QString() : report.absolutePath();
-    RunExport(dialogs_, {ExportKind::Csv, ExportKind::Tsv, ExportKind::Xlsx},
+    RunExport(*this, longWorkTiming_, dialogs_, {ExportKind::Csv, ExportKind::Tsv, ExportKind::Xlsx},
               QDir(folder).filePath(QStringLiteral("records.csv")), [&](const QString& fileName, ExportKind kind) {
-                  return WriteTableFile(fileName, kind, TableOfGrid(*MSFlexGrid1), "Records",
-                                        report.fileName().toStdString());
+                  return [fileName, kind, table = TableOfGrid(*MSFlexGrid1),
+                          title = report.fileName().toStdString()](const ExportProgress& progress) mutable {
+                      table.progress = progress;
+                      return WriteTableFile(fileName, kind, table, "Records", title);
+                  };
               });
 }
 

@@ -10,6 +10,7 @@
 #include "column_ends.h"
 #include "fixed_pitch_font.h"
 #include "file_detail.h"
+#include "copy_aside.h"
 #include "handler_trap.h"
 #include "messages.h"
 #include "translated.h"
@@ -159,7 +160,8 @@ void Form_Korvane::BuildControls()
     ComFillGrid->setObjectName(QStringLiteral("ComFillGrid"));
 
     MSFlexGrid1 = new Grid(this);
-    MSFlexGrid1->SetCopiedText(SpreadsheetCellText);
+    MSFlexGrid1->SetCopiedText(AppendSpreadsheetCell);
+    MSFlexGrid1->SetCopyRunner([this](const CellCopy& copy) { return CopyAside(*this, longWorkTiming_, copy); });
     PlaceInTwips(*MSFlexGrid1, 120, 5340, 8895, 3495);
     MSFlexGrid1->setFont(reportFont);
     name(MSFlexGrid1, "MSFlexGrid1", tr("Records"));
