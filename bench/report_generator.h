@@ -12,18 +12,32 @@ namespace korvane::bench {
 inline constexpr int kEnd1 = 25;
 inline constexpr int kEnd2 = 36;
 
-inline std::string GenerateReport(std::size_t lines)
+// The report handed to `write` in pieces of about a megabyte, so a large
+// one need not be held whole.
+template <typename Write>
+void WriteReport(std::size_t lines, Write write)
 {
-    std::string report = "VOLUME REPORT - generated\r\n  From      To            Cut        Fill\r\n";
-    report.reserve(lines * 49 + 200);
+    std::string piece = "VOLUME REPORT - generated\r\n  From      To            Cut        Fill\r\n";
     char line[128];
     for (std::size_t i = 0; i < lines; ++i) {
         const double from = -1000.0 + 0.25 * static_cast<double>(i);
         const int n = std::snprintf(line, sizeof line, "  %10.3f > %10.3f%11.1f%11.1f\r\n", from, from + 0.25,
                                     static_cast<double>(i % 997) / 10.0, static_cast<double>(i % 89) / 10.0);
-        report.append(line, static_cast<std::size_t>(n));
+        piece.append(line, static_cast<std::size_t>(n));
+        if (piece.size() >= (1 << 20)) {
+            write(piece);
+            piece.clear();
+        }
     }
-    report += "TOTAL\r\n";
+    piece += "TOTAL\r\n";
+    write(piece);
+}
+
+inline std::string GenerateReport(std::size_t lines)
+{
+    std::string report;
+    report.reserve(lines * 49 + 200);
+    WriteReport(lines, [&](const std::string& piece) { report += piece; });
     return report;
 }
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opens a generated report of LINES interval lines in the real windows,
-// offscreen, through the open command, then presses Fill Grid and then
-// Calculate, ROUNDS times over, and prints each step's median wall time
-// and the process's peak memory.
-//   window-driver LINES [ROUNDS]
+// offscreen, and runs every command that can take long once: open, Fill
+// Grid, Calculate, the calculation window's rebuild, selecting and copying all records,
+// the CSV, TSV and Excel exports. Prints each one's wall time and the
+// longest stall of the event loop during it, then the peak memory.
+//   window-driver LINES
 // With --file PATH it opens that file once instead, and prints the time,
 // the peak memory and any message the window showed.
 //   window-driver --file PATH
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QProgressDialog>
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,12 +45,6 @@ double PeakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 template <typename Step>
@@ -82,6 +79,44 @@ int OpenOneFile(const QString& path)
     return 0;
 }
 
+// The process's memory now, in MB.
+double MegabytesNow()
+{
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Runs one command and measures its wall time and the longest time the
+// event loop did not run meanwhile, seen by a timer that should fire
+// every 10 ms.
+struct Measured {
+    double seconds = 0;
+    double longestStall = 0;
+};
+
+template <typename Command>
+Measured Measure(Command command)
+{
+    Measured measured;
+    QElapsedTimer sinceTick;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        measured.longestStall = std::max(measured.longestStall, sinceTick.nsecsElapsed() / 1e9);
+        sinceTick.restart();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    sinceTick.start();
+    tick.start();
+    command();
+    measured.longestStall = std::max(measured.longestStall, sinceTick.nsecsElapsed() / 1e9);
+    measured.seconds = timer.nsecsElapsed() / 1e9;
+    return measured;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -91,13 +126,12 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string_view(argv[1]) == "--file")
         return OpenOneFile(QString::fromLocal8Bit(argv[2]));
     const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
 
     QTemporaryDir folder;
     const QString report = folder.filePath(QStringLiteral("report.txt"));
     {
-        const std::string text = bench::GenerateReport(lines);
-        std::ofstream(report.toStdString(), std::ios::binary).write(text.data(), std::streamsize(text.size()));
+        std::ofstream file(report.toStdString(), std::ios::binary);
+        bench::WriteReport(lines, [&](const std::string& piece) { file.write(piece.data(), std::streamsize(piece.size())); });
     }
     std::ofstream(folder.filePath(QStringLiteral("settings.ini")).toStdString(), std::ios::binary)
         << "\"[ TextCol_1 ]\"\r\n" << bench::kEnd1 << "\r\n\"[ TextCol_2 ]\"\r\n" << bench::kEnd2 << "\r\n";
@@ -113,91 +147,71 @@ int main(int argc, char** argv)
         QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
         QApplication::processEvents();
     };
-
-    // A drag step: the pointer moves one character along the bar's way, the
-    // markers follow and the report box repaints its visible lines.
-    auto* bar = window->findChild<QWidget*>(QStringLiteral("FrameCol(1)"));
-    auto* reportBox = window->findChild<MultiLineTextBox*>(QStringLiteral("TextEdit"));
-    const auto dragSteps = [&] {
-        std::vector<double> steps;
-        const QPoint grip(bar->width() / 2, 10);
-        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
-        const auto moveTo = [&](int column) {
-            const double x = reportBox->TextLeftInParent() + column * reportBox->CharacterWidth();
-            const QPoint to(static_cast<int>(std::lround(x)) - bar->x(), grip.y());
-            QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(bar, &move);
-            reportBox->viewport()->repaint();
-            window->repaint();
-        };
-        // Left of the cut column and back, so Fill Grid cuts as before.
-        for (int column = 5; column < bench::kEnd1; ++column)
-            steps.push_back(Seconds([&] { moveTo(column); }));
-        moveTo(bench::kEnd1);
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, grip);
-        return Median(steps);
+    const auto report_ = [&](const char* name, const Measured& m) {
+        std::printf("%s: %.3f s, longest stall %.3f s\n", name, m.seconds, m.longestStall);
+        std::fprintf(stderr, "  (%s: memory now %.0f MB, peak %.0f MB)\n", name, MegabytesNow(), PeakMegabytes());
+        std::fflush(stdout);
     };
-
-    // While the report opens, a timer that should fire every 10 ms measures
-    // the longest time the event loop did not run, and looks for the
-    // progress window.
-    double longestStall = 0;
-    bool progressShown = false;
-    const auto watchOpen = [&](auto open) {
-        QElapsedTimer sinceTick;
-        QTimer tick;
-        tick.setInterval(10);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longestStall = std::max(longestStall, sinceTick.nsecsElapsed() / 1e9);
-            sinceTick.restart();
-            for (const auto* progress : window->findChildren<QProgressDialog*>())
-                progressShown = progressShown || progress->isVisible();
-        });
-        sinceTick.start();
-        tick.start();
-        return Seconds(open);
-    };
-
-    std::vector<double> open, drag, fill, exportCsv, calculate;
-    double exportXlsx = 0;
     bool complete = true;
-    for (int round = 0; round < rounds; ++round) {
-        dialogs.opens = {report};
-        open.push_back(watchOpen([&] { click("ComOpen"); }));
-        drag.push_back(dragSteps());
-        fill.push_back(Seconds([&] { click("ComFillGrid"); }));
-        dialogs.saves = {korvane::SaveChoice{folder.filePath(QStringLiteral("records.csv")), 0}};
-        exportCsv.push_back(Seconds([&] { click("ComExport"); }));
-        if (round == 0) {
-            dialogs.saves = {korvane::SaveChoice{folder.filePath(QStringLiteral("records.xlsx")), 2}};
-            exportXlsx = Seconds([&] { click("ComExport"); });
+    const auto expect = [&](bool holds, const char* what) {
+        if (!holds) {
+            std::fprintf(stderr, "not as expected: %s\n", what);
+            complete = false;
         }
-        Form* calculation = nullptr;
-        calculate.push_back(Seconds([&] {
-            click("Com_Calculate");
-            calculation = forms.Count() > 1 ? forms.At(1) : nullptr;
-            if (calculation && !QTest::qWaitFor([&] { return calculation->isActiveWindow(); }, 10000)) {
-                std::fprintf(stderr, "the calculation window never became active\n");
-                std::exit(1);
-            }
+    };
+
+    dialogs.opens = {report};
+    report_("open", Measure([&] { click("ComOpen"); }));
+    report_("Fill Grid", Measure([&] { click("ComFillGrid"); }));
+    auto* grid = window->findChild<Grid*>(QStringLiteral("MSFlexGrid1"));
+    expect(std::size_t(grid->Rows() - 1) == lines, "a grid row for every line");
+
+    Form* calculation = nullptr;
+    report_("Calculate", Measure([&] {
+        click("Com_Calculate");
+        calculation = forms.Count() > 1 ? forms.At(1) : nullptr;
+        expect(QTest::qWaitFor([&] { return calculation && calculation->isActiveWindow(); }, 10000),
+               "the calculation window becomes active");
+        QApplication::processEvents();
+    }));
+    const auto* volumes = calculation ? calculation->findChild<Grid*>(QStringLiteral("MSFlexGrid1")) : nullptr;
+    expect(volumes && std::size_t(volumes->Rows() - 1) == lines, "a volume row for every record");
+    if (calculation) {
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+        report_("rebuild", Measure([&] {
+            QApplication::setActiveWindow(calculation);
             QApplication::processEvents();
         }));
-        const auto* grid = window->findChild<Grid*>(QStringLiteral("MSFlexGrid1"));
-        const auto* volumes = calculation ? calculation->findChild<Grid*>(QStringLiteral("MSFlexGrid1")) : nullptr;
-        complete = complete && std::size_t(grid->Rows() - 1) == lines && volumes
-                   && std::size_t(volumes->Rows() - 1) == lines;
-        if (calculation)
-            calculation->Unload();
-        QApplication::processEvents();
     }
 
-    std::printf("%zu interval lines, median of %d: open %.3f s (longest stall %.3f s, progress window %s), drag step %.2f ms, Fill Grid %.3f s, "
-                "export CSV %.3f s (Excel %.2f s, once), Calculate %.3f s; peak memory %.0f MB (%.0f MB before "
-                "opening)%s\n",
-                lines, rounds, Median(open), longestStall, progressShown ? "shown" : "not shown", Median(drag) * 1000, Median(fill), Median(exportCsv), exportXlsx,
-                Median(calculate), PeakMegabytes(), baseline,
-                complete && dialogs.messages.isEmpty() ? "" : "; INCOMPLETE");
+    QApplication::setActiveWindow(window);
+    grid->setFocus();
+    report_("select all", Measure([&] {
+        QTest::keySequence(grid, QKeySequence::SelectAll);
+        QApplication::processEvents();
+    }));
+    report_("copy all", Measure([&] {
+        QTest::keySequence(grid, QKeySequence::Copy);
+        QApplication::processEvents();
+    }));
+    expect(std::size_t(QGuiApplication::clipboard()->text().count(QLatin1Char('\n'))) == lines,
+           "a copied line for every row");
+    grid->clearSelection();
+
+    const auto exportAs = [&](const char* name, const char* file, int filter) {
+        dialogs.saves = {korvane::SaveChoice{folder.filePath(QLatin1String(file)), filter}};
+        dialogs.messages.clear();
+        report_(name, Measure([&] { click("ComExport"); }));
+        if (!dialogs.messages.isEmpty())
+            std::printf("  %s: %s\n", name, qPrintable(dialogs.messages.join(QStringLiteral(" / "))));
+    };
+    exportAs("export CSV", "records.csv", 0);
+    exportAs("export TSV", "records.tsv", 1);
+    exportAs("export Excel", "records.xlsx", 2);
+
+    std::printf("peak memory %.0f MB (%.0f MB before opening)%s\n", PeakMegabytes(), baseline,
+                complete ? "" : "; INCOMPLETE");
     delete window;
     return complete ? 0 : 1;
 }

@@ -66,6 +66,13 @@ void VolumeRows::Add(TextView depth, TextView volume, double shown)
     depthDecimals_ = std::max(depthDecimals_, DecimalsOf(depth));
 }
 
+void VolumeRows::Reserve(std::size_t rows, std::size_t chars)
+{
+    ends_.reserve(rows);
+    curve_.reserve(rows);
+    text_.reserve(chars);
+}
+
 VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,
                              const std::function<void(double done)>& progress)
 {
@@ -73,6 +80,11 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,
     rows = VolumeRows();
     const std::size_t n = table.Exists() ? table.UpperBound() : 0;
     return BuildVolumeRows(table, [&](TextView depth, TextView volume, double shown) {
+        // The first rows tell how much room the rest will take, about; the
+        // volumes' texts grow a little longer further down.
+        constexpr std::size_t kSampleRows = 64;
+        if (rows.Count() == kSampleRows && n > 16 * kSampleRows)
+            rows.Reserve(n, rows.Chars() / kSampleRows * n + n / 4);
         if (progress && rows.Count() % kRowsBetweenProgress == 0)
             progress(static_cast<double>(rows.Count()) / static_cast<double>(std::max<std::size_t>(n, 1)));
         rows.Add(depth, volume, shown);

@@ -42,6 +42,9 @@ public:
     int DepthDecimals() const { return depthDecimals_; }
 
     void Add(TextView depth, TextView volume, double shown);
+    // Room for `rows` rows of `chars` characters in all.
+    void Reserve(std::size_t rows, std::size_t chars);
+    std::size_t Chars() const { return text_.size(); }
 
 private:
     struct Ends {

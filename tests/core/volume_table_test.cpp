@@ -92,3 +92,31 @@ TEST(CumulativeVolume, PreviousTotalIsReadWhereTheRowsAreKept)
     ASSERT_EQ(result, VolumeResult::Success);
     EXPECT_EQ(cells, (std::vector<Text>{u"0.0", u"101.0", u"103.0"}));
 }
+
+// The rows kept for the calculation window are the rows emitted, also past
+// the first rows, from which the room for the rest is guessed.
+TEST(CumulativeVolume, KeptRowsAreTheRowsEmitted)
+{
+    for (const std::size_t count : {1u, 3u, 2000u}) {
+        std::vector<Text> cuts;
+        for (std::size_t i = 0; i < count; ++i)
+            cuts.push_back(i % 7 == 0 ? u"1234567.25" : IntToText(static_cast<int>(i % 100)) + u".5");
+        const DepthRecords table = TableWithCuts(cuts);
+        const auto [result, emitted] = Build(table);
+        VolumeRows kept;
+        std::vector<double> shares;
+        ASSERT_EQ(BuildVolumeRows(table, kept, [&](double done) { shares.push_back(done); }), result);
+        ASSERT_EQ(kept.Count(), emitted.size());
+        ASSERT_EQ(kept.Curve().size(), emitted.size());
+        for (std::size_t r = 0; r < emitted.size(); ++r) {
+            EXPECT_EQ(Text(kept.Depth(r)), emitted[r].first) << r;
+            EXPECT_EQ(Text(kept.Volume(r)), emitted[r].second) << r;
+            EXPECT_EQ(kept.Curve()[r].volume, ParseLeadingNumber(emitted[r].second)) << r;
+        }
+        EXPECT_FALSE(shares.empty());
+        EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    }
+    VolumeRows none;
+    EXPECT_EQ(BuildVolumeRows(DepthRecords(), none), VolumeResult::NoValidData);
+    EXPECT_EQ(none.Count(), 0u);
+}

@@ -86,8 +86,15 @@ std::optional<QString> WriteTableFile(const QString& fileName, ExportKind kind, 
         return QObject::tr("this build cannot write Excel workbooks");
 #endif
     }
-    return WriteExportFile(fileName,
-                           DelimitedText(table, kind == ExportKind::Csv ? ExportFormat::Csv : ExportFormat::Tsv));
+    // Written as it is made: a million rows need no second copy in memory.
+    const ExportFormat format = kind == ExportKind::Csv ? ExportFormat::Csv : ExportFormat::Tsv;
+    try {
+        ReplaceFileContents(std::filesystem::path(fileName.toStdU16String()),
+                            [&](const ByteSink& sink) { return WriteDelimited(table, format, sink); });
+        return std::nullopt;
+    } catch (const FileError& error) {
+        return QString::fromLocal8Bit(error.what());
+    }
 }
 
 std::optional<QString> WriteExportFile(const QString& fileName, std::string_view bytes)

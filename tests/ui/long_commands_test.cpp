@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Long commands of both windows cancelled half-way, and a window closed
+// during one: what was there before stays, whole.
+#include <QtTest>
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QProgressDialog>
+
+#include "window_fixture.h"
+
+namespace {
+
+// Events run at every chance and the progress window shows at once.
+constexpr korvane::LongWork::Timing kAtOnce{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
+
+// Enough interval lines that no command ends before its progress window
+// has taken a click.
+std::u16string Report(int lines)
+{
+    std::u16string text;
+    for (int i = 0; i < lines; ++i)
+        text += u"  " + korvane::ToText(QString::number(i)) + u".000 >  " + korvane::ToText(QString::number(i + 1))
+                + u".000      45.0     12.3\r\n";
+    return text;
+}
+
+// Does `what` to the first progress window that shows, once.
+class OnProgress {
+public:
+    explicit OnProgress(std::function<void(QProgressDialog&)> what) : what_(std::move(what))
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(top); progress && progress->isVisible() && !done_) {
+                    done_ = true;
+                    what_(*progress);
+                }
+        });
+        poll_.start(0);
+    }
+    bool Done() const { return done_; }
+
+private:
+    std::function<void(QProgressDialog&)> what_;
+    QTimer poll_;
+    bool done_ = false;
+};
+
+void ClickCancel(QProgressDialog& progress) { QTest::mouseClick(progress.findChild<QPushButton*>(), Qt::LeftButton); }
+
+constexpr int kLines = 200000;
+
+}  // namespace
+
+class LongCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fillGridCancelledKeepsTheGridAndTheRecords();
+    void rebuildCancelledKeepsTheVolumeTable();
+    void copyCancelledKeepsTheClipboard();
+    void exportCancelledKeepsTheFile();
+    void closingTheWindowDuringFillGridEndsIt();
+};
+
+void LongCommandsTest::fillGridCancelledKeepsTheGridAndTheRecords()
+{
+    WindowFixture f(SettingsBytes(16, 26));
+    f.window->SetLongWorkTiming(kAtOnce);
+    f.TextEdit()->SetText(Report(kLines));
+    f.Click("ComFillGrid");
+    QCOMPARE(f.Grid()->Rows(), kLines + 1);
+    const std::u16string cut = f.Grid()->TextMatrix(7, 2);
+
+    f.Type(1, QStringLiteral("12"));
+    f.Type(2, QStringLiteral("30"));
+    OnProgress cancel(ClickCancel);
+    f.Click("ComFillGrid");
+    QVERIFY(cancel.Done());
+    QCOMPARE(f.Grid()->Rows(), kLines + 1);
+    QCOMPARE(f.Grid()->TextMatrix(7, 2), cut);
+    QCOMPARE(f.depthRecords.UpperBound(), std::size_t(kLines));
+    QCOMPARE(std::u16string(f.depthRecords[7].CutVolume), cut);
+    QVERIFY(f.dialogs.messages.isEmpty());
+
+    // Not cancelled, the same command cuts at the new ends.
+    f.Click("ComFillGrid");
+    QVERIFY(f.Grid()->TextMatrix(7, 2) != cut);
+}
+
+void LongCommandsTest::rebuildCancelledKeepsTheVolumeTable()
+{
+    WindowFixture f(SettingsBytes(16, 26));
+    f.TextEdit()->SetText(Report(kLines));
+    f.Click("ComFillGrid");
+    f.ClickCalculate();
+    QPointer<korvane::Form_Calculate> calculation = f.Calculation();
+    QVERIFY(calculation);
+    calculation->SetLongWorkTiming(kAtOnce);
+    auto* volumes = calculation->findChild<korvane::Grid*>(QStringLiteral("MSFlexGrid1"));
+    QCOMPARE(volumes->Rows(), kLines + 1);
+    const std::u16string volume = volumes->TextMatrix(kLines, 1);
+
+    // Fewer records, then a rebuild cancelled: the table stays as it was
+    // and the window open.
+    f.TextEdit()->SetText(Report(kLines / 2));
+    WindowFixture::Activate(f.window);
+    f.Click("ComFillGrid");
+    {
+        OnProgress cancel(ClickCancel);
+        WindowFixture::Activate(calculation);
+        QVERIFY(cancel.Done());
+    }
+    QVERIFY(calculation);
+    QVERIFY(calculation->isVisible());
+    QCOMPARE(volumes->Rows(), kLines + 1);
+    QCOMPARE(volumes->TextMatrix(kLines, 1), volume);
+    QVERIFY(f.dialogs.messages.isEmpty());
+
+    WindowFixture::Activate(f.window);
+    WindowFixture::Activate(calculation);
+    QCOMPARE(volumes->Rows(), kLines / 2 + 1);
+}
+
+void LongCommandsTest::copyCancelledKeepsTheClipboard()
+{
+    WindowFixture f(SettingsBytes(16, 26));
+    f.window->SetLongWorkTiming(kAtOnce);
+    f.TextEdit()->SetText(Report(kLines));
+    f.Click("ComFillGrid");
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    {
+        OnProgress cancel(ClickCancel);
+        f.Grid()->findChild<QAction*>(QStringLiteral("Copy table"))->trigger();
+        QVERIFY(cancel.Done());
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+    f.Grid()->findChild<QAction*>(QStringLiteral("Copy table"))->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), kLines + 1);
+    QVERIFY2(!QGuiApplication::clipboard()->mimeData()->hasHtml(), "no HTML table for so many cells");
+}
+
+void LongCommandsTest::exportCancelledKeepsTheFile()
+{
+    WindowFixture f(SettingsBytes(16, 26));
+    f.window->SetLongWorkTiming(kAtOnce);
+    f.TextEdit()->SetText(Report(kLines));
+    f.Click("ComFillGrid");
+    for (const char* name : {"records.csv", "records.xlsx"}) {
+        const QString file = f.WriteFile(QLatin1String(name), "old");
+        f.dialogs.saves = {korvane::SaveChoice{file, 0}};
+        OnProgress cancel(ClickCancel);
+        f.Click("ComExport");
+        QVERIFY(cancel.Done());
+        QCOMPARE(f.ReadFile(QLatin1String(name)), QByteArray("old"));
+    }
+    QCOMPARE(QDir(f.programDir.path()).entryList(QDir::Files),
+             (QStringList{"records.csv", "records.xlsx", "settings.ini"}));
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void LongCommandsTest::closingTheWindowDuringFillGridEndsIt()
+{
+    WindowFixture f(SettingsBytes(16, 26));
+    f.window->SetLongWorkTiming(kAtOnce);
+    f.TextEdit()->SetText(Report(kLines));
+    f.ClickCalculate();  // no records: the message, and the window closes
+    f.dialogs.messages.clear();
+    OnProgress close([&](QProgressDialog&) { f.window->close(); });
+    f.Click("ComFillGrid");
+    QVERIFY(close.Done());
+    QTRY_VERIFY(!f.window);
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+QTEST_MAIN(LongCommandsTest)
+#include "long_commands_test.moc"
