@@ -94,6 +94,7 @@ double MegabytesNow()
 struct Measured {
     double seconds = 0;
     double longestStall = 0;
+    bool progressShown = false;
 };
 
 template <typename Command>
@@ -106,6 +107,8 @@ Measured Measure(Command command)
     QObject::connect(&tick, &QTimer::timeout, [&] {
         measured.longestStall = std::max(measured.longestStall, sinceTick.nsecsElapsed() / 1e9);
         sinceTick.restart();
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            measured.progressShown = measured.progressShown || (qobject_cast<const QProgressDialog*>(top) && top->isVisible());
     });
     QElapsedTimer timer;
     timer.start();
@@ -148,7 +151,8 @@ int main(int argc, char** argv)
         QApplication::processEvents();
     };
     const auto report_ = [&](const char* name, const Measured& m) {
-        std::printf("%s: %.3f s, longest stall %.3f s\n", name, m.seconds, m.longestStall);
+        std::printf("%s: %.3f s, longest stall %.3f s%s\n", name, m.seconds, m.longestStall,
+                    m.progressShown ? " (progress window shown)" : "");
         std::fprintf(stderr, "  (%s: memory now %.0f MB, peak %.0f MB)\n", name, MegabytesNow(), PeakMegabytes());
         std::fflush(stdout);
     };
@@ -162,6 +166,30 @@ int main(int argc, char** argv)
 
     dialogs.opens = {report};
     report_("open", Measure([&] { click("ComOpen"); }));
+    {
+        // A drag step: the pointer moves one character along the bar's way,
+        // the markers follow and the report box repaints its visible lines;
+        // left of the cut column and back, so Fill Grid cuts as before.
+        auto* bar = window->findChild<QWidget*>(QStringLiteral("FrameCol(1)"));
+        auto* reportBox = window->findChild<MultiLineTextBox*>(QStringLiteral("TextEdit"));
+        const QPoint grip(bar->width() / 2, 10);
+        const auto moveTo = [&](int column) {
+            const double x = reportBox->TextLeftInParent() + column * reportBox->CharacterWidth();
+            const QPoint to(static_cast<int>(std::lround(x)) - bar->x(), grip.y());
+            QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &move);
+            reportBox->viewport()->repaint();
+            window->repaint();
+        };
+        std::vector<double> steps;
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        for (int column = 5; column < bench::kEnd1; ++column)
+            steps.push_back(Measure([&] { moveTo(column); }).seconds);
+        moveTo(bench::kEnd1);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, grip);
+        std::sort(steps.begin(), steps.end());
+        std::printf("drag step: %.2f ms (median of %zu)\n", steps[steps.size() / 2] * 1000, steps.size());
+    }
     report_("Fill Grid", Measure([&] { click("ComFillGrid"); }));
     auto* grid = window->findChild<Grid*>(QStringLiteral("MSFlexGrid1"));
     expect(std::size_t(grid->Rows() - 1) == lines, "a grid row for every line");

@@ -240,15 +240,18 @@ void LongWorkTest::onlyTheProgressWindowTakesInput()
 void LongWorkTest::closingTheCommandsWindowCancelsTheWork()
 {
     korvane::FormCollection forms;
-    auto* form = new korvane::Form(forms, 3000, 2000);
+    QPointer<korvane::Form> form = new korvane::Form(forms, 3000, 2000);
     form->Show();
-    const korvane::Form::DeletionHold hold(*form);
-    LongWork work(form, QStringLiteral("Working"), kAtOnce);
-    work.Progress(0.1);
-    QVERIFY(!work.WasCancelled());
-    form->close();
-    work.Progress(0.2);
-    QVERIFY(work.WasCancelled());
+    {
+        const korvane::Form::DeletionHold hold(*form);
+        LongWork work(form, QStringLiteral("Working"), kAtOnce);
+        work.Progress(0.1);
+        QVERIFY(!work.WasCancelled());
+        form->close();
+        work.Progress(0.2);
+        QVERIFY(work.WasCancelled());
+    }
+    QTRY_VERIFY2(!form, "deleted once the command let go of it");
 }
 
 namespace {
