@@ -23,7 +23,7 @@ struct ExportTable {
     std::function<TextView(std::size_t row, std::size_t col)> cell;
     // Told the share of the rows written now and then, when set; it may
     // throw to stop the writing.
-    std::function<void(double done)> progress;
+    std::function<void(double done)> progress = {};
     static constexpr std::size_t kRowsBetweenProgress = 1 << 15;
     void RowsWritten(std::size_t r) const
     {

@@ -289,11 +289,11 @@ void Grid::Copy(const CellCopy& copy) const
     std::optional<CopiedCells> copied = copyRunner_ ? copyRunner_(copy) : copy.Make();
     if (!copied)
         return;
-    auto* data = new QMimeData;
-    data->setText(copied->text);
+    auto* cells = new QMimeData;
+    cells->setText(copied->text);
     if (!copied->html.isEmpty())
-        data->setHtml(copied->html);
-    QGuiApplication::clipboard()->setMimeData(data);
+        cells->setHtml(copied->html);
+    QGuiApplication::clipboard()->setMimeData(cells);
 }
 
 void Grid::CopySelection() const { Copy(SelectionCopy()); }
