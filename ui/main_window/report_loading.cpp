@@ -103,18 +103,18 @@ void Form_Korvane::OpenReportFile(const QString& fileName)
 }
 
 // A file dropped on the window opens as if chosen in the open dialog,
-// once the report being opened is in.
+// but not while a report is being opened or another command runs.
 void Form_Korvane::dragEnterEvent(QDragEnterEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (!opening_ && urls.size() == 1 && urls.front().isLocalFile())
+    if (!opening_ && !forms_.WorkRunning() && urls.size() == 1 && urls.front().isLocalFile())
         event->acceptProposedAction();
 }
 
 void Form_Korvane::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (opening_ || urls.size() != 1 || !urls.front().isLocalFile())
+    if (opening_ || forms_.WorkRunning() || urls.size() != 1 || !urls.front().isLocalFile())
         return;
     event->acceptProposedAction();
     OpenReportFile(urls.front().toLocalFile());
