@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opens a generated report of LINES interval lines in the real windows,
-// offscreen, and runs every command that can take long once: open, Fill
+// offscreen, and runs every command that can take long once: open, Suggest, Fill
 // Grid, Calculate, the calculation window's rebuild, selecting and copying all records,
 // the CSV, TSV and Excel exports. Prints each one's wall time and the
 // longest stall of the event loop during it, then the peak memory.
@@ -190,6 +190,10 @@ int main(int argc, char** argv)
         std::sort(steps.begin(), steps.end());
         std::printf("drag step: %.2f ms (median of %zu)\n", steps[steps.size() / 2] * 1000, steps.size());
     }
+    report_("Suggest", Measure([&] { click("ComSuggest"); }));
+    // Past 4,000,000 lines the generated depths outgrow their columns, and
+    // Suggest may choose other ends than the first lines have.
+    std::fprintf(stderr, "  (Suggest: ends %d and %d)\n", window->ColumnEnd(1), window->ColumnEnd(2));
     report_("Fill Grid", Measure([&] { click("ComFillGrid"); }));
     auto* grid = window->findChild<Grid*>(QStringLiteral("MSFlexGrid1"));
     expect(std::size_t(grid->Rows() - 1) == lines, "a grid row for every line");

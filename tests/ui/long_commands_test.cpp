@@ -58,6 +58,7 @@ class LongCommandsTest : public QObject {
 
 private slots:
     void fillGridCancelledKeepsTheGridAndTheRecords();
+    void suggestCancelledKeepsTheMarkers();
     void rebuildCancelledKeepsTheVolumeTable();
     void copyCancelledKeepsTheClipboard();
     void exportCancelledKeepsTheFile();
@@ -87,6 +88,24 @@ void LongCommandsTest::fillGridCancelledKeepsTheGridAndTheRecords()
     // Not cancelled, the same command cuts at the new ends.
     f.Click("ComFillGrid");
     QVERIFY(f.Grid()->TextMatrix(7, 2) != cut);
+}
+
+void LongCommandsTest::suggestCancelledKeepsTheMarkers()
+{
+    WindowFixture f(SettingsBytes(5, 30));
+    f.window->SetLongWorkTiming(kAtOnce);
+    f.TextEdit()->SetText(Report(kLines));
+    {
+        OnProgress cancel(ClickCancel);
+        f.Click("ComSuggest");
+        QVERIFY(cancel.Done());
+    }
+    QCOMPARE(f.window->ColumnEnd(1), 5);
+    QCOMPARE(f.window->ColumnEnd(2), 30);
+    QVERIFY(!f.window->SettingsChanged());
+    f.Click("ComSuggest");
+    QVERIFY(f.window->ColumnEnd(1) != 5);
+    QVERIFY(f.dialogs.messages.isEmpty());
 }
 
 void LongCommandsTest::rebuildCancelledKeepsTheVolumeTable()

@@ -6,6 +6,11 @@
 // cut.
 #include "form_korvane.h"
 
+#include <optional>
+#include <variant>
+
+#include "long_work.h"
+
 #include "column_suggestion.h"
 #include "marker_positions.h"
 #include "messages.h"
@@ -44,18 +49,30 @@ void Form_Korvane::TextCol_Step(int i, int delta)
 
 void Form_Korvane::ComSuggest_Click()
 {
-    const Text report = TextEdit->Text();
-    std::vector<TextView> lines = DivideLines(report);
-    if (!lines.empty() && lines.back().empty())
-        lines.pop_back();  // the rest after the last line end
-    const auto outcome =
-        SuggestColumnEnds(lines, HScrollCol(1).maximum(), CurrentEnds{ColumnEnd(1), ColumnEnd(2)});
-    if (const auto* refused = std::get_if<NoSuggestion>(&outcome)) {
+    // The report is read aside; the markers move only once the suggestion
+    // is made, and not at all when it is cancelled.
+    const DeletionHold hold(*this);  // closing the window meanwhile ends the command
+    std::optional<std::variant<ColumnSuggestion, NoSuggestion>> outcome;
+    {
+        LongWork work(this, tr("Suggesting column ends"), longWorkTiming_);
+        const Text report = TextEdit->Text([&work](double done) { work.Progress(done / 2); });
+        const int largest = HScrollCol(1).maximum();
+        const CurrentEnds current{ColumnEnd(1), ColumnEnd(2)};
+        outcome = work.RunAside([&] {
+            std::vector<TextView> lines = DivideLines(report);
+            if (!lines.empty() && lines.back().empty())
+                lines.pop_back();  // the rest after the last line end
+            return SuggestColumnEnds(lines, largest, current);
+        });
+        if (work.WasCancelled() || Closed())
+            return;
+    }
+    if (const auto* refused = std::get_if<NoSuggestion>(&*outcome)) {
         dialogs_.Message(Translated(*refused == NoSuggestion::NoIntervalLines ? kNoIntervalLinesMessage
                                                                              : kNoSuggestionMessage));
         return;
     }
-    const auto& suggestion = std::get<ColumnSuggestion>(outcome);
+    const auto& suggestion = std::get<ColumnSuggestion>(*outcome);
     MoveMarker(1, suggestion.end1);
     MoveMarker(2, suggestion.end2);
 }
