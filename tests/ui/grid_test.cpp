@@ -26,6 +26,7 @@ class GridTest : public QObject {
 private slots:
     void cellsChangedOverAndOverKeepTheirRows();
     void rowsDroppedAndAddedAgain();
+    void rowsShownFromElsewhere();
 };
 
 void GridTest::cellsChangedOverAndOverKeepTheirRows()
@@ -75,6 +76,61 @@ void GridTest::rowsDroppedAndAddedAgain()
     grid.SetTextMatrix(2, 0, u"again");
     QCOMPARE(grid.TextMatrix(2, 0), u"again");
     QCOMPARE(grid.TextMatrix(3, 0), u"");
+}
+
+namespace {
+
+// Rows kept outside the grid: cell (r, c) reads "rR cC".
+class Numbered : public korvane::GridRows {
+public:
+    explicit Numbered(std::size_t count) : count_(count)
+    {
+        for (std::size_t r = 0; r < count; ++r)
+            for (int c = 0; c < 2; ++c)
+                cells_.push_back(CellName(static_cast<int>(r), c, 0));
+    }
+    std::size_t Count() const override { return count_; }
+    std::u16string_view Cell(std::size_t row, int col) const override { return cells_[row * 2 + static_cast<std::size_t>(col)]; }
+
+private:
+    std::size_t count_;
+    std::vector<std::u16string> cells_;
+};
+
+}  // namespace
+
+// Shown rows are read where they are kept; changing their cells is refused,
+// and setting the number of rows or clearing makes the rows the grid's own.
+void GridTest::rowsShownFromElsewhere()
+{
+    Grid grid(nullptr);
+    grid.SetCols(2);
+    grid.SetTextMatrix(0, 0, u"Depth");
+    grid.SetRows(1);
+    grid.AddItem(u"own	row");
+    grid.ShowRows(std::make_shared<Numbered>(500));
+    QCOMPARE(grid.Rows(), 501);
+    QCOMPARE(grid.TextMatrix(0, 0), u"Depth");
+    QCOMPARE(grid.TextMatrix(1, 0), CellName(0, 0, 0));
+    QCOMPARE(grid.TextMatrix(500, 1), CellName(499, 1, 0));
+    QCOMPARE(grid.model()->rowCount(), 500);
+    QCOMPARE(grid.model()->data(grid.model()->index(41, 1)).toString(), QString::fromStdU16String(CellName(41, 1, 0)));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, grid.SetTextMatrix(3, 0, u"x"));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, grid.AddItem(u"a	b"));
+    QCOMPARE(grid.RowsNow()->Cell(9, 0), CellName(9, 0, 0));
+
+    grid.Clear();
+    QCOMPARE(grid.Rows(), 501);
+    QCOMPARE(grid.TextMatrix(500, 1), u"");
+    grid.SetTextMatrix(3, 0, u"again");
+    QCOMPARE(grid.TextMatrix(3, 0), u"again");
+
+    grid.ShowRows(std::make_shared<Numbered>(10));
+    grid.SetRows(3);
+    QCOMPARE(grid.Rows(), 3);
+    QCOMPARE(grid.TextMatrix(2, 1), u"");
+    grid.AddItem(u"a	b");
+    QCOMPARE(grid.TextMatrix(3, 1), u"b");
 }
 
 QTEST_MAIN(GridTest)

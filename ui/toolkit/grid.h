@@ -37,7 +37,8 @@ public:
     std::size_t DataRows() const { return shown_ ? shown_->Count() : rows_.size(); }
     // The data rows become `rows`, in one step; the grid's own are dropped.
     // Changing a shown row's cells, or adding a row after them, is refused;
-    // setting the number of rows or clearing makes the rows the grid's own again.
+    // setting the number of rows or clearing makes the rows the grid's own
+    // again, as many as asked for, empty.
     void ShowRows(std::shared_ptr<const GridRows> rows);
     // The data rows as they are now, for reading aside.
     std::shared_ptr<const GridRows> RowsNow() const;
