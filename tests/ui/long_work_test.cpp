@@ -232,6 +232,13 @@ void LongWorkTest::onlyTheProgressWindowTakesInput()
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::keyClick(button, Qt::Key_Space);
         QCOMPARE(clicks, 0);
+
+        // A question asked meanwhile is answered as usual.
+        QDialog question(&window);
+        auto* yes = new QPushButton(QStringLiteral("Yes"), &question);
+        QObject::connect(yes, &QPushButton::clicked, &question, &QDialog::accept);
+        QTimer::singleShot(0, [&] { QTest::mouseClick(yes, Qt::LeftButton); });
+        QCOMPARE(question.exec(), int(QDialog::Accepted));
     }
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicks, 1);

@@ -45,9 +45,9 @@ bool IsUserInput(QEvent::Type type)
 
 }  // namespace
 
-// While the progress window shows, the user's input reaches only it: its
-// Cancel button, its close button, Escape. Closing another window is not
-// input and still closes it.
+// While the progress window shows, the user's input reaches only it (its
+// Cancel button, its close button, Escape) and a modal window shown
+// meanwhile. Closing another window is not input and still closes it.
 class LongWork::InputToProgressOnly : public QObject {
 public:
     explicit InputToProgressOnly(QProgressDialog& progress) : progress_(&progress) { qApp->installEventFilter(this); }
@@ -58,13 +58,15 @@ protected:
     {
         if (!IsUserInput(event->type()))
             return false;
+        // A question asked meanwhile (closing a window asks whether to save)
+        // is modal, and is answered as usual.
         const auto* widget = qobject_cast<QWidget*>(receiver);
         if (!widget) {
             // Input on its way to a window handle: only the progress window's passes.
             const auto* window = qobject_cast<QWindow*>(receiver);
-            return window && progress_ && window != progress_->windowHandle();
+            return window && progress_ && window != progress_->windowHandle() && window->modality() == Qt::NonModal;
         }
-        return !progress_ || (widget != progress_ && !progress_->isAncestorOf(widget));
+        return !progress_ || (widget != progress_ && !progress_->isAncestorOf(widget) && !widget->window()->isModal());
     }
 
 private:
