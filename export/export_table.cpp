@@ -45,6 +45,7 @@ bool WriteDelimited(const ExportTable& table, ExportFormat format, const std::fu
             row[c] = table.cell(r, c);
         writer.Row(row);
     }
+    table.AllRowsWritten();
     return writer.Finish();
 }
 

@@ -30,6 +30,13 @@ struct ExportTable {
         if (progress && r % kRowsBetweenProgress == 0)
             progress(static_cast<double>(r) / static_cast<double>(rows));
     }
+    // Told once every row is written, before the file is finished, so a
+    // cancel heard then still leaves the old file.
+    void AllRowsWritten() const
+    {
+        if (progress)
+            progress(1.0);
+    }
 };
 
 enum class ExportFormat { Csv, Tsv, Xlsx };

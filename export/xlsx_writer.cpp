@@ -106,6 +106,7 @@ void WriteWorkbook(const std::filesystem::path& file, const ExportTable& table, 
                 Check(worksheet_write_string(sheet, row, col, utf8.c_str(), nullptr));
         }
     }
+    table.AllRowsWritten();
     const lxw_error closed = workbook_close(workbook.release());
     Check(closed);
 }

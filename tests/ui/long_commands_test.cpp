@@ -63,6 +63,7 @@ private slots:
     void copyCancelledKeepsTheClipboard();
     void exportCancelledKeepsTheFile();
     void closingTheWindowDuringFillGridEndsIt();
+    void closingTheWindowDuringACopyOrAnExportEndsIt();
 };
 
 void LongCommandsTest::fillGridCancelledKeepsTheGridAndTheRecords()
@@ -192,6 +193,31 @@ void LongCommandsTest::closingTheWindowDuringFillGridEndsIt()
     QVERIFY(close.Done());
     QTRY_VERIFY(!f.window);
     QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void LongCommandsTest::closingTheWindowDuringACopyOrAnExportEndsIt()
+{
+    for (const bool exporting : {false, true}) {
+        WindowFixture f(SettingsBytes(16, 26));
+        f.window->SetLongWorkTiming(kAtOnce);
+        f.TextEdit()->SetText(Report(kLines));
+        f.Click("ComFillGrid");
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        const QString file = f.WriteFile(QStringLiteral("records.csv"), "old");
+        f.dialogs.saves = {korvane::SaveChoice{file, 0}};
+        OnProgress close([&](QProgressDialog&) { f.window->close(); });
+        if (exporting)
+            f.Click("ComExport");
+        else
+            f.Grid()->findChild<QAction*>(QStringLiteral("Copy table"))->trigger();
+        QVERIFY(close.Done());
+        QTRY_VERIFY(!f.window);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        // An export the work finished before it heard of the close is whole.
+        const QByteArray written = f.ReadFile(QStringLiteral("records.csv"));
+        QVERIFY(written == "old" || (written.startsWith("Initial Depth,") && written.count('\n') == kLines + 1));
+        QCOMPARE(QDir(f.programDir.path()).entryList(QDir::Files), (QStringList{"records.csv", "settings.ini"}));
+    }
 }
 
 QTEST_MAIN(LongCommandsTest)

@@ -8,12 +8,14 @@
 #include <optional>
 
 #include "cell_copy.h"
+#include "form.h"
 #include "long_work.h"
 
 namespace korvane {
 
-inline std::optional<CopiedCells> CopyAside(QWidget& window, LongWork::Timing timing, const CellCopy& copy)
+inline std::optional<CopiedCells> CopyAside(Form& window, LongWork::Timing timing, const CellCopy& copy)
 {
+    const Form::DeletionHold hold(window);  // closing the window meanwhile ends the copy
     LongWork work(&window, QCoreApplication::translate("korvane", "Copying"), timing);
     try {
         CopiedCells copied = work.RunAside([&] { return copy.Make([&work](double done) { work.ProgressAside(done); }); });

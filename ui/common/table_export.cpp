@@ -119,13 +119,14 @@ QString ExportFailedMessage(const QString& fileName, const QString& reason)
     return QObject::tr("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-void RunExport(QWidget& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportKind>& kinds,
+void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportKind>& kinds,
                const QString& initialFile, const ExportWriter& prepare)
 {
     const auto choice = dialogs.SaveFile(ExportFilters(kinds), initialFile, QObject::tr("Export"));
     if (!choice)
         return;
     const auto [fileName, kind] = ChosenExport(*choice, kinds);
+    const Form::DeletionHold hold(window);  // closing the window meanwhile ends the export
     std::optional<WaitCursor> hourglass(std::in_place);
     std::optional<QString> failure;
     {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "export_table.h"
+#include "form.h"
 #include "grid.h"
 #include "long_work.h"
 #include "user_dialogs.h"
@@ -57,7 +58,7 @@ QString ExportFailedMessage(const QString& fileName, const QString& reason);
 using ExportProgress = std::function<void(double done)>;
 using ExportJob = std::function<std::optional<QString>(const ExportProgress& progress)>;
 using ExportWriter = std::function<ExportJob(const QString& fileName, ExportKind kind)>;
-void RunExport(QWidget& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportKind>& kinds,
+void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportKind>& kinds,
                const QString& initialFile, const ExportWriter& prepare);
 
 }  // namespace korvane
