@@ -2,7 +2,7 @@
 // Opens a generated report of LINES interval lines in the real windows,
 // offscreen, and runs every command that can take long once: open, Suggest, Fill
 // Grid, Calculate, the calculation window's rebuild, selecting and copying all records,
-// the CSV, TSV and Excel exports. Prints each one's wall time and the
+// the CSV, TSV and Excel exports, then Fill Grid again and the rebuild that follows. Prints each one's wall time and the
 // longest stall of the event loop during it, then the peak memory.
 //   window-driver LINES
 // With --file PATH it opens that file once instead, and prints the time,
@@ -241,6 +241,19 @@ int main(int argc, char** argv)
     exportAs("export CSV", "records.csv", 0);
     exportAs("export TSV", "records.tsv", 1);
     exportAs("export Excel", "records.xlsx", 2);
+
+    // Fill Grid again while the calculation window is open, then back to
+    // it: the records and then the volume rows are built anew while the
+    // old ones stay until the new are in.
+    if (calculation) {
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+        report_("Fill Grid again", Measure([&] { click("ComFillGrid"); }));
+        report_("rebuild after it", Measure([&] {
+            QApplication::setActiveWindow(calculation);
+            QApplication::processEvents();
+        }));
+    }
 
     std::printf("peak memory %.0f MB (%.0f MB before opening)%s\n", PeakMegabytes(), baseline,
                 complete ? "" : "; INCOMPLETE");

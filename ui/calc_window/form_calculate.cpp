@@ -198,20 +198,23 @@ Form_Calculate::Rebuilt Form_Calculate::RebuildVolumeRows()
 {
     // The rows are built aside, then shown in one step: the grid and the
     // curve change together, or not at all when the rebuild is cancelled.
+    // Records not replaced since the last rebuild give the same rows again.
     const DeletionHold hold(*this);  // closing the window meanwhile ends the rebuild
-    auto rows = std::make_shared<VolumeRows>();
-    VolumeResult result = VolumeResult::NoValidData;
-    {
+    std::shared_ptr<const VolumeRows> rows = volumeRows_;
+    VolumeResult result = VolumeResult::Success;
+    if (!rows || recordsReplaced_) {
+        auto built = std::make_shared<VolumeRows>();
         LongWork work(this, tr("Calculating the volumes"), longWorkTiming_);
         try {
             result = work.RunAside([&] {
-                return BuildVolumeRows(depthRecords_, *rows, [&work](double done) { work.ProgressAside(done); });
+                return BuildVolumeRows(depthRecords_, *built, [&work](double done) { work.ProgressAside(done); });
             });
         } catch (const LongWork::Cancelled&) {
             return Rebuilt::Cancelled;
         }
         if (work.WasCancelled() || Closed())
             return Rebuilt::Cancelled;
+        rows = std::move(built);
     }
     MSFlexGrid1->Clear();
     SetupGrid();
@@ -221,6 +224,7 @@ Form_Calculate::Rebuilt Form_Calculate::RebuildVolumeRows()
 
     // The curve follows the rows the grid shows.
     volumeRows_ = rows;
+    recordsReplaced_ = false;
     QList<QPointF> drawn;
     for (const CurvePoint& p : PointsToDraw(rows->Curve(), kMostPointsDrawn))
         drawn.append(QPointF(p.depth, p.volume));

@@ -35,6 +35,10 @@ public:
     Form_Calculate(FormCollection& forms, const DepthRecords& depthRecords, UserDialogs& dialogs, AppFacts facts,
                    std::function<QString()> reportFile);
 
+    // Fill Grid has replaced the record table: the next activation builds
+    // the volume rows anew; until then the rows built last are the table's.
+    void DepthRecordsReplaced() { recordsReplaced_ = true; }
+
     // When a long command lets the window repaint and shows its progress.
     void SetLongWorkTiming(LongWork::Timing timing) { longWorkTiming_ = timing; }
 
@@ -79,6 +83,7 @@ private:
 
     // Every row, as the grid shows them; only a sample of the curve is drawn.
     std::shared_ptr<const VolumeRows> volumeRows_;
+    bool recordsReplaced_ = false;
     LongWork::Timing longWorkTiming_;
 };
 

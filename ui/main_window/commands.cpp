@@ -75,6 +75,8 @@ void Form_Korvane::ComFillGrid_Click()
         return;
     }
     depthRecords_ = std::move(records);
+    if (calculation_)
+        calculation_->DepthRecordsReplaced();
     MSFlexGrid1->SetRows(1);
     MSFlexGrid1->ShowRows(std::make_shared<RecordGridRows>(depthRecords_));
 }

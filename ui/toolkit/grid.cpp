@@ -54,6 +54,17 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> places_;
 };
 
+// Shown rows emptied by clearing: as many as there were, every cell empty.
+class BlankRows : public GridRows {
+public:
+    explicit BlankRows(std::size_t count) : count_(count) {}
+    std::size_t Count() const override { return count_; }
+    std::u16string_view Cell(std::size_t, int) const override { return {}; }
+
+private:
+    std::size_t count_;
+};
+
 }  // namespace
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : announced_; }
@@ -108,6 +119,7 @@ void GridModel::ShowRows(std::shared_ptr<const GridRows> rows)
 {
     beginResetModel();
     shown_ = std::move(rows);
+    shownBlank_ = false;
     rows_.clear();
     rows_.shrink_to_fit();
     rowText_.clear();
@@ -134,6 +146,7 @@ std::shared_ptr<const GridRows> GridModel::RowsNow() const
 void GridModel::TakeBackRows(std::size_t count)
 {
     shown_.reset();
+    shownBlank_ = false;
     rows_.assign(count, RowPlace{});
     rowText_.clear();
     unusedText_ = 0;
@@ -187,8 +200,10 @@ void GridModel::SetCell(int row, int col, std::u16string_view text)
         emit headerDataChanged(Qt::Horizontal, col, col);
         return;
     }
-    if (shown_)
+    if (shown_ && !shownBlank_)
         throw std::logic_error("a shown row's cells cannot be changed");
+    if (shown_)
+        TakeBackRows(shown_->Count());
     const std::size_t at = static_cast<std::size_t>(row - 1);
     const std::u16string_view line = RowText(at);
     std::u16string rebuilt;
@@ -204,8 +219,10 @@ void GridModel::SetCell(int row, int col, std::u16string_view text)
 
 void GridModel::AppendRow(std::u16string_view tabSeparated)
 {
-    if (shown_)
+    if (shown_ && !shownBlank_)
         throw std::logic_error("rows cannot be added after shown rows");
+    if (shown_)
+        TakeBackRows(shown_->Count());
     rows_.push_back({rowText_.size(), tabSeparated.size()});
     rowText_.append(tabSeparated);
     if (!announcing_) {
@@ -229,8 +246,12 @@ void GridModel::ClearCells()
 {
     for (std::u16string& header : header_)
         header.clear();
-    if (shown_)
-        TakeBackRows(shown_->Count());
+    // Cleared shown rows stay shown, blank, until a cell is set: a grid of
+    // millions of rows is cleared at no cost.
+    if (shown_) {
+        shown_ = std::make_shared<BlankRows>(shown_->Count());
+        shownBlank_ = true;
+    }
     rowText_.clear();
     rowText_.shrink_to_fit();
     std::fill(rows_.begin(), rows_.end(), RowPlace{});

@@ -64,6 +64,7 @@ private:
 
     int cols_ = 0;
     std::shared_ptr<const GridRows> shown_;
+    bool shownBlank_ = false;  // shown rows emptied by clearing
     std::vector<std::u16string> header_;
     // Data rows 1.., each its cells joined by tabs, kept one after the other
     // in one text: a grid may hold a million rows.
