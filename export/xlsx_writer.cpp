@@ -56,9 +56,15 @@ std::vector<double> ColumnWidths(const ExportTable& table)
     return widths;
 }
 
-void WriteWorkbook(const std::filesystem::path& file, const ExportTable& table, const std::string& sheetName,
+// Writing the rows takes about half the time; packing the workbook, the rest.
+constexpr double kRowsShare = 0.5;
+
+void WriteWorkbook(const std::filesystem::path& file, const ExportTable& rowsOf, const std::string& sheetName,
                    const std::string& title)
 {
+    ExportTable table = rowsOf;
+    if (rowsOf.progress)
+        table.progress = [&rowsOf](double done) { rowsOf.progress(done * kRowsShare); };
     // Rows go to the file as they are written, so a million rows need
     // little memory.
     lxw_workbook_options options{};
