@@ -92,8 +92,6 @@ public:
     void SetRows(int rows) { model_.SetRows(rows); }
     void ShowRows(std::shared_ptr<const GridRows> rows) { model_.ShowRows(std::move(rows)); }
     std::u16string TextMatrix(int row, int col) const;
-    // The cell's text without a copy, valid until the grid changes.
-    std::u16string_view CellText(int row, int col) const { return model_.CellView(row, col); }
     // The data rows as they are now, to be read aside.
     std::shared_ptr<const GridRows> RowsNow() const { return model_.RowsNow(); }
     void SetTextMatrix(int row, int col, std::u16string_view text);
