@@ -98,6 +98,10 @@ void FormatOneDecimalTo(double value, std::string& out);
 // 10^14 in size.
 void FormatTenthsTo(std::int64_t tenths, std::string& out);
 void FormatTenthsTo(std::int64_t tenths, Text& out);
+// The value with `decimals` decimals (0 to 15), rounded to the nearest, with
+// a leading zero; a value that rounds to zero shows no minus sign. How
+// depths read off the curve are written.
+Text FormatFixed(double value, int decimals);
 
 // Report lines are long and these searches run over every character of a
 // report, so they test blocks of characters at a time (block_search.h).

@@ -6,8 +6,6 @@
 #include <QGridLayout>
 #include <QFileInfo>
 
-#include <charconv>
-
 #include "fixed_pitch_font.h"
 #include "copy_aside.h"
 #include "handler_trap.h"
@@ -42,17 +40,6 @@ private:
 };
 
 const std::vector<CurvePoint> kNoCurve;
-
-QString Fixed(double value, int decimals)
-{
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
-    QString shown = QString::fromLatin1(text, end - text);
-    // A value that rounds to zero shows no minus sign.
-    if (shown.startsWith(QLatin1Char('-')) && shown.count(QLatin1Char('0')) == shown.size() - 1 - (decimals > 0))
-        shown.remove(0, 1);
-    return shown;
-}
 
 }  // namespace
 
@@ -239,11 +226,11 @@ const std::vector<CurvePoint>& Form_Calculate::CurveRows() const
 
 QString Form_Calculate::DepthText(double depth) const
 {
-    return Fixed(depth, volumeRows_ ? volumeRows_->DepthDecimals() : 0);
+    return ToQString(FormatFixed(depth, volumeRows_ ? volumeRows_->DepthDecimals() : 0));
 }
 
 // Volumes are shown with the table's one decimal.
-QString Form_Calculate::VolumeText(double volume) { return Fixed(volume, 1); }
+QString Form_Calculate::VolumeText(double volume) { return ToQString(FormatFixed(volume, 1)); }
 
 QString Form_Calculate::ReadOffText(const QString& typed, bool volumeAtDepth) const
 {

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Capacity tables from the volume curve: the volume at regular depth steps
+// with the mean area of each band between them, and two surveys' curves
+// compared depth by depth with the volume lost or gained. Volumes are read
+// off as VolumeAtDepth reads them: linear between neighbouring rows, the
+// first pair that holds the depth, never beyond the table.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "interpolation.h"
+#include "text_rows.h"
+
+namespace korvane {
+
+// Reads many depths off one curve. Where the depths run one way, as a
+// report's intervals do, a depth is found by halving; otherwise by
+// VolumeAtDepth itself. Either gives the same volume.
+class CurveReader {
+public:
+    // The curve must outlive the reader and hold at least one row.
+    explicit CurveReader(const std::vector<CurvePoint>& curve);
+    // Nothing where the depth lies outside the table.
+    std::optional<double> VolumeAt(double depth) const;
+    double Low() const { return low_; }
+    double High() const { return high_; }
+    // The table's order: ascending when the first row's depth is smaller
+    // than the last row's.
+    bool Ascending() const { return curve_.front().depth < curve_.back().depth; }
+
+private:
+    enum class Order { Ascending, Descending, Mixed };
+    const std::vector<CurvePoint>& curve_;
+    Order order_ = Order::Mixed;
+    double low_ = 0, high_ = 0;
+};
+
+// A step as typed: a positive number, and the decimals it was typed with,
+// which the step depths are written with at least.
+struct DepthStep {
+    double size = 0;
+    int decimals = 0;
+};
+// Nothing when the text is not a plain positive number.
+std::optional<DepthStep> ParseDepthStep(TextView text);
+
+// More depths than this are refused: no spreadsheet holds them, and their
+// table would fill the memory.
+inline constexpr std::size_t kMostCapacityRows = 5'000'000;
+
+struct StepRow {
+    double depth = 0;
+    double volume = 0;
+    // (next volume - this volume) / step; none on the last row.
+    std::optional<double> meanArea;
+};
+
+// Progress: told the share done now and then; it may throw to stop.
+using CapacityProgress = std::function<void(double done)>;
+
+// The depths k * step from the curve's smallest depth to its largest, in
+// the table's order, with their volumes and mean areas. Nothing when they
+// would be more than kMostCapacityRows; an empty curve gives no rows.
+std::optional<std::vector<StepRow>> CapacitySteps(const std::vector<CurvePoint>& curve, DepthStep step,
+                                                  const CapacityProgress& progress = {});
+
+struct ComparisonRow {
+    double depth = 0;
+    double volumeA = 0;
+    double volumeB = 0;
+};
+
+struct Comparison {
+    enum class Outcome { Compared, NoOverlap, TooManyDepths };
+    Outcome outcome = Outcome::NoOverlap;
+    std::vector<ComparisonRow> rows;
+};
+
+// Survey A against survey B: the depths of both tables (or the step depths,
+// when a step is given) where both curves are defined, in A's order, each
+// once, with both volumes.
+Comparison CompareCurves(const std::vector<CurvePoint>& a, const std::vector<CurvePoint>& b,
+                         std::optional<DepthStep> step, const CapacityProgress& progress = {});
+
+// The tables as both the window and korvane-extract write them: depths
+// with `depthDecimals`, volumes, mean areas and differences with one
+// decimal as the volume table writes them, the change in percent with one
+// decimal and empty where volume A is 0.
+TextRows StepTable(const std::vector<StepRow>& rows, int depthDecimals);
+TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecimals);
+
+}  // namespace korvane

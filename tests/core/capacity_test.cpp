@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "capacity.h"
+
+using namespace korvane;
+
+namespace {
+
+// Depth against cumulative volume, flat between -4.0 and -3.5.
+const std::vector<CurvePoint> kCurve = {{-5.0, 0.0}, {-4.5, 10.0}, {-4.0, 30.0}, {-3.5, 30.0}, {-3.0, 40.0}};
+
+struct Step {
+    double depth, volume;
+    std::optional<double> meanArea;
+};
+
+std::vector<Step> StepsOf(const std::vector<CurvePoint>& curve, double size, int decimals)
+{
+    const auto rows = CapacitySteps(curve, {size, decimals});
+    EXPECT_TRUE(rows.has_value());
+    std::vector<Step> steps;
+    for (const StepRow& r : rows.value_or(std::vector<StepRow>()))
+        steps.push_back({r.depth, r.volume, r.meanArea});
+    return steps;
+}
+
+}  // namespace
+
+TEST(Capacity, StepsFollowTheCurve)
+{
+    const struct {
+        const char* what;
+        std::vector<CurvePoint> curve;
+        double step;
+        int decimals;
+        std::vector<Step> expected;
+    } cases[] = {
+        {"steps on the rows", kCurve, 0.5, 1,
+         {{-5.0, 0, 20}, {-4.5, 10, 40}, {-4.0, 30, 0}, {-3.5, 30, 20}, {-3.0, 40, {}}}},
+        {"steps between the rows", kCurve, 0.75, 2,
+         {{-4.5, 10, 26.6666666666}, {-3.75, 30, 13.3333333333}, {-3.0, 40, {}}}},
+        {"a step larger than the table", kCurve, 10, 0, {}},
+        {"a step that meets one end", kCurve, 3, 0, {{-3.0, 40, {}}}},
+        {"depths that fall", {{2.0, 0}, {1.0, 4}, {0.0, 10}}, 0.5, 1,
+         {{2.0, 0, 4}, {1.5, 2, 4}, {1.0, 4, 6}, {0.5, 7, 6}, {0.0, 10, {}}}},
+        {"a flat stretch of depth keeps its first volume", {{0.0, 0}, {1.0, 5}, {1.0, 9}, {2.0, 11}}, 1, 0,
+         {{0.0, 0, 5}, {1.0, 5, 6}, {2.0, 11, {}}}},
+        {"a single row on a step", {{-1.0, 0}}, 0.5, 1, {{-1.0, 0, {}}}},
+        {"a single row between steps", {{-1.2, 0}}, 0.5, 1, {}},
+        {"tenths that binary numbers miss", {{0.0, 0}, {0.3, 3}}, 0.1, 1,
+         {{0.0, 0, 10}, {0.1, 1, 10}, {0.2, 2, 10}, {0.3, 3, {}}}},
+        {"no rows", {}, 1, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto steps = StepsOf(c.curve, c.step, c.decimals);
+        ASSERT_EQ(steps.size(), c.expected.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_DOUBLE_EQ(steps[i].depth, c.expected[i].depth);
+            EXPECT_NEAR(steps[i].volume, c.expected[i].volume, 1e-9);
+            ASSERT_EQ(steps[i].meanArea.has_value(), c.expected[i].meanArea.has_value());
+            if (steps[i].meanArea) {
+                EXPECT_NEAR(*steps[i].meanArea, *c.expected[i].meanArea, 1e-6);
+            }
+        }
+    }
+}
+
+TEST(Capacity, TooManyStepsAreRefused)
+{
+    EXPECT_FALSE(CapacitySteps({{0, 0}, {1e6, 1}}, {0.0001, 4}).has_value());
+    EXPECT_EQ(CapacitySteps({{0, 0}, {1e6, 1}}, {1, 0})->size(), 1'000'001u);
+}
+
+TEST(Capacity, ParsesAStep)
+{
+    const struct {
+        const char16_t* typed;
+        std::optional<double> size;
+        int decimals;
+    } cases[] = {
+        {u"0.25", 0.25, 2}, {u" 2 ", 2, 0}, {u"1.", 1, 0}, {u".5", 0.5, 1},
+        {u"0", {}, 0},      {u"-1", {}, 0}, {u"abc", {}, 0}, {u"1e400", {}, 0}, {u"", {}, 0}, {u"1,5", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
+        const auto step = ParseDepthStep(c.typed);
+        ASSERT_EQ(step.has_value(), c.size.has_value());
+        if (step) {
+            EXPECT_EQ(step->size, *c.size);
+            EXPECT_EQ(step->decimals, c.decimals);
+        }
+    }
+}
+
+TEST(Capacity, ComparesTwoSurveys)
+{
+    using Outcome = Comparison::Outcome;
+    const struct {
+        const char* what;
+        std::vector<CurvePoint> a, b;
+        std::optional<DepthStep> step;
+        Outcome outcome;
+        std::vector<ComparisonRow> expected;
+    } cases[] = {
+        {"equal ranges", {{0, 0}, {1, 10}, {2, 30}}, {{0, 0}, {1, 8}, {2, 26}}, {}, Outcome::Compared,
+         {{0, 0, 0}, {1, 10, 8}, {2, 30, 26}}},
+        {"shifted depths: both tables' depths, each once", {{0, 0}, {2, 20}}, {{0, 0}, {1, 5}, {2, 18}}, {},
+         Outcome::Compared, {{0, 0, 0}, {1, 10, 5}, {2, 20, 18}}},
+        {"partly overlapping: only where both are defined", {{0, 0}, {2, 20}, {4, 40}}, {{1, 0}, {3, 30}, {5, 50}},
+         {}, Outcome::Compared, {{1, 10, 0}, {2, 20, 15}, {3, 30, 30}, {4, 40, 40}}},
+        {"with a step, within the overlap", {{0, 0}, {2, 20}, {4, 40}}, {{1, 0}, {3, 30}, {5, 50}}, DepthStep{1.5, 1},
+         Outcome::Compared, {{1.5, 15, 7.5}, {3.0, 30, 30}}},
+        {"in A's order when A's depths fall", {{2, 0}, {0, 20}}, {{0, 0}, {1, 4}, {2, 8}}, {}, Outcome::Compared,
+         {{2, 0, 8}, {1, 10, 4}, {0, 20, 0}}},
+        {"ranges that touch", {{0, 0}, {1, 10}}, {{1, 3}, {2, 7}}, {}, Outcome::Compared, {{1, 10, 3}}},
+        {"disjoint ranges", {{0, 0}, {1, 10}}, {{2, 0}, {3, 10}}, {}, Outcome::NoOverlap, {}},
+        {"an empty survey", {{0, 0}, {1, 10}}, {}, {}, Outcome::NoOverlap, {}},
+        {"too many steps", {{0, 0}, {1e6, 10}}, {{0, 0}, {1e6, 10}}, DepthStep{0.0001, 4}, Outcome::TooManyDepths,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Comparison comparison = CompareCurves(c.a, c.b, c.step);
+        EXPECT_EQ(comparison.outcome, c.outcome);
+        ASSERT_EQ(comparison.rows.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_DOUBLE_EQ(comparison.rows[i].depth, c.expected[i].depth);
+            EXPECT_NEAR(comparison.rows[i].volumeA, c.expected[i].volumeA, 1e-9);
+            EXPECT_NEAR(comparison.rows[i].volumeB, c.expected[i].volumeB, 1e-9);
+        }
+    }
+}
+
+// The halving reader must read what VolumeAtDepth reads, at the rows, in
+// between, at repeated depths and outside, for curves in either order.
+TEST(Capacity, ReaderAgreesWithVolumeAtDepth)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<CurvePoint> curve;
+        double depth = std::uniform_real_distribution<double>(-10, 10)(random);
+        double volume = 0;
+        const bool falling = round % 2 == 1;
+        const bool mixed = round % 5 == 4;
+        const int rows = std::uniform_int_distribution<int>(1, 40)(random);
+        for (int i = 0; i < rows; ++i) {
+            curve.push_back({depth, volume});
+            const double move = std::uniform_int_distribution<int>(0, 3)(random) * 0.25;  // 0: a repeated depth
+            depth += (falling ? -move : move) * (mixed && i % 3 == 2 ? -1 : 1);
+            volume += std::uniform_int_distribution<int>(0, 20)(random) / 10.0;
+        }
+        const CurveReader reader(curve);
+        for (const CurvePoint& p : curve)
+            for (const double d : {p.depth, p.depth + 0.1, p.depth - 0.125, p.depth + 30}) {
+                const ReadOff expected = VolumeAtDepth(curve, d);
+                const auto read = reader.VolumeAt(d);
+                ASSERT_EQ(read.has_value(), expected.kind == ReadOff::Kind::Found) << round << " at " << d;
+                if (read) {
+                    EXPECT_EQ(*read, expected.value) << round << " at " << d;
+                }
+            }
+    }
+}
+
+TEST(Capacity, WritesTheTables)
+{
+    const TextRows steps = StepTable({{-5.0, 0.04, 20.05}, {-4.5, 12.25, std::nullopt}}, 3);
+    ASSERT_EQ(steps.Count(), 2u);
+    EXPECT_EQ(steps.Header(), (std::vector<Text>{u"Depth", u"Volume", u"Mean Area"}));
+    const std::vector<std::vector<Text>> expectedSteps = {{u"-5.000", u".0", u"20.1"}, {u"-4.500", u"12.3", u""}};
+    for (std::size_t r = 0; r < 2; ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_EQ(steps.Cell(r, c), expectedSteps[r][c]) << r << "," << c;
+
+    const TextRows compared = ComparisonTable({{0.0, 0.0, 3.0}, {-0.0004, 40.0, 30.0}, {1.5, 10.0, 9.98}}, 2);
+    EXPECT_EQ(compared.Header(),
+              (std::vector<Text>{u"Depth", u"Volume A", u"Volume B", u"Difference", u"Change %"}));
+    const std::vector<std::vector<Text>> expected = {{u"0.00", u".0", u"3.0", u"3.0", u""},
+                                                     {u"0.00", u"40.0", u"30.0", u"-10.0", u"-25.0"},
+                                                     {u"1.50", u"10.0", u"10.0", u".0", u"-.2"}};
+    ASSERT_EQ(compared.Count(), 3u);
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t c = 0; c < 5; ++c)
+            EXPECT_EQ(compared.Cell(r, c), expected[r][c]) << r << "," << c;
+}
