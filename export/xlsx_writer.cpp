@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "xlsx_writer.h"
 
+#include <utf8.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
+#include <cctype>
 
 #include "file_bytes.h"
 #include "file_text.h"
@@ -59,34 +62,22 @@ std::vector<double> ColumnWidths(const ExportTable& table)
 // Writing the rows takes about half the time; packing the workbook, the rest.
 constexpr double kRowsShare = 0.5;
 
-void WriteWorkbook(const std::filesystem::path& file, const ExportTable& rowsOf, const std::string& sheetName,
-                   const std::string& title)
+// One sheet's columns and rows; its rows fill `share` of the progress bar
+// from `before` on.
+void WriteSheet(lxw_workbook* workbook, lxw_format* bold, const XlsxSheet& sheetOf, double before, double share)
 {
-    ExportTable table = rowsOf;
-    if (rowsOf.progress)
-        table.progress = [&rowsOf](double done) { rowsOf.progress(done * kRowsShare); };
-    // Rows go to the file as they are written, so a million rows need
-    // little memory.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const std::string name = file.string();
-    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(name.c_str(), &options));
-    if (!workbook)
-        throw FileError("the workbook could not be started");
-    lxw_doc_properties properties{};
-    properties.title = const_cast<char*>(title.c_str());
-    Check(workbook_set_properties(workbook.get(), &properties));
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetName.c_str());
+    ExportTable table = sheetOf.table;
+    if (sheetOf.table.progress)
+        table.progress = [&](double done) { sheetOf.table.progress(before + done * share); };
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetOf.name.c_str());
     if (!sheet)
         throw FileError("the sheet could not be added");
 
-    lxw_format* bold = workbook_add_format(workbook.get());
-    format_set_bold(bold);
     std::map<std::string, lxw_format*> numberFormats;
     const auto numberFormat = [&](const std::string& code) {
         auto& format = numberFormats[code];
         if (!format) {
-            format = workbook_add_format(workbook.get());
+            format = workbook_add_format(workbook);
             format_set_num_format(format, code.c_str());
         }
         return format;
@@ -112,7 +103,36 @@ void WriteWorkbook(const std::filesystem::path& file, const ExportTable& rowsOf,
                 Check(worksheet_write_string(sheet, row, col, utf8.c_str(), nullptr));
         }
     }
-    table.AllRowsWritten();
+}
+
+void WriteWorkbook(const std::filesystem::path& file, const std::vector<XlsxSheet>& sheets, const std::string& title)
+{
+    // Rows go to the file as they are written, so a million rows need
+    // little memory.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const std::string name = file.string();
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(name.c_str(), &options));
+    if (!workbook)
+        throw FileError("the workbook could not be started");
+    lxw_doc_properties properties{};
+    properties.title = const_cast<char*>(title.c_str());
+    Check(workbook_set_properties(workbook.get(), &properties));
+    lxw_format* bold = workbook_add_format(workbook.get());
+    format_set_bold(bold);
+
+    // Each sheet's rows take their share of the half the rows fill.
+    std::size_t allRows = 0;
+    for (const XlsxSheet& sheet : sheets)
+        allRows += sheet.table.rows;
+    double before = 0;
+    for (const XlsxSheet& sheet : sheets) {
+        const double share = kRowsShare * static_cast<double>(sheet.table.rows) / static_cast<double>(std::max<std::size_t>(allRows, 1));
+        WriteSheet(workbook.get(), bold, sheet, before, share);
+        before += share;
+    }
+    for (const XlsxSheet& sheet : sheets)
+        sheet.table.AllRowsWritten();
     const lxw_error closed = workbook_close(workbook.release());
     Check(closed);
 }
@@ -122,11 +142,62 @@ void WriteWorkbook(const std::filesystem::path& file, const ExportTable& rowsOf,
 void WriteXlsxFile(const std::filesystem::path& path, const ExportTable& table, const std::string& sheetName,
                    const std::string& title)
 {
-    if (table.rows > kMaxXlsxDataRows)
-        throw FileError("an Excel sheet holds at most " + std::to_string(kMaxXlsxDataRows) + " rows besides the header");
-    ReplaceFileByName(path, [&](const std::filesystem::path& temporary) {
-        WriteWorkbook(temporary, table, sheetName, title);
-    });
+    WriteXlsxFile(path, {{sheetName, table}}, title);
+}
+
+void WriteXlsxFile(const std::filesystem::path& path, const std::vector<XlsxSheet>& sheets, const std::string& title)
+{
+    for (const XlsxSheet& sheet : sheets)
+        if (sheet.table.rows > kMaxXlsxDataRows)
+            throw FileError("an Excel sheet holds at most " + std::to_string(kMaxXlsxDataRows) +
+                            " rows besides the header");
+    ReplaceFileByName(path, [&](const std::filesystem::path& temporary) { WriteWorkbook(temporary, sheets, title); });
+}
+
+namespace {
+
+// A file name not in UTF-8 is named as near as it can be.
+std::u32string DecodeUtf8(const std::string& text)
+{
+    std::string valid;
+    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid), U'_');
+    return utf8::utf8to32(valid);
+}
+
+std::string EncodeUtf8(const std::u32string& text) { return utf8::utf32to8(text); }
+
+}  // namespace
+
+std::vector<std::string> XlsxSheetNames(const std::vector<std::string>& wanted)
+{
+    std::vector<std::string> names;
+    std::set<std::string> taken;  // Excel tells sheet names apart without case
+    const auto folded = [](std::string name) {
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    };
+    for (const std::string& want : wanted) {
+        std::u32string name;
+        for (const char32_t c : DecodeUtf8(want))
+            name += std::u32string_view(U"[]:*?/\\").find(c) != std::u32string_view::npos || c < 0x20 ? U'_' : c;
+        // Excel refuses an apostrophe at either end and the name History.
+        while (!name.empty() && name.front() == U'\'')
+            name.erase(0, 1);
+        while (!name.empty() && name.back() == U'\'')
+            name.pop_back();
+        if (name.empty() || folded(EncodeUtf8(name)) == "history")
+            name = U"Sheet";
+        constexpr std::size_t kLongest = 31;
+        std::u32string unique = name.substr(0, kLongest);
+        for (int n = 2; taken.count(folded(EncodeUtf8(unique))); ++n) {
+            const std::u32string suffix = U" (" + DecodeUtf8(std::to_string(n)) + U")";
+            unique = name.substr(0, kLongest - suffix.size()) + suffix;
+        }
+        taken.insert(folded(EncodeUtf8(unique)));
+        names.push_back(EncodeUtf8(unique));
+    }
+    return names;
 }
 
 }  // namespace korvane

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "export_table.h"
 
@@ -22,6 +23,19 @@ inline constexpr std::size_t kMaxXlsxDataRows = 1048575;
 // FileError with the reason.
 void WriteXlsxFile(const std::filesystem::path& path, const ExportTable& table, const std::string& sheetName,
                    const std::string& title);
+
+// A workbook of several sheets, each a table under its name; written as
+// the one-sheet workbook is. The tables' progress is told across all rows.
+struct XlsxSheet {
+    std::string name;
+    ExportTable table;
+};
+void WriteXlsxFile(const std::filesystem::path& path, const std::vector<XlsxSheet>& sheets, const std::string& title);
+
+// Sheet names Excel takes for the names wanted (UTF-8), in order: the
+// characters it refuses become "_", at most 31 characters, and a name
+// already used gets " (2)", " (3)" ... without regard to case.
+std::vector<std::string> XlsxSheetNames(const std::vector<std::string>& wanted);
 
 // The Excel number format for a cell's text ("0.000" for -5.000, "0" for
 // 40), or empty when the text is not a plain number.

@@ -3,6 +3,7 @@
 // workbooks read back from their package.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -128,5 +129,54 @@ TEST(XlsxWriter, AFailedWriteLeavesTheOldFile)
     EXPECT_THROW(WriteXlsxFile(folder.path() / "records.xlsx", huge, "Records", "r"), FileError);
     EXPECT_EQ(folder.Read("records.xlsx"), "old workbook");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "records.xlsx.saving"));
+}
+
+TEST(XlsxWriter, OneSheetPerTable)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the package is read back by Python, which runs outside Wine";
+#endif
+    TestFolder folder;
+    const auto path = folder.path() / "book.xlsx";
+    const std::vector<std::vector<Text>> volumes = {{u"-5.000", u".0"}}, steps = {{u"-5.0", u"x"}, {u"-4.0", u"y"}};
+    std::vector<double> told;
+    ExportTable first = TableOf({u"Depth", u"Volume"}, volumes);
+    first.progress = [&](double done) { told.push_back(done); };
+    ExportTable second = TableOf({u"Depth", u"Note"}, steps);
+    second.progress = first.progress;
+    WriteXlsxFile(path, {{"Volumes", first}, {"Steps", second}}, "a.txt");
+    const std::string command = std::string("python3 ") + KORVANE_READ_XLSX + " " + path.string() + " >"
+                                + (folder.path() / "read.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string read = folder.Read("read.txt");
+    EXPECT_NE(read.find("sheet: Volumes\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("sheet: Steps\n"), std::string::npos) << read;
+    EXPECT_LT(read.find("sheet: Volumes"), read.find("sheet: Steps"));
+    EXPECT_NE(read.find("sheet: Steps\n" "width: 1-1 7.71\n" "width: 2-2 6.71\n" "A1 text Depth format=General bold\n"
+                        "B1 text Note format=General bold\n" "A2 number -5 format=0.0\n" "B2 text x format=General\n"
+                        "A3 number -4 format=0.0\n"),
+              std::string::npos)
+        << read;
+    // The rows of both sheets fill the first half of the bar, in order.
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LE(told.back(), 1.0);
+}
+
+TEST(XlsxSheetNames, ValidAndUnique)
+{
+    const struct {
+        std::vector<std::string> wanted, names;
+    } cases[] = {
+        {{"survey-2025.txt", "survey-2026.txt"}, {"survey-2025.txt", "survey-2026.txt"}},
+        {{"a.txt", "A.TXT", "a.txt"}, {"a.txt", "A.TXT (2)", "a.txt (3)"}},
+        {{"what[1]:*?/\\.txt"}, {"what_1______.txt"}},
+        {{"'quoted'", "", "History"}, {"quoted", "Sheet", "Sheet (2)"}},
+        {{std::string(40, 'x'), std::string(40, 'x')}, {std::string(31, 'x'), std::string(27, 'x') + " (2)"}},
+        {{"m\xC2\xB3 \xE2\x80\x94 caf\xC3\xA9 r\xC3\xA9servoir lev\xC3\xA9 2026.txt"},
+         {"m\xC2\xB3 \xE2\x80\x94 caf\xC3\xA9 r\xC3\xA9servoir lev\xC3\xA9 2026.t"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XlsxSheetNames(c.wanted), c.names);
 }
 #endif
