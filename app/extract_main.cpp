@@ -2,7 +2,6 @@
 // korvane-extract: cuts a report's interval lines into depth records, or
 // the depth / cumulative cut volume table, for use in scripts.
 #include <algorithm>
-#include <array>
 #include <thread>
 #include <charconv>
 #include <new>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+#include <memory>
 
 #include "column_ends.h"
 #include "column_suggestion.h"
@@ -42,6 +42,9 @@ namespace {
 constexpr char kUsage[] =
     "Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume]\n"
     "                       [--format tsv|csv|xlsx] [--output FILE] REPORT\n"
+    "  or:  korvane-extract --volume [--step S] [--compare OTHER [--compare-end1 N]\n"
+    "                       [--compare-end2 N]] [options] REPORT\n"
+    "  or:  korvane-extract [options] --format xlsx --output BOOK.xlsx REPORT...\n"
     "  or:  korvane-extract --suggest REPORT\n"
     "  or:  korvane-extract --help | --version\n"
     "\n"
@@ -52,11 +55,22 @@ constexpr char kUsage[] =
     "  --end2 N         last character position of the cut volume column\n"
     "  --settings FILE  read missing column ends from FILE instead of settings.ini\n"
     "  --volume         print depth against cumulative cut volume instead\n"
+    "  --step S         with --volume: the volume at every depth that is a whole\n"
+    "                   multiple of S, and the mean area of each band to the next\n"
+    "                   (Depth, Volume, Mean Area)\n"
+    "  --compare OTHER  with --volume: REPORT's volumes against those of the\n"
+    "                   report OTHER at the depths of both (or the steps, with\n"
+    "                   --step) where both have one (Depth, Volume A, Volume B,\n"
+    "                   Difference = B - A, Change % = 100 (B - A) / A)\n"
+    "  --compare-end1 N, --compare-end2 N\n"
+    "                   OTHER's column ends (default: REPORT's)\n"
     "  --format F       tsv (tab-separated, the default), csv (comma-separated)\n"
     "                   or xlsx (an Excel workbook; needs --output)\n"
     "  --csv            the same as --format csv\n"
     "  --output FILE    write the table to FILE, whole or not at all, instead of\n"
     "                   to standard output\n"
+    "  REPORT...        several reports make one workbook, a sheet for each,\n"
+    "                   named after its file (--format xlsx only)\n"
     "  --suggest        print the two column ends suggested for REPORT's lines\n"
     "  --threads N      cut the report on N threads, 1 to 64 (default: the\n"
     "                   processor's cores)\n"
@@ -145,24 +159,33 @@ int WriteFastTable(const Options& options, AsciiReportCutter& cutter)
 }
 
 // The table in the chosen format: TSV or CSV to standard output or to
-// FILE, an Excel workbook to FILE. A file is written whole or not at all.
-// Returns the exit status.
-int WriteTable(const Options& options, const ExportTable& table, const char* sheetName)
+// FILE, an Excel workbook of one sheet per table to FILE. A file is written
+// whole or not at all. Returns the exit status.
+struct NamedTable {
+    std::string name;
+    ExportTable table;
+};
+
+int WriteTables(const Options& options, const std::vector<NamedTable>& sheets, const std::string& title)
 {
     const ExportFormat format = options.format;
     try {
         if (format == ExportFormat::Xlsx) {
 #ifdef KORVANE_XLSX
-            WriteXlsxFile(*options.output, table, sheetName, options.report.filename().string());
+            std::vector<XlsxSheet> book;
+            for (const NamedTable& sheet : sheets)
+                book.push_back({sheet.name, sheet.table});
+            WriteXlsxFile(*options.output, book, title);
             return 0;
 #else
-            (void)sheetName;
+            (void)title;
             PrintError(u"korvane-extract: this build cannot write Excel workbooks");
             return 1;
 #endif
         }
         if (options.output) {
-            ReplaceFileContents(*options.output, [&](const ByteSink& sink) { return WriteDelimited(table, format, sink); });
+            ReplaceFileContents(*options.output,
+                                [&](const ByteSink& sink) { return WriteDelimited(sheets.front().table, format, sink); });
             return 0;
         }
     } catch (const FileError& error) {
@@ -170,7 +193,7 @@ int WriteTable(const Options& options, const ExportTable& table, const char* she
                      options.output->string().c_str(), error.what());
         return 1;
     }
-    const bool written = WriteDelimited(table, format, [](std::string_view bytes) {
+    const bool written = WriteDelimited(sheets.front().table, format, [](std::string_view bytes) {
         return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     });
     if (!written || std::fflush(stdout) != 0) {
@@ -178,6 +201,91 @@ int WriteTable(const Options& options, const ExportTable& table, const char* she
         return 1;
     }
     return 0;
+}
+
+void PrintOpenError(const std::filesystem::path& file, const char* reason)
+{
+    std::fprintf(stderr, "%s: %s: %s\n", EncodeFileText(kOpenErrorMessage).c_str(), file.string().c_str(), reason);
+}
+
+// A report read and cut into records; nothing once what failed is told.
+std::optional<DepthRecords> CutReport(const std::filesystem::path& file, Ends ends)
+{
+    Text report;
+    try {
+        report = ReadReportFile(file);
+    } catch (const FileError& error) {
+        PrintOpenError(file, error.what());
+        return std::nullopt;
+    }
+    DepthRecords records;
+    if (ExtractRecords(records, std::move(report), ends.end1, ends.end2) == ExtractResult::ColumnsOutOfOrder) {
+        PrintError(kColumnsOutOfOrderMessage);
+        return std::nullopt;
+    }
+    return records;
+}
+
+// One report's table as the options ask for it, with what it is made of;
+// the table reads its cells where they are kept, so it does not move.
+struct ReportTable {
+    DepthRecords records;
+    VolumeRows volumes;
+    TextRows capacity;
+    ExportTable table;
+    const char* sheetName = "Records";
+};
+
+// The whole table is made before anything is written, so a sum that
+// overflows part-way writes nothing. Nothing once what failed is told.
+std::unique_ptr<ReportTable> MakeTable(const Options& options, DepthRecords records, const VolumeRows* compared)
+{
+    auto made = std::make_unique<ReportTable>();
+    ReportTable& t = *made;
+    t.records = std::move(records);
+    if (!options.volume) {
+        t.table = {{u"Initial Depth", u"End Depth", u"Cut Volume", u"Fill Volume"}, t.records.UpperBound(),
+                   [&records = t.records](std::size_t r, std::size_t c) {
+                       const DepthRecord record = records[r + 1];
+                       const TextView fields[] = {record.InitialDepth, record.EndDepth, record.CutVolume,
+                                                  record.FillVolume};
+                       return fields[c];
+                   }};
+        return made;
+    }
+    if (BuildVolumeRows(t.records, t.volumes) != VolumeResult::Success) {
+        PrintError(kNoValidDataMessage);
+        return nullptr;
+    }
+    const int stepDecimals = options.step ? options.step->decimals : 0;
+    if (compared) {
+        const Comparison comparison = CompareCurves(t.volumes.Curve(), compared->Curve(), options.step);
+        if (comparison.outcome != Comparison::Outcome::Compared) {
+            PrintError(comparison.outcome == Comparison::Outcome::NoOverlap ? kNoOverlapMessage
+                                                                           : kTooManyDepthsMessage);
+            return nullptr;
+        }
+        t.capacity = ComparisonTable(
+            comparison.rows, std::max({t.volumes.DepthDecimals(), compared->DepthDecimals(), stepDecimals}));
+        t.sheetName = "Comparison";
+    } else if (options.step) {
+        const auto steps = CapacitySteps(t.volumes.Curve(), *options.step);
+        if (!steps) {
+            PrintError(kTooManyDepthsMessage);
+            return nullptr;
+        }
+        t.capacity = StepTable(*steps, std::max(t.volumes.DepthDecimals(), stepDecimals));
+        t.sheetName = "Steps";
+    } else {
+        t.table = {{u"Depth", u"Volume"}, t.volumes.Count(), [&volumes = t.volumes](std::size_t r, std::size_t c) {
+                       return c == 0 ? volumes.Depth(r) : volumes.Volume(r);
+                   }};
+        t.sheetName = "Volumes";
+        return made;
+    }
+    t.table = {t.capacity.Header(), t.capacity.Count(),
+               [&capacity = t.capacity](std::size_t r, std::size_t c) { return capacity.Cell(r, c); }};
+    return made;
 }
 
 }  // namespace
@@ -215,37 +323,40 @@ static int Run(int argc, char** argv)
         return 1;
     }
     const Ends ends = std::get<Ends>(columnEnds);
+    const std::filesystem::path& first = options.reports.front();
+    // The byte path cuts one report into one table of records or volumes.
+    const bool onePlainTable = options.reports.size() == 1 && !options.step && !options.compare;
     std::optional<AsciiReportCutter> cutter;
-    if (!options.suggest && options.format != ExportFormat::Xlsx && ends.end1 < ends.end2)
+    if (onePlainTable && !options.suggest && options.format != ExportFormat::Xlsx && ends.end1 < ends.end2)
         cutter.emplace(AsciiReportCut{ends.end1, ends.end2, options.format, options.volume, kMaxIntervalLineLength,
                                       options.threads});
-    bool fastPath = cutter.has_value();
-    Text report;
-    try {
-        if (cutter) {
+    if (cutter) {
+        bool fastPath = true;
+        try {
             // Pieces large enough to share among the threads.
             ReadFileChunks(
-                options.report, [&](std::string_view chunk) { fastPath = fastPath && cutter->Feed(chunk); },
+                first, [&](std::string_view chunk) { fastPath = fastPath && cutter->Feed(chunk); },
                 std::size_t(16) << 20, options.threads);
             fastPath = fastPath && cutter->Complete();
+        } catch (const FileError& error) {
+            PrintOpenError(first, error.what());
+            return 1;
+        } catch (const std::bad_alloc&) {
+            PrintOpenError(first, "not enough memory");
+            return 1;
         }
-        if (!fastPath)
-            report = ReadReportFile(options.report);
-    } catch (const FileError& error) {
-        std::fprintf(stderr, "%s: %s: %s\n", EncodeFileText(kOpenErrorMessage).c_str(),
-                     options.report.string().c_str(), error.what());
-        return 1;
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: %s: not enough memory\n", EncodeFileText(kOpenErrorMessage).c_str(),
-                     options.report.string().c_str());
-        return 1;
+        if (fastPath)
+            return WriteFastTable(options, *cutter);
     }
 
-    const auto [end1, end2] = ends;
-    if (fastPath)
-        return WriteFastTable(options, *cutter);
-
     if (options.suggest) {
+        Text report;
+        try {
+            report = ReadReportFile(first);
+        } catch (const FileError& error) {
+            PrintOpenError(first, error.what());
+            return 1;
+        }
         std::vector<TextView> lines = DivideLines(report);
         if (!lines.empty() && lines.back().empty())
             lines.pop_back();  // the empty rest after the last line end
@@ -259,35 +370,45 @@ static int Run(int argc, char** argv)
         return 0;
     }
 
-    DepthRecords records;
-    if (ExtractRecords(records, std::move(report), end1, end2) == ExtractResult::ColumnsOutOfOrder) {
-        PrintError(kColumnsOutOfOrderMessage);
-        return 1;
-    }
-
-    if (options.volume) {
-        // The whole table is built before anything is written, so a sum
-        // that overflows part-way writes nothing.
-        std::vector<std::array<Text, 2>> rows;
-        if (BuildVolumeRows(records, [&](TextView depth, TextView volume, double) {
-                rows.push_back({Text(depth), Text(volume)});
-            }) != VolumeResult::Success) {
+    // The other survey, cut once for every report compared with it.
+    std::optional<VolumeRows> compared;
+    if (options.compare) {
+        const Ends otherEnds{options.compareEnd1.value_or(ends.end1), options.compareEnd2.value_or(ends.end2)};
+        std::optional<DepthRecords> records = CutReport(*options.compare, otherEnds);
+        if (!records)
+            return 1;
+        compared.emplace();
+        if (BuildVolumeRows(*records, *compared) != VolumeResult::Success) {
             PrintError(kNoValidDataMessage);
             return 1;
         }
-        return WriteTable(options,
-                          {{u"Depth", u"Volume"}, rows.size(),
-                           [&](std::size_t r, std::size_t c) { return TextView(rows[r][c]); }},
-                          "Volumes");
     }
-    const ExportTable table{{u"Initial Depth", u"End Depth", u"Cut Volume", u"Fill Volume"},
-                            records.UpperBound(), [&](std::size_t r, std::size_t c) {
-                                const DepthRecord record = records[r + 1];
-                                const TextView fields[] = {record.InitialDepth, record.EndDepth, record.CutVolume,
-                                                           record.FillVolume};
-                                return fields[c];
-                            }};
-    return WriteTable(options, table, "Records");
+
+    std::vector<std::unique_ptr<ReportTable>> tables;
+    std::vector<std::string> fileNames;
+    for (const std::filesystem::path& file : options.reports) {
+        std::optional<DepthRecords> records = CutReport(file, ends);
+        if (!records)
+            return 1;
+        tables.push_back(MakeTable(options, std::move(*records), compared ? &*compared : nullptr));
+        if (!tables.back())
+            return 1;
+        fileNames.push_back(file.filename().string());
+    }
+    // One report's sheet is named for its table; several, each for its file.
+#ifdef KORVANE_XLSX
+    const std::vector<std::string> sheetNames =
+        tables.size() == 1 ? std::vector<std::string>{tables.front()->sheetName} : XlsxSheetNames(fileNames);
+#else
+    const std::vector<std::string> sheetNames = fileNames;  // no workbook is written
+#endif
+    std::vector<NamedTable> sheets;
+    std::string title;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        sheets.push_back({sheetNames[i], tables[i]->table});
+        title += (i == 0 ? "" : ", ") + fileNames[i];
+    }
+    return WriteTables(options, sheets, title);
 }
 
 int main(int argc, char** argv)

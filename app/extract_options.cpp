@@ -46,7 +46,9 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     ExtractOptions options;
     options.threads = defaultThreads;
     int end1 = 0, end2 = 0, threads = 1;
-    std::string settings, output, format, report;
+    int compareEnd1 = 0, compareEnd2 = 0;
+    std::string settings, output, format, step, compare;
+    std::vector<std::string> reports;
     bool csv = false;
     CLI::Option* end1Option = app.add_option("--end1", end1)->check(WholeNumber(0, 32767))->type_name("N");
     CLI::Option* end2Option = app.add_option("--end2", end2)->check(WholeNumber(0, 32767))->type_name("N");
@@ -59,7 +61,13 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     CLI::Option* threadsOption =
         app.add_option("--threads", threads)->check(WholeNumber(1, kMostThreads))->type_name("N");
     app.add_flag("--suggest", options.suggest);
-    app.add_option("REPORT", report)->required();
+    CLI::Option* stepOption = app.add_option("--step", step)->type_name("S");
+    CLI::Option* compareOption = app.add_option("--compare", compare)->type_name("OTHER");
+    CLI::Option* compareEnd1Option =
+        app.add_option("--compare-end1", compareEnd1)->check(WholeNumber(0, 32767))->type_name("N");
+    CLI::Option* compareEnd2Option =
+        app.add_option("--compare-end2", compareEnd2)->check(WholeNumber(0, 32767))->type_name("N");
+    app.add_option("REPORT", reports)->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -83,7 +91,26 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     // A workbook is no text for a terminal.
     if (options.format == ExportFormat::Xlsx && !options.output)
         return UsageMistake{"--format xlsx needs --output FILE"};
-    options.report = std::filesystem::path(report);
+    if (*stepOption) {
+        options.step = ParseDepthStep(Text(step.begin(), step.end()));
+        if (!options.step)
+            return UsageMistake{"--step: '" + step + "' is not a positive number"};
+    }
+    if (*compareOption)
+        options.compare = std::filesystem::path(compare);
+    if (*compareEnd1Option)
+        options.compareEnd1 = static_cast<std::int16_t>(compareEnd1);
+    if (*compareEnd2Option)
+        options.compareEnd2 = static_cast<std::int16_t>(compareEnd2);
+    if ((options.step || options.compare) && !options.volume)
+        return UsageMistake{std::string(options.step ? "--step" : "--compare") + " needs --volume"};
+    if ((options.compareEnd1 || options.compareEnd2) && !options.compare)
+        return UsageMistake{"--compare-end1 and --compare-end2 need --compare"};
+    for (const std::string& report : reports)
+        options.reports.emplace_back(report);
+    // Several tables fit in a workbook only, one sheet each.
+    if (options.reports.size() > 1 && (options.format != ExportFormat::Xlsx || options.suggest))
+        return UsageMistake{"several reports need --format xlsx and --output FILE"};
     return options;
 }
 

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "capacity.h"
 #include "export_table.h"
 
 namespace korvane {
@@ -21,7 +23,13 @@ struct ExtractOptions {
     std::optional<std::filesystem::path> output;
     unsigned threads = 1;
     bool suggest = false;
-    std::filesystem::path report;
+    // The volumes at regular depth steps, and another survey to compare
+    // with, cut at its own column ends where given, else at the report's.
+    std::optional<DepthStep> step;
+    std::optional<std::filesystem::path> compare;
+    std::optional<std::int16_t> compareEnd1, compareEnd2;
+    // One report, or several for one workbook of a sheet each.
+    std::vector<std::filesystem::path> reports;
 };
 
 // The most threads a report is cut on.

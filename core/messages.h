@@ -26,6 +26,10 @@ inline constexpr char16_t kFillGridErrorMessage[] = KORVANE_TEXT("Fill Grid coul
 inline constexpr char16_t kExportErrorMessage[] = KORVANE_TEXT("The export could not be finished.");
 inline constexpr char16_t kReadOffErrorMessage[] = KORVANE_TEXT("The curve could not be read off.");
 inline constexpr char16_t kStartUpErrorMessage[] = KORVANE_TEXT("The window could not be set up completely.");
+inline constexpr char16_t kNoOverlapMessage[] =
+    KORVANE_TEXT("The two reports' depths do not overlap: there is no depth at which both have a volume to compare.");
+inline constexpr char16_t kTooManyDepthsMessage[] =
+    KORVANE_TEXT("The step gives more depths than a table can hold (at most 5,000,000); choose a larger step.");
 inline constexpr char16_t kNoSuggestionMessage[] =
     KORVANE_TEXT("No column ends can be suggested: too few lines of the report cut into four numbers at any two positions.");
 inline constexpr char16_t kNoIntervalLinesMessage[] =

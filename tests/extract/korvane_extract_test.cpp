@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <fstream>
 #include <cstdlib>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <sstream>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -277,7 +282,15 @@ TEST(KorvaneExtract, UsageMistakesAreNamedInOneLine)
         {"--threads 100000 " + report, "--threads: '100000' is not a whole number from 1 to 64"},
         {"--bogus " + report, "The following argument was not expected: --bogus"},
         {"--end1 5 --end2 9", "REPORT is required"},
-        {report + " " + report, "The following argument was not expected: " + report},
+        {report + " " + report, "several reports need --format xlsx and --output FILE"},
+        {"--volume --step 0 " + report, "--step: '0' is not a positive number"},
+        {"--volume --step -0.5 " + report, "--step: '-0.5' is not a positive number"},
+        {"--volume --step x " + report, "--step: 'x' is not a positive number"},
+        {"--step 0.5 " + report, "--step needs --volume"},
+        {"--compare " + report + " " + report, "--compare needs --volume"},
+        {"--volume --compare-end1 5 " + report, "--compare-end1 and --compare-end2 need --compare"},
+        {"--volume --compare " + report + " --compare-end2 x " + report,
+         "--compare-end2: 'x' is not a whole number from 0 to 32767"},
         {report + " --output", "--output: 1 required FILE missing"},
         {"--end1", "--end1: 1 required N missing"},
     };
@@ -362,4 +375,244 @@ TEST(KorvaneExtract, HelpPrintsUsage)
     const Outcome version = Extract(folder, "--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "korvane-extract " KORVANE_VERSION "\n");
+}
+
+namespace {
+
+// A report in kReport's columns (depth column ending at 19, cut at 29)
+// with one line for each interval's initial depth and cut volume.
+std::string ReportOf(const std::vector<std::pair<double, double>>& intervals, double width = 1.0)
+{
+    std::string report = "VOLUME REPORT\r\n";
+    char line[128];
+    for (const auto& [from, cut] : intervals) {
+        std::snprintf(line, sizeof line, "%8.3f >%8.3f%10.1f%9.1f\r\n", from, from + width, cut, 0.0);
+        report += line;
+    }
+    return report + "TOTAL\r\n";
+}
+
+const std::string kEnds = "--end1 19 --end2 29 ";
+
+}  // namespace
+
+// The steps and the comparison on small reports, as a user would check
+// them by hand: each case's whole output.
+TEST(KorvaneExtract, CapacityTables)
+{
+    TestFolder folder;
+    // Volumes at depths 0, 1, 2, 3: 0, 10, 10 (flat), 30.
+    const auto rising = folder.Write("rising.txt", ReportOf({{0, 10}, {1, 0}, {2, 20}, {3, 5}})).string();
+    // The same basin surveyed again, from 0.5 down, with less volume.
+    const auto later = folder.Write("later.txt", ReportOf({{0.5, 4}, {1.5, 8}, {2.5, 8}, {3.5, 1}})).string();
+    const auto falling = folder.Write("falling.txt", ReportOf({{2, 4}, {1, 6}, {0, 1}})).string();
+    const auto single = folder.Write("single.txt", ReportOf({{-1, 3}})).string();
+    const auto far = folder.Write("far.txt", ReportOf({{10, 1}, {11, 1}})).string();
+    const auto zero = folder.Write("zero.txt", ReportOf({{0, 0}, {1, 5}, {2, 5}})).string();
+    const struct {
+        const char* what;
+        std::string args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {"steps on the rows", "--step 1 " + rising, 0,
+         "Depth\tVolume\tMean Area\n0.000\t.0\t10.0\n1.000\t10.0\t.0\n2.000\t10.0\t20.0\n3.000\t30.0\t\n", ""},
+        {"steps between the rows", "--step 1.25 " + rising, 0,
+         "Depth\tVolume\tMean Area\n0.000\t.0\t8.0\n1.250\t10.0\t8.0\n2.500\t20.0\t\n", ""},
+        {"a step larger than the table", "--step 5 " + rising, 0, "Depth\tVolume\tMean Area\n0.000\t.0\t\n", ""},
+        {"a step of more decimals than the depths", "--step 0.0625 " + single, 0,
+         "Depth\tVolume\tMean Area\n-1.0000\t.0\t\n", ""},
+        {"descending depths", "--step 0.5 " + falling, 0,
+         "Depth\tVolume\tMean Area\n2.000\t.0\t4.0\n1.500\t2.0\t4.0\n1.000\t4.0\t6.0\n0.500\t7.0\t6.0\n"
+         "0.000\t10.0\t\n",
+         ""},
+        {"equal surveys", "--compare " + rising + " " + rising, 0,
+         "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.000\t.0\t.0\t.0\t\n1.000\t10.0\t10.0\t.0\t.0\n"
+         "2.000\t10.0\t10.0\t.0\t.0\n3.000\t30.0\t30.0\t.0\t.0\n",
+         ""},
+        {"shifted, partly overlapping surveys", "--compare " + later + " " + rising, 0,
+         "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.500\t5.0\t.0\t-5.0\t-100.0\n"
+         "1.000\t10.0\t2.0\t-8.0\t-80.0\n1.500\t10.0\t4.0\t-6.0\t-60.0\n2.000\t10.0\t8.0\t-2.0\t-20.0\n"
+         "2.500\t20.0\t12.0\t-8.0\t-40.0\n3.000\t30.0\t16.0\t-14.0\t-46.7\n",
+         ""},
+        {"compared at steps", "--step 1 --compare " + later + " " + rising, 0,
+         "Depth\tVolume A\tVolume B\tDifference\tChange %\n1.000\t10.0\t2.0\t-8.0\t-80.0\n"
+         "2.000\t10.0\t8.0\t-2.0\t-20.0\n3.000\t30.0\t16.0\t-14.0\t-46.7\n",
+         ""},
+        {"A = 0 leaves the change empty", "--compare " + rising + " " + zero, 0,
+         "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.000\t.0\t.0\t.0\t\n1.000\t.0\t10.0\t10.0\t\n"
+         "2.000\t5.0\t10.0\t5.0\t100.0\n",
+         ""},
+        {"disjoint surveys", "--compare " + far + " " + rising, 1, "",
+         "The two reports' depths do not overlap: there is no depth at which both have a volume to compare.\n"},
+        {"too many steps", "--step 0.0000001 " + rising, 1, "",
+         "The step gives more depths than a table can hold (at most 5,000,000); choose a larger step.\n"},
+        {"a compared report that cannot be opened", "--compare " + rising + ".missing " + rising, 1, "",
+         "There is an error opening the file: " + rising + ".missing: No such file or directory\n"},
+        {"the compared report at its own ends, out of order",
+         "--compare " + later + " --compare-end1 30 --compare-end2 20 " + rising, 1, "",
+         "Value cols NOK : Column 1 is bigger then Column 2 !\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Extract(folder, kEnds + "--volume " + c.args);
+        EXPECT_EQ(run.status, c.status) << c.what;
+        EXPECT_EQ(run.out, c.out) << c.what;
+        EXPECT_EQ(run.err, c.err) << c.what;
+    }
+
+    // The compared report cut at ends of its own.
+    std::string moved = ReportOf({{0.5, 4}, {1.5, 8}, {2.5, 8}, {3.5, 1}});
+    for (std::size_t at = 0; (at = moved.find("\r\n", at)) != std::string::npos; at += 2)
+        moved.insert(at + 2, "    ");
+    moved.erase(0, 4);  // the header line keeps its place
+    const auto shifted = folder.Write("shifted.txt", moved).string();
+    const Outcome own = Extract(folder, kEnds + "--volume --compare " + shifted +
+                                            " --compare-end1 23 --compare-end2 33 " + later);
+    EXPECT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.out, Extract(folder, kEnds + "--volume --compare " + later + " " + later).out);
+}
+
+#ifdef KORVANE_XLSX
+TEST(KorvaneExtract, SeveralReportsMakeOneWorkbook)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the package is read back by Python, which runs outside Wine";
+#endif
+    TestFolder folder;
+    const auto a = folder.Write("survey.txt", ReportOf({{0, 10}, {1, 5}})).string();
+    std::filesystem::create_directory(folder.path() / "b");
+    const auto b = folder.Write("b/survey.txt", ReportOf({{0, 2}, {1, 3}, {2, 4}})).string();
+    const auto book = (folder.path() / "book.xlsx").string();
+    const Outcome run = Extract(folder, kEnds + "--volume --step 1 --format xlsx --output " + book + " " + a + " " + b);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string command =
+        std::string("python3 ") + KORVANE_READ_XLSX + " " + book + " >" + (folder.path() / "read.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string read = folder.Read("read.txt");
+    // Each sheet as the same options write it alone: here the last step row of each.
+    EXPECT_EQ(read.rfind("title: survey.txt, survey.txt\nsheet: survey.txt\n", 0), 0u) << read;
+    EXPECT_NE(read.find("sheet: survey.txt (2)\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("A1 text Depth format=General bold\nB1 text Volume format=General bold\n"
+                        "C1 text Mean Area format=General bold\nA2 number 0 format=0.000\nB2 number 0 format=0.0\n"
+                        "C2 number 10 format=0.0\nA3 number 1 format=0.000\nB3 number 10 format=0.0\n"
+                        "sheet: survey.txt (2)"),
+              std::string::npos)
+        << read;
+
+    // One report that fails writes no workbook.
+    const Outcome failed = Extract(folder, kEnds + "--volume --format xlsx --output " + (folder.path() / "no.xlsx").string() + " " + a + " " + a + ".missing");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "no.xlsx"));
+}
+#endif
+
+namespace {
+
+std::vector<std::vector<std::string>> TsvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        rows.emplace_back();
+        std::size_t from = 0;
+        for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+            rows.back().push_back(line.substr(from, tab - from));
+        rows.back().push_back(line.substr(from));
+    }
+    return rows;
+}
+
+// The volume at `depth` on the curve of a volume table read back, found
+// the plain way: the first pair of neighbouring rows that holds it.
+std::optional<double> Reference(const std::vector<std::pair<double, double>>& curve, double depth)
+{
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        if (curve[i].first == depth)
+            return curve[i].second;
+        if (i + 1 < curve.size()) {
+            const auto [d0, v0] = curve[i];
+            const auto [d1, v1] = curve[i + 1];
+            if (std::min(d0, d1) < depth && depth < std::max(d0, d1))
+                return v0 + (depth - d0) / (d1 - d0) * (v1 - v0);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Generated surveys of uneven intervals: every row of the steps and of the
+// comparison is what the volume tables give when read off by hand.
+TEST(KorvaneExtract, CapacityTablesAgreeWithTheVolumeTables)
+{
+    TestFolder folder;
+    std::mt19937 random(2026);
+    const auto survey = [&](const char* name, double from, bool falling) {
+        std::vector<std::pair<double, double>> intervals;
+        double depth = from;
+        for (int i = 0; i < 300; ++i) {
+            intervals.push_back({depth, std::uniform_int_distribution<int>(0, 400)(random) / 10.0});
+            const double width = std::uniform_int_distribution<int>(1, 40)(random) / 40.0;
+            depth += falling ? -width : width;
+        }
+        return folder.Write(name, ReportOf(intervals)).string();
+    };
+    const auto curveOf = [&](const std::string& report) {
+        std::vector<std::pair<double, double>> curve;
+        const auto rows = TsvRows(Extract(folder, kEnds + "--volume " + report).out);
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            curve.push_back({std::stod(rows[r][0]), std::stod(rows[r][1])});
+        return curve;
+    };
+    for (const bool falling : {false, true}) {
+        SCOPED_TRACE(falling ? "falling depths" : "rising depths");
+        const auto a = survey("a.txt", falling ? 40.0 : -35.0, falling);
+        const auto b = survey("b.txt", falling ? 30.0 : -30.0, falling);
+        const auto curveA = curveOf(a), curveB = curveOf(b);
+
+        const Outcome steps = Extract(folder, kEnds + "--volume --step 0.4 " + a);
+        ASSERT_EQ(steps.status, 0) << steps.err;
+        const auto stepRows = TsvRows(steps.out);
+        ASSERT_GT(stepRows.size(), 100u);
+        for (std::size_t r = 1; r < stepRows.size(); ++r) {
+            const double depth = std::stod(stepRows[r][0]);
+            EXPECT_NEAR(std::remainder(depth, 0.4), 0.0, 1e-9) << depth;
+            EXPECT_NEAR(std::stod(stepRows[r][1]), *Reference(curveA, depth), 0.05 + 1e-9) << depth;
+            if (r + 1 < stepRows.size()) {
+                EXPECT_NEAR(std::stod(stepRows[r + 1][0]) - depth, falling ? -0.4 : 0.4, 1e-9) << "no step left out";
+                const double area = (*Reference(curveA, std::stod(stepRows[r + 1][0])) - *Reference(curveA, depth)) / 0.4;
+                EXPECT_NEAR(std::stod(stepRows[r][2]), area, 0.05 + 1e-6) << depth;
+            } else {
+                EXPECT_EQ(stepRows[r][2], "");
+            }
+        }
+
+        const Outcome compared = Extract(folder, kEnds + "--volume --compare " + b + " " + a);
+        ASSERT_EQ(compared.status, 0) << compared.err;
+        const auto rows = TsvRows(compared.out);
+        // Every depth of either table within both, once.
+        std::size_t expectedRows = 0;
+        std::map<double, int> depths;
+        for (const auto* curve : {&curveA, &curveB})
+            for (const auto& p : *curve)
+                if (Reference(curveA, p.first) && Reference(curveB, p.first))
+                    depths[p.first] = 1;
+        expectedRows = depths.size();
+        ASSERT_EQ(rows.size() - 1, expectedRows);
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            const double depth = std::stod(rows[r][0]);
+            const double va = *Reference(curveA, depth), vb = *Reference(curveB, depth);
+            EXPECT_NEAR(std::stod(rows[r][1]), va, 0.05 + 1e-9) << depth;
+            EXPECT_NEAR(std::stod(rows[r][2]), vb, 0.05 + 1e-9) << depth;
+            EXPECT_NEAR(std::stod(rows[r][3]), vb - va, 0.05 + 1e-9) << depth;
+            if (va == 0) {
+                EXPECT_EQ(rows[r][4], "") << depth;
+            } else {
+                EXPECT_NEAR(std::stod(rows[r][4]), 100 * (vb - va) / va, 0.05 + 1e-6) << depth;
+            }
+            if (r > 1) {
+                EXPECT_EQ(depth < std::stod(rows[r - 1][0]), falling) << "in A's order";
+            }
+        }
+    }
 }
