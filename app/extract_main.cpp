@@ -257,25 +257,15 @@ std::unique_ptr<ReportTable> MakeTable(const Options& options, DepthRecords reco
         PrintError(kNoValidDataMessage);
         return nullptr;
     }
-    const int stepDecimals = options.step ? options.step->decimals : 0;
-    if (compared) {
-        const Comparison comparison = CompareCurves(t.volumes.Curve(), compared->Curve(), options.step);
-        if (comparison.outcome != Comparison::Outcome::Compared) {
-            PrintError(comparison.outcome == Comparison::Outcome::NoOverlap ? kNoOverlapMessage
-                                                                           : kTooManyDepthsMessage);
+    if (compared || options.step) {
+        CapacityTable capacity = compared ? ComparisonTableOf(t.volumes, *compared, options.step)
+                                          : StepTableOf(t.volumes, *options.step);
+        if (capacity.outcome != CapacityTable::Outcome::Made) {
+            PrintError(capacity.outcome == CapacityTable::Outcome::NoOverlap ? kNoOverlapMessage : kTooManyDepthsMessage);
             return nullptr;
         }
-        t.capacity = ComparisonTable(
-            comparison.rows, std::max({t.volumes.DepthDecimals(), compared->DepthDecimals(), stepDecimals}));
-        t.sheetName = "Comparison";
-    } else if (options.step) {
-        const auto steps = CapacitySteps(t.volumes.Curve(), *options.step);
-        if (!steps) {
-            PrintError(kTooManyDepthsMessage);
-            return nullptr;
-        }
-        t.capacity = StepTable(*steps, std::max(t.volumes.DepthDecimals(), stepDecimals));
-        t.sheetName = "Steps";
+        t.capacity = std::move(capacity.rows);
+        t.sheetName = compared ? "Comparison" : "Steps";
     } else {
         t.table = {{u"Depth", u"Volume"}, t.volumes.Count(), [&volumes = t.volumes](std::size_t r, std::size_t c) {
                        return c == 0 ? volumes.Depth(r) : volumes.Volume(r);

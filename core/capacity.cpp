@@ -208,4 +208,28 @@ TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecima
     return table;
 }
 
+CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const CapacityProgress& progress)
+{
+    const auto steps = CapacitySteps(volumes.Curve(), step, progress);
+    if (!steps)
+        return {CapacityTable::Outcome::TooManyDepths, {}};
+    return {CapacityTable::Outcome::Made, StepTable(*steps, std::max(volumes.DepthDecimals(), step.decimals))};
+}
+
+CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::optional<DepthStep> step,
+                                const CapacityProgress& progress)
+{
+    const Comparison comparison = CompareCurves(a.Curve(), b.Curve(), step, progress);
+    switch (comparison.outcome) {
+    case Comparison::Outcome::NoOverlap:
+        return {CapacityTable::Outcome::NoOverlap, {}};
+    case Comparison::Outcome::TooManyDepths:
+        return {CapacityTable::Outcome::TooManyDepths, {}};
+    case Comparison::Outcome::Compared:
+        break;
+    }
+    const int decimals = std::max({a.DepthDecimals(), b.DepthDecimals(), step ? step->decimals : 0});
+    return {CapacityTable::Outcome::Made, ComparisonTable(comparison.rows, decimals)};
+}
+
 }  // namespace korvane

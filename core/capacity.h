@@ -12,6 +12,7 @@
 
 #include "interpolation.h"
 #include "text_rows.h"
+#include "volume_table.h"
 
 namespace korvane {
 
@@ -90,5 +91,18 @@ Comparison CompareCurves(const std::vector<CurvePoint>& a, const std::vector<Cur
 // decimal and empty where volume A is 0.
 TextRows StepTable(const std::vector<StepRow>& rows, int depthDecimals);
 TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecimals);
+
+// The written tables of volume tables, as the window shows them and
+// korvane-extract writes them: depths with as many decimals as any depth
+// of the tables or the step shows; the comparison at the step depths when
+// a step is given.
+struct CapacityTable {
+    enum class Outcome { Made, NoOverlap, TooManyDepths };
+    Outcome outcome = Outcome::Made;
+    TextRows rows;
+};
+CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const CapacityProgress& progress = {});
+CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::optional<DepthStep> step,
+                                const CapacityProgress& progress = {});
 
 }  // namespace korvane
