@@ -72,20 +72,8 @@ ExportTable TableOfGrid(const Grid& grid)
 std::optional<QString> WriteTableFile(const QString& fileName, ExportKind kind, const ExportTable& table,
                                       const std::string& sheetName, const std::string& title)
 {
-    if (kind == ExportKind::Xlsx) {
-#ifdef KORVANE_XLSX
-        try {
-            WriteXlsxFile(std::filesystem::path(fileName.toStdU16String()), table, sheetName, title);
-            return std::nullopt;
-        } catch (const FileError& error) {
-            return QString::fromLocal8Bit(error.what());
-        }
-#else
-        (void)sheetName;
-        (void)title;
-        return QObject::tr("this build cannot write Excel workbooks");
-#endif
-    }
+    if (kind == ExportKind::Xlsx)
+        return WriteWorkbookFile(fileName, {{sheetName, table}}, title);
     // Written as it is made: a million rows need no second copy in memory.
     const ExportFormat format = kind == ExportKind::Csv ? ExportFormat::Csv : ExportFormat::Tsv;
     try {
@@ -95,6 +83,28 @@ std::optional<QString> WriteTableFile(const QString& fileName, ExportKind kind, 
     } catch (const FileError& error) {
         return QString::fromLocal8Bit(error.what());
     }
+}
+
+std::optional<QString> WriteWorkbookFile(const QString& fileName,
+                                         const std::vector<std::pair<std::string, ExportTable>>& sheets,
+                                         const std::string& title)
+{
+#ifdef KORVANE_XLSX
+    std::vector<XlsxSheet> book;
+    for (const auto& [name, table] : sheets)
+        book.push_back({name, table});
+    try {
+        WriteXlsxFile(std::filesystem::path(fileName.toStdU16String()), book, title);
+        return std::nullopt;
+    } catch (const FileError& error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+#else
+    (void)fileName;
+    (void)sheets;
+    (void)title;
+    return QObject::tr("this build cannot write Excel workbooks");
+#endif
 }
 
 std::optional<QString> WriteExportFile(const QString& fileName, std::string_view bytes)

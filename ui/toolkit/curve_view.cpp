@@ -2,6 +2,7 @@
 #include "curve_view.h"
 
 #include <QBuffer>
+#include <QLegendMarker>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
@@ -15,17 +16,22 @@ namespace korvane {
 // The chart is handed over at construction: a chart set later leaves the
 // view's own first chart to nobody.
 CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTitle)
-    : QChartView(new QChart, parent), series_(new QLineSeries), xAxis_(new QValueAxis), yAxis_(new QValueAxis)
+    : QChartView(new QChart, parent), series_(new QLineSeries), second_(new QLineSeries), xAxis_(new QValueAxis),
+      yAxis_(new QValueAxis)
 {
     QChart* curve = chart();
     curve->legend()->hide();
+    curve->legend()->setAlignment(Qt::AlignBottom);
     curve->addSeries(series_);
+    curve->addSeries(second_);
     xAxis_->setTitleText(xTitle);
     yAxis_->setTitleText(yTitle);
     curve->addAxis(xAxis_, Qt::AlignBottom);
     curve->addAxis(yAxis_, Qt::AlignLeft);
-    series_->attachAxis(xAxis_);
-    series_->attachAxis(yAxis_);
+    for (QLineSeries* series : {series_, second_}) {
+        series->attachAxis(xAxis_);
+        series->attachAxis(yAxis_);
+    }
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
 }
@@ -50,6 +56,40 @@ void CurveView::SetPoints(const QList<QPointF>& points, int xDecimals, int yDeci
     series_->replace(points);
     // A line through one point draws nothing: the point itself is shown.
     series_->setPointsVisible(points.size() == 1);
+    xDecimals_ = xDecimals;
+    yDecimals_ = yDecimals;
+    SpanAxes();
+}
+
+void CurveView::SetSecondPoints(const QList<QPointF>& points, const QString& firstName, const QString& secondName)
+{
+    second_->replace(points);
+    second_->setPointsVisible(points.size() == 1);
+    series_->setName(firstName);
+    second_->setName(secondName);
+    chart()->legend()->setVisible(!points.isEmpty());
+    // The legend names only the curves there are.
+    const auto markers = chart()->legend()->markers(second_);
+    for (QLegendMarker* marker : markers)
+        marker->setVisible(!points.isEmpty());
+    SpanAxes();
+}
+
+bool CurveView::LegendShown() const { return chart()->legend()->isVisible(); }
+
+QStringList CurveView::CurveNames() const
+{
+    QStringList names;
+    for (const QLineSeries* series : {series_, second_})
+        if (series->count() > 0)
+            names << series->name();
+    return names;
+}
+
+void CurveView::SpanAxes()
+{
+    QList<QPointF> points = series_->points();
+    points.append(second_->points());
     if (points.isEmpty())
         return;
     const auto [left, right] = std::minmax_element(points.begin(), points.end(),
@@ -60,8 +100,8 @@ void CurveView::SetPoints(const QList<QPointF>& points, int xDecimals, int yDeci
     const auto span = [](double low, double high) { return high > low ? std::pair(low, high) : std::pair(low - 1, high + 1); };
     const auto [x0, x1] = span(left->x(), right->x());
     const auto [y0, y1] = span(bottom->y(), top->y());
-    SetNiceRange(*xAxis_, x0, x1, xDecimals);
-    SetNiceRange(*yAxis_, y0, y1, yDecimals);
+    SetNiceRange(*xAxis_, x0, x1, xDecimals_);
+    SetNiceRange(*yAxis_, y0, y1, yDecimals_);
 }
 
 void CurveView::mouseMoveEvent(QMouseEvent* event)
@@ -103,6 +143,16 @@ QByteArray CurveView::Image(ImageFormat format)
         render(&painter);
     }
     return bytes;
+}
+
+QPicture CurveView::Picture(QSizeF size)
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    render(&painter, QRectF(QPointF(0, 0), size), rect());
+    painter.end();
+    return picture;
 }
 
 }  // namespace korvane

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A chart of one curve through given points, with titled axes. It reports
-// the x value under the pointer, and draws itself as a PNG, SVG or PDF
-// image in memory, for the caller to write where it likes.
+// A chart of one curve through given points, with titled axes, and a
+// second one beside it when two are compared, both named in a legend. It
+// reports the x value under the pointer, and draws itself as a PNG, SVG or
+// PDF image in memory, for the caller to write where it likes.
 #pragma once
 
 #include <QChartView>
 #include <QLineSeries>
 #include <QValueAxis>
+#include <QPicture>
 
 #include <optional>
 #include <vector>
@@ -23,10 +25,19 @@ public:
     void SetPoints(const QList<QPointF>& points, int xDecimals, int yDecimals);
     int PointCount() const { return static_cast<int>(series_->count()); }
     QList<QPointF> Points() const { return series_->points(); }
+    // The second curve, none when `points` is empty; the axes span both.
+    // With a second curve the legend names both.
+    void SetSecondPoints(const QList<QPointF>& points, const QString& firstName, const QString& secondName);
+    QList<QPointF> SecondPoints() const { return second_->points(); }
+    bool LegendShown() const;
+    QStringList CurveNames() const;
 
     enum class ImageFormat { Png, Svg, Pdf };
     // The image's bytes; empty when it could not be made.
     QByteArray Image(ImageFormat format);
+    // The chart as it is drawn now, scaled to `size`, as paint commands a
+    // document can replay anywhere, on any thread.
+    QPicture Picture(QSizeF size);
 
 signals:
     // The pointer is over the plot at this x; nothing when it left the plot.
@@ -37,7 +48,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void SpanAxes();
+
     QLineSeries* series_;
+    QLineSeries* second_;
+    int xDecimals_ = 0, yDecimals_ = 0;
     QValueAxis* xAxis_;
     QValueAxis* yAxis_;
 };
