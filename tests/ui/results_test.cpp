@@ -44,24 +44,7 @@ private slots:
 private:
     std::optional<std::filesystem::path> tinyFolder_;
 
-    // Sample records cut at 22 and 36, with the calculation window open.
-    struct Calculated {
-        WindowFixture f{SettingsBytes(22, 36)};
-        korvane::Form_Calculate* calculation = nullptr;
-        Calculated()
-        {
-            f.dialogs.opens = {QStringLiteral(KORVANE_SAMPLE_REPORT)};
-            f.Click("ComOpen");
-            f.Click("ComFillGrid");
-            f.ClickCalculate();
-            calculation = f.Calculation();
-        }
-        template <typename T>
-        T* Control(const QString& name) const
-        {
-            return calculation->findChild<T*>(name);
-        }
-    };
+    using Calculated = CalculatedSample;
 };
 
 void ResultsTest::copyPutsTextAndHtmlOnTheClipboard()

@@ -175,3 +175,23 @@ inline QByteArray SettingsBytes(int end1, int end2)
 {
     return QStringLiteral("\"[ TextCol_1 ]\"\r\n%1\r\n\"[ TextCol_2 ]\"\r\n%2\r\n").arg(end1).arg(end2).toLatin1();
 }
+
+// The sample report's records cut at 22 and 36, with the calculation
+// window open.
+struct CalculatedSample {
+    WindowFixture f{SettingsBytes(22, 36)};
+    korvane::Form_Calculate* calculation = nullptr;
+    CalculatedSample()
+    {
+        f.dialogs.opens = {QStringLiteral(KORVANE_SAMPLE_REPORT)};
+        f.Click("ComOpen");
+        f.Click("ComFillGrid");
+        f.ClickCalculate();
+        calculation = f.Calculation();
+    }
+    template <typename T>
+    T* Control(const QString& name) const
+    {
+        return calculation->findChild<T*>(name);
+    }
+};
