@@ -25,6 +25,7 @@ inline constexpr char16_t kColumnEndErrorMessage[] = KORVANE_TEXT("The column en
 inline constexpr char16_t kFillGridErrorMessage[] = KORVANE_TEXT("Fill Grid could not list the records.");
 inline constexpr char16_t kExportErrorMessage[] = KORVANE_TEXT("The export could not be finished.");
 inline constexpr char16_t kReadOffErrorMessage[] = KORVANE_TEXT("The curve could not be read off.");
+inline constexpr char16_t kCapacityErrorMessage[] = KORVANE_TEXT("The capacity tables could not be made.");
 inline constexpr char16_t kStartUpErrorMessage[] = KORVANE_TEXT("The window could not be set up completely.");
 inline constexpr char16_t kNoOverlapMessage[] =
     KORVANE_TEXT("The two reports' depths do not overlap: there is no depth at which both have a volume to compare.");

@@ -131,8 +131,11 @@ void WriteWorkbook(const std::filesystem::path& file, const std::vector<XlsxShee
         WriteSheet(workbook.get(), bold, sheet, before, share);
         before += share;
     }
+    // Every row is in: a cancel heard now still leaves the old file. The
+    // packing that follows fills the rest of the bar.
     for (const XlsxSheet& sheet : sheets)
-        sheet.table.AllRowsWritten();
+        if (sheet.table.progress)
+            sheet.table.progress(kRowsShare);
     const lxw_error closed = workbook_close(workbook.release());
     Check(closed);
 }

@@ -12,6 +12,20 @@
 
 #include "user_dialogs.h"
 
+struct ColumnEndsRequest {
+    QString title;
+    korvane::ColumnEndsChoice ends;
+    std::optional<korvane::ColumnEndsChoice> suggestion;
+};
+
+// How the column ends dialog is answered: OK with the ends it shows (or
+// those typed), Suggest then OK, or Cancel.
+struct ColumnEndsAnswer {
+    enum class Press { Ok, SuggestThenOk, Cancel };
+    Press press = Press::Ok;
+    std::optional<korvane::ColumnEndsChoice> typed;
+};
+
 struct OpenRequest {
     QString filter, initDir, title;
 };
@@ -28,6 +42,8 @@ public:
     std::vector<bool> hourglassAtMessage;        // whether the hourglass was up as each message showed
 
     QStringList details;                         // each message's detail, empty when it had none
+    std::deque<ColumnEndsAnswer> endsAnswers;    // Cancel when none is left
+    std::vector<ColumnEndsRequest> endsRequests;
 
     using korvane::UserDialogs::Message;
     void Message(const QString& text, const QString& detail) override
@@ -63,5 +79,23 @@ public:
         const auto choice = saves.front();
         saves.pop_front();
         return choice;
+    }
+    std::optional<korvane::ColumnEndsChoice> AskColumnEnds(const QString& title, korvane::ColumnEndsChoice ends, int,
+                                                           std::optional<korvane::ColumnEndsChoice> suggestion) override
+    {
+        endsRequests.push_back({title, ends, suggestion});
+        if (endsAnswers.empty())
+            return std::nullopt;
+        const ColumnEndsAnswer answer = endsAnswers.front();
+        endsAnswers.pop_front();
+        switch (answer.press) {
+        case ColumnEndsAnswer::Press::Ok:
+            return answer.typed.value_or(ends);
+        case ColumnEndsAnswer::Press::SuggestThenOk:
+            return suggestion.value_or(ends);
+        case ColumnEndsAnswer::Press::Cancel:
+            break;
+        }
+        return std::nullopt;
     }
 };

@@ -21,10 +21,6 @@ namespace korvane {
 
 namespace {
 
-// A chart is a few hundred pixels wide; more points than this only slow
-// its drawing.
-constexpr std::size_t kMostPointsDrawn = 4000;
-
 // The grid shows the volume rows as they are kept.
 class VolumeGridRows : public GridRows {
 public:
@@ -44,9 +40,10 @@ const std::vector<CurvePoint> kNoCurve;
 }  // namespace
 
 Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthRecords, UserDialogs& dialogs,
-                               AppFacts facts, std::function<QString()> reportFile)
+                               AppFacts facts, std::function<QString()> reportFile,
+                               std::function<ColumnEndsChoice()> recordEnds)
     : Form(forms, 12770, 8160), depthRecords_(depthRecords), dialogs_(dialogs), facts_(std::move(facts)),
-      reportFile_(std::move(reportFile))
+      reportFile_(std::move(reportFile)), recordEnds_(std::move(recordEnds))
 {
     SetCaption(ToText(tr("Calculate")));
     MSFlexGrid1 = new Grid(this);
@@ -99,9 +96,56 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     readOff("Depth at volume", tr("Depth at volume"), TextDepthAtVolume, LabelDepthAtVolume);
     readOffs->setColumnStretch(2, 1);
 
+    // The capacity tables: a step, another survey compared, and their grids
+    // in tabs that show only once there is a table.
+    auto* capacity = new QHBoxLayout;
+    column->addLayout(capacity);
+    auto* stepLabel = new QLabel(tr("Step"), side);
+    TextStep = new TextBox(side);
+    TextStep->setObjectName(QStringLiteral("TextStep"));
+    TextStep->setAccessibleName(tr("Step"));
+    TextStep->setFixedWidth(TwipsToPixels(1000));
+    stepLabel->setBuddy(TextStep);
+    ComCompare = new QPushButton(tr("Compare\u2026"), side);
+    ComCompare->setObjectName(QStringLiteral("ComCompare"));
+    ComCompare->setAccessibleName(tr("Compare"));
+    ComClearComparison = new QPushButton(tr("Clear comparison"), side);
+    ComClearComparison->setObjectName(QStringLiteral("ComClearComparison"));
+    ComClearComparison->setEnabled(false);
+    capacity->addWidget(stepLabel);
+    capacity->addWidget(TextStep);
+    capacity->addStretch(1);
+    capacity->addWidget(ComCompare);
+    capacity->addWidget(ComClearComparison);
+    LabelCapacity = new QLabel(side);
+    LabelCapacity->setObjectName(QStringLiteral("LabelCapacity"));
+    LabelCapacity->setWordWrap(true);
+    LabelCapacity->hide();
+    column->addWidget(LabelCapacity);
+    TabsCapacity = new QTabWidget(side);
+    TabsCapacity->setObjectName(QStringLiteral("TabsCapacity"));
+    const auto capacityGrid = [&](const char* objectName, const QString& name) {
+        auto* grid = new Grid(TabsCapacity);
+        grid->setObjectName(QLatin1String(objectName));
+        grid->setAccessibleName(name);
+        grid->setFont(FixedPitchFont(9));
+        grid->SetCopiedText(AppendSpreadsheetCell);
+        grid->SetCopyRunner([this](const CellCopy& copy) { return CopyAside(*this, longWorkTiming_, copy); });
+        TabsCapacity->addTab(grid, name);
+        return grid;
+    };
+    GridSteps = capacityGrid("GridSteps", tr("Steps"));
+    GridComparison = capacityGrid("GridComparison", tr("Comparison"));
+    TabsCapacity->hide();
+    column->addWidget(TabsCapacity, 1);
+
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
     buttons->addStretch(1);
+    ComReport = new QPushButton(tr("Report\u2026"), side);
+    ComReport->setObjectName(QStringLiteral("ComReport"));
+    ComReport->setAccessibleName(tr("Report"));
+    buttons->addWidget(ComReport);
     ComExport = new QPushButton(tr("Export\u2026"), side);
     ComExport->setObjectName(QStringLiteral("ComExport"));
     ComExport->setAccessibleName(tr("Export"));
@@ -119,8 +163,18 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
             trapped(&Form_Calculate::TextVolumeAtDepth_Change, kReadOffErrorMessage));
     connect(TextDepthAtVolume, &TextBox::Change, this,
             trapped(&Form_Calculate::TextDepthAtVolume_Change, kReadOffErrorMessage));
-    connect(ComExport, &QPushButton::clicked, this, trapped(&Form_Calculate::ComExport_Click, kExportErrorMessage));
-    connect(MSFlexGrid1, &Grid::ExportRequested, this, trapped(&Form_Calculate::ComExport_Click, kExportErrorMessage));
+    const auto exportOf = [this](const Grid* table) {
+        return [this, table] { RunTrapped(dialogs_, Translated(kExportErrorMessage), [&] { ComExport_Click(table); }); };
+    };
+    connect(ComExport, &QPushButton::clicked, this, exportOf(nullptr));
+    connect(MSFlexGrid1, &Grid::ExportRequested, this, exportOf(MSFlexGrid1));
+    connect(GridSteps, &Grid::ExportRequested, this, exportOf(GridSteps));
+    connect(GridComparison, &Grid::ExportRequested, this, exportOf(GridComparison));
+    connect(TextStep, &TextBox::Change, this, trapped(&Form_Calculate::TextStep_Change, kCapacityErrorMessage));
+    connect(ComCompare, &QPushButton::clicked, this, trapped(&Form_Calculate::ComCompare_Click, kCapacityErrorMessage));
+    connect(ComClearComparison, &QPushButton::clicked, this,
+            trapped(&Form_Calculate::ComClearComparison_Click, kCapacityErrorMessage));
+    connect(ComReport, &QPushButton::clicked, this, trapped(&Form_Calculate::ComReport_Click, kExportErrorMessage));
     connect(Curve, &CurveView::PointerAt, this, [this](std::optional<double> depth) {
         RunTrapped(dialogs_, Translated(kReadOffErrorMessage), [&] { Curve_PointerAt(depth); });
     });
@@ -179,6 +233,8 @@ void Form_Calculate::Form_Activate()
         TextVolumeAtDepth_Change();
         TextDepthAtVolume_Change();
     });
+    // The step and comparison tables follow the volume table.
+    RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [this] { RebuildCapacityTables(); });
 }
 
 Form_Calculate::Rebuilt Form_Calculate::RebuildVolumeRows()
@@ -281,17 +337,32 @@ void Form_Calculate::Curve_PointerAt(std::optional<double> depth)
         return;
     }
     const ReadOff r = VolumeAtDepth(CurveRows(), *depth);
-    LabelPointer->setText(r.kind == ReadOff::Kind::Found
-                              ? tr("Depth %1: volume %2").arg(DepthText(*depth), VolumeText(r.value))
-                              : tr("Depth %1").arg(DepthText(*depth)));
+    if (!compared_) {
+        LabelPointer->setText(r.kind == ReadOff::Kind::Found
+                                  ? tr("Depth %1: volume %2").arg(DepthText(*depth), VolumeText(r.value))
+                                  : tr("Depth %1").arg(DepthText(*depth)));
+        return;
+    }
+    // Both surveys' volumes, and what the second lost or gained.
+    const ReadOff other = VolumeAtDepth(compared_->rows->Curve(), *depth);
+    const auto volume = [this](const ReadOff& read) {
+        return read.kind == ReadOff::Kind::Found ? VolumeText(read.value) : tr("none here");
+    };
+    QString text = tr("Depth %1: %2 %3, %4 %5")
+                       .arg(DepthText(*depth), ReportName(), volume(r), QFileInfo(compared_->file).fileName(),
+                            volume(other));
+    if (r.kind == ReadOff::Kind::Found && other.kind == ReadOff::Kind::Found)
+        text += tr(", difference %1").arg(VolumeText(other.value - r.value));
+    LabelPointer->setText(text);
 }
 
-void Form_Calculate::ComExport_Click()
+void Form_Calculate::ComExport_Click(const Grid* table)
 {
     const QFileInfo report(reportFile_ ? reportFile_() : QString());
     const QString folder = report.filePath().isEmpty() ? QString() : report.absolutePath();
     const std::vector<ExportKind> kinds = {ExportKind::Csv, ExportKind::Tsv, ExportKind::Xlsx,
                                            ExportKind::Png, ExportKind::Svg, ExportKind::Pdf};
+    const Grid& delimited = table ? *table : TableShown();
     RunExport(*this, longWorkTiming_, dialogs_, kinds, QDir(folder).filePath(QStringLiteral("volumes.csv")),
               [&](const QString& fileName, ExportKind kind) -> ExportJob {
                   const auto image = [&](CurveView::ImageFormat format) -> ExportJob {
@@ -310,13 +381,29 @@ void Form_Calculate::ComExport_Click()
                       return image(CurveView::ImageFormat::Svg);
                   case ExportKind::Pdf:
                       return image(CurveView::ImageFormat::Pdf);
-                  default:
-                      return [fileName, kind, table = TableOfGrid(*MSFlexGrid1),
-                              title = report.fileName().toStdString()](const ExportProgress& progress) mutable {
-                          table.progress = progress;
-                          return WriteTableFile(fileName, kind, table, "Volumes", title);
+                  case ExportKind::Xlsx: {
+                      // A sheet for each table there is.
+                      std::vector<std::pair<std::string, ExportTable>> sheets = {{"Volumes", TableOfGrid(*MSFlexGrid1)}};
+                      if (steps_)
+                          sheets.push_back({"Steps", TableOfGrid(*GridSteps)});
+                      if (comparison_)
+                          sheets.push_back({"Comparison", TableOfGrid(*GridComparison)});
+                      return [fileName, sheets, title = report.fileName().toStdString()](
+                                 const ExportProgress& progress) mutable {
+                          for (auto& sheet : sheets)
+                              sheet.second.progress = progress;
+                          return WriteWorkbookFile(fileName, sheets, title);
                       };
                   }
+                  case ExportKind::Csv:
+                  case ExportKind::Tsv:
+                      break;
+                  }
+                  return [fileName, kind, table = TableOfGrid(delimited),
+                          title = report.fileName().toStdString()](const ExportProgress& progress) mutable {
+                      table.progress = progress;
+                      return WriteTableFile(fileName, kind, table, "Volumes", title);
+                  };
               });
 }
 

@@ -2,11 +2,14 @@
 // Form_Calculate: depth against cumulative cut volume, rebuilt from the
 // record table every time the window becomes active; beside the table the
 // curve of the same rows, with read-offs of the volume at a depth and the
-// depth at a volume, and an export of the table or the curve.
+// depth at a volume, and an export of the table or the curve. A step adds
+// the capacity table at regular depths; another report compared adds the
+// two surveys side by side and its curve; a PDF report carries them away.
 #pragma once
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "app_facts.h"
+#include "capacity.h"
 #include "curve_view.h"
 #include "depth_records.h"
 #include "form.h"
@@ -32,8 +36,9 @@ class Form_Calculate : public Form {
 public:
     // `reportFile` names the report the records came from, for the title
     // of an exported workbook.
+    // `recordEnds` gives the column ends the records were cut at.
     Form_Calculate(FormCollection& forms, const DepthRecords& depthRecords, UserDialogs& dialogs, AppFacts facts,
-                   std::function<QString()> reportFile);
+                   std::function<QString()> reportFile, std::function<ColumnEndsChoice()> recordEnds = {});
 
     // Fill Grid has replaced the record table: the next activation builds
     // the volume rows anew; until then the rows built last are the table's.
@@ -48,6 +53,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A chart is a few hundred pixels wide; more points than this only slow
+    // its drawing.
+    static constexpr std::size_t kMostPointsDrawn = 4000;
+
     void SetupGrid();
     // Clears the grid and fills it from the record table, and the curve
     // from the same rows; the grid is left as it was when cancelled.
@@ -59,7 +68,34 @@ private:
     void TextVolumeAtDepth_Change();
     void TextDepthAtVolume_Change();
     void Curve_PointerAt(std::optional<double> depth);
-    void ComExport_Click();
+    // `table` is the grid whose own export was asked for; by default the
+    // table shown.
+    void ComExport_Click(const Grid* table = nullptr);
+    void TextStep_Change();
+    void ComCompare_Click();
+    void ComClearComparison_Click();
+    void ComReport_Click();
+
+    // The other survey compared with this one: its file, the column ends
+    // it was cut at, and its volume rows.
+    struct ComparedSurvey {
+        QString file;
+        ColumnEndsChoice ends;
+        std::shared_ptr<const VolumeRows> rows;
+    };
+    // Reads, cuts and sums the report chosen to compare with, asking for
+    // its column ends; nothing when cancelled or refused, once told why.
+    std::optional<ComparedSurvey> LoadComparedSurvey(const QString& file);
+    // The step and comparison tables of the rows shown, made anew when the
+    // rows, the step or the compared survey changed since they were made.
+    // Cancelled, and NoOverlap when `refuseNoOverlap`, leave them as they were.
+    enum class Made { Made, Cancelled, NoOverlap };
+    Made RebuildCapacityTables(bool refuseNoOverlap = false);
+    void ShowCapacityTables();
+    // The grid the exports and the report take by default: the step or
+    // comparison table in front, else the volume table.
+    const Grid& TableShown() const;
+    QString ReportName() const;
 
     QString DepthText(double depth) const;
     static QString VolumeText(double volume);
@@ -79,12 +115,32 @@ private:
     TextBox* TextDepthAtVolume = nullptr;
     QLabel* LabelDepthAtVolume = nullptr;
     QPushButton* ComExport = nullptr;
+    TextBox* TextStep = nullptr;
+    QPushButton* ComCompare = nullptr;
+    QPushButton* ComClearComparison = nullptr;
+    QPushButton* ComReport = nullptr;
+    QLabel* LabelCapacity = nullptr;
+    QTabWidget* TabsCapacity = nullptr;
+    Grid* GridSteps = nullptr;
+    Grid* GridComparison = nullptr;
     ResizeRules resizeRules_;
+    std::function<ColumnEndsChoice()> recordEnds_;
 
     // Every row, as the grid shows them; only a sample of the curve is drawn.
     std::shared_ptr<const VolumeRows> volumeRows_;
     bool recordsReplaced_ = false;
     LongWork::Timing longWorkTiming_;
+
+    std::optional<ComparedSurvey> compared_;
+    std::shared_ptr<const TextRows> steps_, comparison_;
+    // What the capacity tables were made from.
+    struct CapacityInputs {
+        std::shared_ptr<const VolumeRows> volumes;
+        Text step;
+        std::shared_ptr<const VolumeRows> compared;
+        bool operator==(const CapacityInputs&) const = default;
+    };
+    CapacityInputs capacityInputs_;
 };
 
 }  // namespace korvane

@@ -75,6 +75,7 @@ void Form_Korvane::ComFillGrid_Click()
         return;
     }
     depthRecords_ = std::move(records);
+    recordEnds_ = {ColumnEnd(1), ColumnEnd(2)};
     if (calculation_)
         calculation_->DepthRecordsReplaced();
     MSFlexGrid1->SetRows(1);
@@ -85,7 +86,8 @@ void Form_Korvane::Com_Calculate_Click()
 {
     // A window closed is gone, even while the event loop has yet to delete it.
     if (!calculation_ || calculation_->Closed())
-        calculation_ = new Form_Calculate(forms_, depthRecords_, dialogs_, facts_, [this] { return reportFile_; });
+        calculation_ = new Form_Calculate(forms_, depthRecords_, dialogs_, facts_, [this] { return reportFile_; },
+                                          [this] { return recordEnds_; });
     calculation_->SetLongWorkTiming(longWorkTiming_);
     calculation_->Show();
 }

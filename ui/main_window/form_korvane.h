@@ -116,6 +116,8 @@ private:
     bool opening_ = false;  // a report is going into the box; another must wait
     LongWork::Timing longWorkTiming_;
     QPointer<Form_Calculate> calculation_;
+    // The column ends the records were cut at by the last Fill Grid.
+    ColumnEndsChoice recordEnds_;
     ResizeRules resizeRules_;
     std::array<int, 2> dragStart_{0, 0};  // each marker's column end when its drag began
     int rulerMarker_ = 1;                // the marker a press on the ruler moves

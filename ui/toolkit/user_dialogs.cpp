@@ -2,6 +2,11 @@
 #include "user_dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -56,6 +61,39 @@ std::optional<SaveChoice> QtUserDialogs::SaveFile(const QStringList& filters, co
     if (file.isEmpty())
         return std::nullopt;
     return SaveChoice{file, static_cast<int>(std::max<qsizetype>(filters.indexOf(selected), 0))};
+}
+
+std::optional<ColumnEndsChoice> QtUserDialogs::AskColumnEnds(const QString& title, ColumnEndsChoice ends, int largest,
+                                                             std::optional<ColumnEndsChoice> suggestion)
+{
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    auto* form = new QFormLayout(&dialog);
+    const auto box = [&](const QString& name, int value) {
+        auto* spin = new QSpinBox(&dialog);
+        spin->setRange(0, largest);
+        spin->setValue(value);
+        spin->setAccessibleName(name);
+        form->addRow(name, spin);
+        return spin;
+    };
+    QSpinBox* end1 = box(QObject::tr("End of the depth column"), ends.end1);
+    QSpinBox* end2 = box(QObject::tr("End of the cut volume column"), ends.end2);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QPushButton* suggest = buttons->addButton(QObject::tr("Suggest"), QDialogButtonBox::ActionRole);
+    suggest->setEnabled(suggestion.has_value());
+    if (!suggestion)
+        suggest->setToolTip(QObject::tr("No column ends can be suggested for this report"));
+    QObject::connect(suggest, &QPushButton::clicked, &dialog, [&] {
+        end1->setValue(suggestion->end1);
+        end2->setValue(suggestion->end2);
+    });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ColumnEndsChoice{end1->value(), end2->value()};
 }
 
 }  // namespace korvane

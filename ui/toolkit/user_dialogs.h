@@ -16,6 +16,13 @@ struct SaveChoice {
     int filter = 0;
 };
 
+// Two column ends, as the column ends dialog asks for them.
+struct ColumnEndsChoice {
+    int end1 = 0;
+    int end2 = 0;
+    bool operator==(const ColumnEndsChoice&) const = default;
+};
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
@@ -35,6 +42,11 @@ public:
     // brackets, "CSV (*.csv)". Nothing when the user cancels.
     virtual std::optional<SaveChoice> SaveFile(const QStringList& filters, const QString& initialFile,
                                                const QString& title) = 0;
+    // Asks for two column ends from 0 to `largest`, starting from `ends`; a
+    // Suggest button puts in `suggestion`, when there is one. Nothing when
+    // the user cancels.
+    virtual std::optional<ColumnEndsChoice> AskColumnEnds(const QString& title, ColumnEndsChoice ends, int largest,
+                                                          std::optional<ColumnEndsChoice> suggestion) = 0;
 };
 
 // The real dialogs, on QMessageBox and QFileDialog.
@@ -46,6 +58,8 @@ public:
     std::optional<QString> OpenFile(const QString& filter, const QString& initDir, const QString& title) override;
     std::optional<SaveChoice> SaveFile(const QStringList& filters, const QString& initialFile,
                                        const QString& title) override;
+    std::optional<ColumnEndsChoice> AskColumnEnds(const QString& title, ColumnEndsChoice ends, int largest,
+                                                  std::optional<ColumnEndsChoice> suggestion) override;
 };
 
 }  // namespace korvane

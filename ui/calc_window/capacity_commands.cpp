@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calculation window's capacity tables: the volumes at a step, another
+// survey compared, and the grids, tabs and second curve that show them.
+#include <QFileInfo>
+
+#include "column_ends.h"
+#include "column_suggestion.h"
+#include "file_detail.h"
+#include "form_calculate.h"
+#include "messages.h"
+#include "report_reader.h"
+#include "text_conversion.h"
+#include "translated.h"
+
+namespace korvane {
+
+namespace {
+
+// The grid shows a capacity table as it is kept.
+class TextGridRows : public GridRows {
+public:
+    explicit TextGridRows(std::shared_ptr<const TextRows> rows) : rows_(std::move(rows)) {}
+    std::size_t Count() const override { return rows_->Count(); }
+    std::u16string_view Cell(std::size_t row, int col) const override
+    {
+        return rows_->Cell(row, static_cast<std::size_t>(col));
+    }
+
+private:
+    std::shared_ptr<const TextRows> rows_;
+};
+
+constexpr int kCapacityColWidth = 1250;  // twips: "Difference" and a long volume
+
+void ShowTable(Grid& grid, const std::shared_ptr<const TextRows>& rows)
+{
+    grid.Clear();
+    grid.SetFixedCols(0);
+    grid.SetCols(static_cast<int>(rows ? rows->Cols() : 1));
+    grid.SetRows(1);
+    grid.SetFixedRows(1);
+    if (!rows)
+        return;
+    for (std::size_t c = 0; c < rows->Cols(); ++c) {
+        grid.SetTextMatrix(0, static_cast<int>(c), rows->Header()[c]);
+        grid.SetColWidth(static_cast<int>(c), kCapacityColWidth);
+    }
+    grid.ShowRows(std::make_shared<TextGridRows>(rows));
+}
+
+}  // namespace
+
+void Form_Calculate::TextStep_Change() { RebuildCapacityTables(); }
+
+void Form_Calculate::ComCompare_Click()
+{
+    const QFileInfo report(reportFile_ ? reportFile_() : QString());
+    const auto file = dialogs_.OpenFile(tr("Text (.txt)|*.txt"), report.filePath().isEmpty() ? QString() : report.absolutePath(),
+                                        tr("Compare with..."));
+    if (!file)
+        return;
+    std::optional<ComparedSurvey> survey = LoadComparedSurvey(*file);
+    if (!survey || Closed())
+        return;
+    // A survey that shares no depth with this one changes nothing.
+    std::optional<ComparedSurvey> before = std::exchange(compared_, survey);
+    const Made made = RebuildCapacityTables(true);
+    if (made != Made::Made) {
+        compared_ = std::move(before);
+        if (made == Made::NoOverlap) {
+            // Where each survey's depths lie, so the user sees why.
+            const auto range = [this](const QString& name, const std::vector<CurvePoint>& curve) {
+                const CurveReader reader(curve);
+                return tr("%1: depths %2 to %3").arg(name, DepthText(reader.Low()), DepthText(reader.High()));
+            };
+            dialogs_.Message(Translated(kNoOverlapMessage),
+                             range(ReportName(), CurveRows()) + QLatin1Char('\n') +
+                                 range(QFileInfo(*file).fileName(), survey->rows->Curve()));
+        }
+    }
+}
+
+void Form_Calculate::ComClearComparison_Click()
+{
+    compared_.reset();
+    RebuildCapacityTables();
+}
+
+std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey(const QString& file)
+{
+    const DeletionHold hold(*this);  // closing the window meanwhile ends the reading
+    const std::filesystem::path path(file.toStdU16String());
+    Text text;
+    std::optional<ColumnEndsChoice> suggestion;
+    {
+        LongWork work(this, tr("Reading %1").arg(QFileInfo(file).fileName()), longWorkTiming_);
+        try {
+            text = work.RunAside([&] {
+                Text read = ReadReportFile(path, [&work](double done) { work.ProgressAside(done * 0.8); });
+                std::vector<TextView> lines = DivideLines(read);
+                if (!lines.empty() && lines.back().empty())
+                    lines.pop_back();  // the empty rest after the last line end
+                const auto outcome = SuggestColumnEnds(lines);
+                if (const auto* found = std::get_if<ColumnSuggestion>(&outcome))
+                    suggestion = ColumnEndsChoice{found->end1, found->end2};
+                return read;
+            });
+        } catch (const LongWork::Cancelled&) {
+            return std::nullopt;
+        } catch (const std::exception& error) {
+            const QString reason = dynamic_cast<const std::bad_alloc*>(&error) ? tr("not enough memory")
+                                                                               : QString::fromLocal8Bit(error.what());
+            dialogs_.Message(Translated(kOpenErrorMessage), FileDetail(file, reason));
+            return std::nullopt;
+        }
+        if (work.WasCancelled() || Closed())
+            return std::nullopt;
+    }
+
+    // Cut at the ends the records were cut at unless the user says otherwise.
+    const ColumnEndsChoice given = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
+    const auto ends = dialogs_.AskColumnEnds(tr("Column ends of %1").arg(QFileInfo(file).fileName()), given,
+                                             kLargestColumnEnd, suggestion);
+    if (!ends || Closed())
+        return std::nullopt;
+
+    auto rows = std::make_shared<VolumeRows>();
+    ExtractResult cut = ExtractResult::Success;
+    VolumeResult summed = VolumeResult::Success;
+    {
+        LongWork work(this, tr("Calculating the volumes of %1").arg(QFileInfo(file).fileName()), longWorkTiming_);
+        try {
+            work.RunAside([&] {
+                DepthRecords records;
+                cut = ExtractRecords(records, std::move(text), static_cast<std::int16_t>(ends->end1),
+                                     static_cast<std::int16_t>(ends->end2));
+                if (cut == ExtractResult::Success)
+                    summed = BuildVolumeRows(records, *rows, [&work](double done) { work.ProgressAside(done); });
+                return 0;
+            });
+        } catch (const LongWork::Cancelled&) {
+            return std::nullopt;
+        }
+        if (work.WasCancelled() || Closed())
+            return std::nullopt;
+    }
+    if (cut == ExtractResult::ColumnsOutOfOrder) {
+        dialogs_.Message(Translated(kColumnsOutOfOrderMessage));
+        return std::nullopt;
+    }
+    if (summed != VolumeResult::Success) {
+        dialogs_.Message(Translated(kNoValidDataMessage), QDir::toNativeSeparators(file));
+        return std::nullopt;
+    }
+    return ComparedSurvey{file, *ends, std::move(rows)};
+}
+
+Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap)
+{
+    const Text typed(TrimSpaces(TextStep->Text()));
+    const std::optional<DepthStep> step = ParseDepthStep(typed);
+    CapacityInputs wanted{volumeRows_, typed, compared_ ? compared_->rows : nullptr};
+    if (wanted == capacityInputs_)
+        return Made::Made;
+
+    CapacityTable stepTable, comparisonTable;
+    if (volumeRows_ && (step || compared_)) {
+        const DeletionHold hold(*this);  // closing the window meanwhile ends the work
+        LongWork work(this, tr("Making the capacity tables"), longWorkTiming_);
+        const double stepsShare = !step ? 0.0 : compared_ ? 0.5 : 1.0;
+        try {
+            work.RunAside([&] {
+                if (step)
+                    stepTable = StepTableOf(*volumeRows_, *step,
+                                            [&](double done) { work.ProgressAside(done * stepsShare); });
+                if (compared_)
+                    comparisonTable = ComparisonTableOf(*volumeRows_, *compared_->rows, step, [&](double done) {
+                        work.ProgressAside(stepsShare + done * (1 - stepsShare));
+                    });
+                return 0;
+            });
+        } catch (const LongWork::Cancelled&) {
+            return Made::Cancelled;
+        }
+        if (work.WasCancelled() || Closed())
+            return Made::Cancelled;
+        if (refuseNoOverlap && compared_ && comparisonTable.outcome == CapacityTable::Outcome::NoOverlap)
+            return Made::NoOverlap;
+    }
+
+    const auto kept = [](CapacityTable& table, bool wantedTable) -> std::shared_ptr<const TextRows> {
+        if (!wantedTable || table.outcome != CapacityTable::Outcome::Made)
+            return nullptr;
+        return std::make_shared<const TextRows>(std::move(table.rows));
+    };
+    steps_ = kept(stepTable, volumeRows_ && step);
+    comparison_ = kept(comparisonTable, volumeRows_ && compared_);
+
+    // Why a table the user asked for is not there.
+    QStringList notes;
+    if (!typed.empty() && !step)
+        notes << tr("Step: type a positive number, such as 0.5");
+    if (stepTable.outcome == CapacityTable::Outcome::TooManyDepths ||
+        comparisonTable.outcome == CapacityTable::Outcome::TooManyDepths)
+        notes << Translated(kTooManyDepthsMessage);
+    if (compared_ && comparisonTable.outcome == CapacityTable::Outcome::NoOverlap)
+        notes << Translated(kNoOverlapMessage);
+    LabelCapacity->setText(notes.join(QLatin1Char('\n')));
+    LabelCapacity->setVisible(!notes.isEmpty());
+
+    capacityInputs_ = std::move(wanted);
+    ShowCapacityTables();
+    return Made::Made;
+}
+
+void Form_Calculate::ShowCapacityTables()
+{
+    ShowTable(*GridSteps, steps_);
+    ShowTable(*GridComparison, comparison_);
+    // The comparison comes to the front when there is one.
+    const int front = comparison_ ? 1 : 0;
+    TabsCapacity->setTabVisible(0, steps_ != nullptr);
+    TabsCapacity->setTabVisible(1, comparison_ != nullptr);
+    TabsCapacity->setVisible(steps_ || comparison_);
+    if (steps_ || comparison_)
+        TabsCapacity->setCurrentIndex(steps_ && !comparison_ ? 0 : front);
+    ComClearComparison->setEnabled(compared_.has_value());
+
+    QList<QPointF> second;
+    if (compared_)
+        for (const CurvePoint& p : PointsToDraw(compared_->rows->Curve(), kMostPointsDrawn))
+            second.append(QPointF(p.depth, p.volume));
+    Curve->SetSecondPoints(second, ReportName(), compared_ ? QFileInfo(compared_->file).fileName() : QString());
+}
+
+const Grid& Form_Calculate::TableShown() const
+{
+    if (TabsCapacity->currentIndex() == 1 && comparison_)
+        return *GridComparison;
+    if (TabsCapacity->currentIndex() == 0 && steps_)
+        return *GridSteps;
+    return comparison_ ? *GridComparison : steps_ ? *GridSteps : *MSFlexGrid1;
+}
+
+QString Form_Calculate::ReportName() const
+{
+    const QString name = QFileInfo(reportFile_ ? reportFile_() : QString()).fileName();
+    return name.isEmpty() ? tr("this report") : name;
+}
+
+}  // namespace korvane
