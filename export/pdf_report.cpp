@@ -47,7 +47,9 @@ QByteArray PdfReportBytes(const PdfReport& report)
     pdf.setCreator(QStringLiteral("Korvane"));
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
-    pdf.setResolution(300);
+    // The curve is recorded at the picture's resolution; laid out at the same,
+    // its lines and texts keep their proportions. The page stays vector.
+    pdf.setResolution(report.curve.logicalDpiX());
 
     QPainter painter(&pdf);
     const QFont body(QStringLiteral("DejaVu Sans"), 9);

@@ -2,6 +2,7 @@
 // The calculation window's capacity tables: the volumes at a step, another
 // survey compared, and the grids, tabs and second curve that show them.
 #include <QFileInfo>
+#include <QScreen>
 
 #include "column_ends.h"
 #include "column_suggestion.h"
@@ -221,7 +222,15 @@ void Form_Calculate::ShowCapacityTables()
     const int front = comparison_ ? 1 : 0;
     TabsCapacity->setTabVisible(0, steps_ != nullptr);
     TabsCapacity->setTabVisible(1, comparison_ != nullptr);
-    TabsCapacity->setVisible(steps_ || comparison_);
+    const bool shown = steps_ || comparison_;
+    // The tables take room from the curve: a window still about its first
+    // size grows to keep the curve readable, as far as the screen allows.
+    if (shown && !TabsCapacity->isVisible() && isVisible() && height() < DesignSize().height() * 3 / 2) {
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+        const int wanted = DesignSize().height() * 3 / 2;
+        resize(width(), screen.isEmpty() ? wanted : std::min(wanted, screen.height() - (frameGeometry().height() - height())));
+    }
+    TabsCapacity->setVisible(shown);
     if (steps_ || comparison_)
         TabsCapacity->setCurrentIndex(steps_ && !comparison_ ? 0 : front);
     ComClearComparison->setEnabled(compared_.has_value());

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QFileDialog>
@@ -69,6 +70,7 @@ std::optional<ColumnEndsChoice> QtUserDialogs::AskColumnEnds(const QString& titl
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
     auto* form = new QFormLayout(&dialog);
+    form->addRow(new QLabel(title, &dialog));  // which report, also where a window has no title bar
     const auto box = [&](const QString& name, int value) {
         auto* spin = new QSpinBox(&dialog);
         spin->setRange(0, largest);
