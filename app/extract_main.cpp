@@ -11,6 +11,7 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+#include <future>
 #include <memory>
 
 #include "column_ends.h"
@@ -203,27 +204,44 @@ int WriteTables(const Options& options, const std::vector<NamedTable>& sheets, c
     return 0;
 }
 
-void PrintOpenError(const std::filesystem::path& file, const char* reason)
+
+// A report read and cut into records, or the line that says what failed.
+// It runs beside the main thread for the compared survey, so it prints nothing.
+using CutOutcome = std::variant<DepthRecords, std::string>;
+
+std::string OpenErrorLine(const std::filesystem::path& file, const char* reason)
 {
-    std::fprintf(stderr, "%s: %s: %s\n", EncodeFileText(kOpenErrorMessage).c_str(), file.string().c_str(), reason);
+    return EncodeFileText(kOpenErrorMessage) + ": " + file.string() + ": " + reason;
 }
 
-// A report read and cut into records; nothing once what failed is told.
-std::optional<DepthRecords> CutReport(const std::filesystem::path& file, Ends ends)
+CutOutcome CutReport(const std::filesystem::path& file, Ends ends)
 {
     Text report;
     try {
         report = ReadReportFile(file);
     } catch (const FileError& error) {
-        PrintOpenError(file, error.what());
-        return std::nullopt;
+        return OpenErrorLine(file, error.what());
+    } catch (const std::bad_alloc&) {
+        return OpenErrorLine(file, "not enough memory");
     }
     DepthRecords records;
-    if (ExtractRecords(records, std::move(report), ends.end1, ends.end2) == ExtractResult::ColumnsOutOfOrder) {
-        PrintError(kColumnsOutOfOrderMessage);
-        return std::nullopt;
-    }
+    if (ExtractRecords(records, std::move(report), ends.end1, ends.end2) == ExtractResult::ColumnsOutOfOrder)
+        return EncodeFileText(kColumnsOutOfOrderMessage);
     return records;
+}
+
+// The compared survey's volume rows, or the line that says what failed.
+using ComparedOutcome = std::variant<VolumeRows, std::string>;
+
+ComparedOutcome CutComparedSurvey(const std::filesystem::path& file, Ends ends)
+{
+    CutOutcome cut = CutReport(file, ends);
+    if (auto* failure = std::get_if<std::string>(&cut))
+        return std::move(*failure);
+    VolumeRows rows;
+    if (BuildVolumeRows(std::get<DepthRecords>(cut), rows) != VolumeResult::Success)
+        return EncodeFileText(kNoValidDataMessage);
+    return rows;
 }
 
 // One report's table as the options ask for it, with what it is made of;
@@ -236,9 +254,14 @@ struct ReportTable {
     const char* sheetName = "Records";
 };
 
+// The survey to compare with, once it is there: none when there is no
+// comparison; nothing when it failed, once told why.
+using ComparedSurvey = std::function<std::optional<const VolumeRows*>()>;
+
 // The whole table is made before anything is written, so a sum that
 // overflows part-way writes nothing. Nothing once what failed is told.
-std::unique_ptr<ReportTable> MakeTable(const Options& options, DepthRecords records, const VolumeRows* compared)
+std::unique_ptr<ReportTable> MakeTable(const Options& options, DepthRecords records,
+                                       const ComparedSurvey& comparedSurvey)
 {
     auto made = std::make_unique<ReportTable>();
     ReportTable& t = *made;
@@ -257,6 +280,10 @@ std::unique_ptr<ReportTable> MakeTable(const Options& options, DepthRecords reco
         PrintError(kNoValidDataMessage);
         return nullptr;
     }
+    const std::optional<const VolumeRows*> survey = comparedSurvey();
+    if (!survey)
+        return nullptr;
+    const VolumeRows* compared = *survey;
     if (compared || options.step) {
         CapacityTable capacity = compared ? ComparisonTableOf(t.volumes, *compared, options.step)
                                           : StepTableOf(t.volumes, *options.step);
@@ -329,10 +356,10 @@ static int Run(int argc, char** argv)
                 std::size_t(16) << 20, options.threads);
             fastPath = fastPath && cutter->Complete();
         } catch (const FileError& error) {
-            PrintOpenError(first, error.what());
+            std::fprintf(stderr, "%s\n", OpenErrorLine(first, error.what()).c_str());
             return 1;
         } catch (const std::bad_alloc&) {
-            PrintOpenError(first, "not enough memory");
+            std::fprintf(stderr, "%s\n", OpenErrorLine(first, "not enough memory").c_str());
             return 1;
         }
         if (fastPath)
@@ -344,7 +371,7 @@ static int Run(int argc, char** argv)
         try {
             report = ReadReportFile(first);
         } catch (const FileError& error) {
-            PrintOpenError(first, error.what());
+            std::fprintf(stderr, "%s\n", OpenErrorLine(first, error.what()).c_str());
             return 1;
         }
         std::vector<TextView> lines = DivideLines(report);
@@ -360,27 +387,35 @@ static int Run(int argc, char** argv)
         return 0;
     }
 
-    // The other survey, cut once for every report compared with it.
-    std::optional<VolumeRows> compared;
+    // The other survey, cut once for every report compared with it, beside
+    // the first report.
+    std::future<ComparedOutcome> comparing;
     if (options.compare) {
         const Ends otherEnds{options.compareEnd1.value_or(ends.end1), options.compareEnd2.value_or(ends.end2)};
-        std::optional<DepthRecords> records = CutReport(*options.compare, otherEnds);
-        if (!records)
-            return 1;
-        compared.emplace();
-        if (BuildVolumeRows(*records, *compared) != VolumeResult::Success) {
-            PrintError(kNoValidDataMessage);
-            return 1;
-        }
+        comparing = std::async(std::launch::async, CutComparedSurvey, *options.compare, otherEnds);
     }
+    std::optional<VolumeRows> compared;
 
     std::vector<std::unique_ptr<ReportTable>> tables;
     std::vector<std::string> fileNames;
+    const ComparedSurvey comparedSurvey = [&]() -> std::optional<const VolumeRows*> {
+        if (comparing.valid()) {
+            ComparedOutcome outcome = comparing.get();
+            if (const auto* failure = std::get_if<std::string>(&outcome)) {
+                std::fprintf(stderr, "%s\n", failure->c_str());
+                return std::nullopt;
+            }
+            compared = std::move(std::get<VolumeRows>(outcome));
+        }
+        return compared ? &*compared : nullptr;
+    };
     for (const std::filesystem::path& file : options.reports) {
-        std::optional<DepthRecords> records = CutReport(file, ends);
-        if (!records)
+        CutOutcome records = CutReport(file, ends);
+        if (const auto* failure = std::get_if<std::string>(&records)) {
+            std::fprintf(stderr, "%s\n", failure->c_str());
             return 1;
-        tables.push_back(MakeTable(options, std::move(*records), compared ? &*compared : nullptr));
+        }
+        tables.push_back(MakeTable(options, std::move(std::get<DepthRecords>(records)), comparedSurvey));
         if (!tables.back())
             return 1;
         fileNames.push_back(file.filename().string());

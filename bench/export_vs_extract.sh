@@ -25,7 +25,7 @@ for ((i = 0; i < rounds; i++)); do
     done
 done
 cmp -s "$work/stdout.plain" "$work/out.tsv" || { echo "the TSV file differs from standard output" >&2; exit 1; }
-median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+. "$(dirname "$0")/median.sh"
 plain=$(median "${times[plain]}")
 for run in "${runs[@]}"; do
     m=$(median "${times[$run]}")

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
 
 namespace korvane {
 
@@ -14,6 +16,44 @@ void TellProgress(const CapacityProgress& progress, std::size_t done, std::size_
 {
     if (progress && done % kDepthsBetweenProgress == 0)
         progress(static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(all, 1)));
+}
+
+// Runs `work(piece, from, to)` over `count` items in pieces, on several
+// threads when they are many; piece 0 runs on the calling thread, so only
+// it tells progress. A failure in any piece is raised here.
+std::size_t PiecesFor(std::size_t count)
+{
+    constexpr std::size_t kItemsForAThread = 1 << 16;
+    return std::clamp<std::size_t>(count / kItemsForAThread, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+template <typename Work>
+void InPieces(std::size_t count, const Work& work)
+{
+    const std::size_t pieces = PiecesFor(count);
+    const auto run = [&](std::size_t piece) { work(piece, count * piece / pieces, count * (piece + 1) / pieces); };
+    std::vector<std::future<void>> others;
+    for (std::size_t piece = 1; piece < pieces; ++piece)
+        others.push_back(std::async(std::launch::async, run, piece));
+    run(0);
+    for (std::future<void>& other : others)
+        other.get();
+}
+
+// The volumes at `depths`, read on several threads, a reader each.
+std::vector<double> VolumesAt(const std::vector<CurvePoint>& curve, const std::vector<double>& depths,
+                              const CapacityProgress& progress)
+{
+    std::vector<double> volumes(depths.size());
+    InPieces(depths.size(), [&](std::size_t piece, std::size_t from, std::size_t to) {
+        const CurveReader reader(curve);
+        for (std::size_t i = from; i < to; ++i) {
+            if (piece == 0)
+                TellProgress(progress, i, to);
+            volumes[i] = *reader.VolumeAt(depths[i]);
+        }
+    });
+    return volumes;
 }
 
 // The step depths from `low` to `high` (both included where they fall on a
@@ -66,17 +106,37 @@ std::optional<double> CurveReader::VolumeAt(double depth) const
         return std::nullopt;
     // The first row at the depth or past it, in the rows' order: either it
     // is at the depth, or it and the row before hold it between them.
-    const auto at = order_ == Order::Ascending
-                        ? std::lower_bound(curve_.begin(), curve_.end(), depth,
-                                           [](const CurvePoint& p, double d) { return p.depth < d; })
-                        : std::lower_bound(curve_.begin(), curve_.end(), depth,
-                                           [](const CurvePoint& p, double d) { return p.depth > d; });
+    const auto at = curve_.begin() + static_cast<std::ptrdiff_t>(RowAtOrPast(depth));
     if (at->depth == depth)
         return at->volume;
     const CurvePoint& p = *(at - 1);
     const CurvePoint& q = *at;
     const double share = (depth - p.depth) / (q.depth - p.depth);
     return p.volume + share * (q.volume - p.volume);
+}
+
+std::size_t CurveReader::RowAtOrPast(double depth) const
+{
+    const auto before = [this](const CurvePoint& p, double d) {
+        return order_ == Order::Ascending ? p.depth < d : p.depth > d;
+    };
+    const std::size_t n = curve_.size();
+    std::size_t low = 0, high = n;
+    // Depths asked in the rows' order lie at or past the last one found:
+    // galloping from there finds them in a few steps.
+    if (lastRow_ > 0 && lastRow_ < n && before(curve_[lastRow_ - 1], depth)) {
+        low = lastRow_;
+        for (std::size_t stride = 1; low < n && before(curve_[low], depth); stride *= 2) {
+            high = std::min(n, low + stride);
+            if (high == n || !before(curve_[high - 1], depth))
+                break;
+            low = high;
+        }
+    }
+    const auto found = std::lower_bound(curve_.begin() + static_cast<std::ptrdiff_t>(low),
+                                        curve_.begin() + static_cast<std::ptrdiff_t>(high), depth, before);
+    lastRow_ = static_cast<std::size_t>(found - curve_.begin());
+    return lastRow_;
 }
 
 std::optional<DepthStep> ParseDepthStep(TextView text)
@@ -108,11 +168,10 @@ std::optional<std::vector<StepRow>> CapacitySteps(const std::vector<CurvePoint>&
     if (!reader.Ascending())
         std::reverse(depths->begin(), depths->end());
     std::vector<StepRow> rows;
+    const std::vector<double> volumes = VolumesAt(curve, *depths, progress);
     rows.reserve(depths->size());
-    for (const double depth : *depths) {
-        TellProgress(progress, rows.size(), depths->size());
-        rows.push_back({depth, *reader.VolumeAt(depth), std::nullopt});
-    }
+    for (std::size_t i = 0; i < depths->size(); ++i)
+        rows.push_back({(*depths)[i], volumes[i], std::nullopt});
     for (std::size_t i = 0; i + 1 < rows.size(); ++i)
         rows[i].meanArea = (rows[i + 1].volume - rows[i].volume) / step.size;
     return rows;
@@ -139,12 +198,23 @@ Comparison CompareCurves(const std::vector<CurvePoint>& a, const std::vector<Cur
         }
         depths = std::move(*stepDepths);
     } else {
-        depths.reserve(a.size() + b.size());
-        for (const auto* curve : {&a, &b})
-            for (const CurvePoint& p : *curve)
+        // Each table's depths within both, ascending: already in order when
+        // the table's depths run one way, so only a merge is left.
+        const auto within = [&](const std::vector<CurvePoint>& curve) {
+            std::vector<double> kept;
+            kept.reserve(curve.size());
+            for (const CurvePoint& p : curve)
                 if (p.depth >= low && p.depth <= high)
-                    depths.push_back(p.depth);
-        std::sort(depths.begin(), depths.end());
+                    kept.push_back(p.depth);
+            if (std::is_sorted(kept.rbegin(), kept.rend()))
+                std::reverse(kept.begin(), kept.end());
+            else if (!std::is_sorted(kept.begin(), kept.end()))
+                std::sort(kept.begin(), kept.end());
+            return kept;
+        };
+        const std::vector<double> depthsA = within(a), depthsB = within(b);
+        depths.resize(depthsA.size() + depthsB.size());
+        std::merge(depthsA.begin(), depthsA.end(), depthsB.begin(), depthsB.end(), depths.begin());
         depths.erase(std::unique(depths.begin(), depths.end()), depths.end());
         if (depths.size() > kMostCapacityRows) {
             comparison.outcome = Comparison::Outcome::TooManyDepths;
@@ -154,11 +224,17 @@ Comparison CompareCurves(const std::vector<CurvePoint>& a, const std::vector<Cur
     if (!readerA.Ascending())
         std::reverse(depths.begin(), depths.end());
 
+    const std::vector<double> volumesA = VolumesAt(a, depths, [&](double done) {
+        if (progress)
+            progress(done / 2);
+    });
+    const std::vector<double> volumesB = VolumesAt(b, depths, [&](double done) {
+        if (progress)
+            progress(0.5 + done / 2);
+    });
     comparison.rows.reserve(depths.size());
-    for (const double depth : depths) {
-        TellProgress(progress, comparison.rows.size(), depths.size());
-        comparison.rows.push_back({depth, *readerA.VolumeAt(depth), *readerB.VolumeAt(depth)});
-    }
+    for (std::size_t i = 0; i < depths.size(); ++i)
+        comparison.rows.push_back({depths[i], volumesA[i], volumesB[i]});
     comparison.outcome = Comparison::Outcome::Compared;
     return comparison;
 }
@@ -166,46 +242,62 @@ Comparison CompareCurves(const std::vector<CurvePoint>& a, const std::vector<Cur
 namespace {
 
 // One decimal as the volume table writes it; a value that rounds to zero
-// shows no minus sign.
+// shows no minus sign, and one too large for a number is left empty.
 void WriteOneDecimal(double value, Text& out)
 {
+    out.clear();
+    if (!std::isfinite(value))
+        return;
     FormatOneDecimalTo(value, out);
     if (out == u"-.0")
         out.erase(0, 1);
+}
+
+// The rows written into one table, in pieces on several threads when they
+// are many: writing the numbers is most of a large table's time.
+template <typename Row, typename Write>
+TextRows WriteRows(std::vector<Text> header, const std::vector<Row>& rows, std::size_t charsPerRow, const Write& write)
+{
+    std::vector<TextRows> written(PiecesFor(rows.size()), TextRows(header));
+    InPieces(rows.size(), [&](std::size_t piece, std::size_t from, std::size_t to) {
+        written[piece].Reserve(to - from, (to - from) * charsPerRow);
+        for (std::size_t i = from; i < to; ++i)
+            write(rows[i], written[piece]);
+    });
+    for (std::size_t piece = 1; piece < written.size(); ++piece)
+        written[0].Append(std::move(written[piece]));
+    return std::move(written[0]);
 }
 
 }  // namespace
 
 TextRows StepTable(const std::vector<StepRow>& rows, int depthDecimals)
 {
-    TextRows table({u"Depth", u"Volume", u"Mean Area"});
-    table.Reserve(rows.size(), rows.size() * 30);
-    Text volume, area;
-    for (const StepRow& row : rows) {
+    return WriteRows({u"Depth", u"Volume", u"Mean Area"}, rows, 30, [&](const StepRow& row, TextRows& table) {
+        thread_local Text depth, volume, area;
+        FormatFixedTo(row.depth, depthDecimals, depth);
         WriteOneDecimal(row.volume, volume);
         area.clear();
         if (row.meanArea)
             WriteOneDecimal(*row.meanArea, area);
-        table.AddRow({FormatFixed(row.depth, depthDecimals), volume, area});
-    }
-    return table;
+        table.AddRow({depth, volume, area});
+    });
 }
 
 TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecimals)
 {
-    TextRows table({u"Depth", u"Volume A", u"Volume B", u"Difference", u"Change %"});
-    table.Reserve(rows.size(), rows.size() * 45);
-    Text volumeA, volumeB, difference, change;
-    for (const ComparisonRow& row : rows) {
-        WriteOneDecimal(row.volumeA, volumeA);
-        WriteOneDecimal(row.volumeB, volumeB);
-        WriteOneDecimal(row.volumeB - row.volumeA, difference);
-        change.clear();
-        if (row.volumeA != 0)
-            WriteOneDecimal(100.0 * (row.volumeB - row.volumeA) / row.volumeA, change);
-        table.AddRow({FormatFixed(row.depth, depthDecimals), volumeA, volumeB, difference, change});
-    }
-    return table;
+    return WriteRows({u"Depth", u"Volume A", u"Volume B", u"Difference", u"Change %"}, rows, 45,
+                     [&](const ComparisonRow& row, TextRows& table) {
+                         thread_local Text depth, volumeA, volumeB, difference, change;
+                         FormatFixedTo(row.depth, depthDecimals, depth);
+                         WriteOneDecimal(row.volumeA, volumeA);
+                         WriteOneDecimal(row.volumeB, volumeB);
+                         WriteOneDecimal(row.volumeB - row.volumeA, difference);
+                         change.clear();
+                         if (row.volumeA != 0)
+                             WriteOneDecimal(100.0 * (row.volumeB - row.volumeA) / row.volumeA, change);
+                         table.AddRow({depth, volumeA, volumeB, difference, change});
+                     });
 }
 
 CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const CapacityProgress& progress)

@@ -17,8 +17,9 @@
 namespace korvane {
 
 // Reads many depths off one curve. Where the depths run one way, as a
-// report's intervals do, a depth is found by halving; otherwise by
-// VolumeAtDepth itself. Either gives the same volume.
+// report's intervals do, a depth is found by halving, starting near the
+// last one found; otherwise by VolumeAtDepth itself. Either gives the
+// same volume. One reader serves one thread.
 class CurveReader {
 public:
     // The curve must outlive the reader and hold at least one row.
@@ -33,9 +34,15 @@ public:
 
 private:
     enum class Order { Ascending, Descending, Mixed };
+    // The first row at `depth` or past it in the rows' order.
+    std::size_t RowAtOrPast(double depth) const;
+
     const std::vector<CurvePoint>& curve_;
     Order order_ = Order::Mixed;
     double low_ = 0, high_ = 0;
+    // Where the last depth was found: depths read in the rows' order are
+    // found from there in a few steps.
+    mutable std::size_t lastRow_ = 0;
 };
 
 // A step as typed: a positive number, and the decimals it was typed with,

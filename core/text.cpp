@@ -426,14 +426,20 @@ Text FormatOneDecimal(double value)
     return out;
 }
 
-Text FormatFixed(double value, int decimals)
+void FormatFixedTo(double value, int decimals, Text& out)
 {
     char text[400];
     const auto end =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, std::clamp(decimals, 0, 15)).ptr;
-    Text shown(text, end);
-    if (shown.front() == u'-' && shown.find_first_not_of(u"-0.") == Text::npos)
-        shown.erase(0, 1);
+    out.assign(text, end);
+    if (out.front() == u'-' && out.find_first_not_of(u"-0.") == Text::npos)
+        out.erase(0, 1);
+}
+
+Text FormatFixed(double value, int decimals)
+{
+    Text shown;
+    FormatFixedTo(value, decimals, shown);
     return shown;
 }
 

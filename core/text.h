@@ -102,6 +102,8 @@ void FormatTenthsTo(std::int64_t tenths, Text& out);
 // a leading zero; a value that rounds to zero shows no minus sign. How
 // depths read off the curve are written.
 Text FormatFixed(double value, int decimals);
+// The same written over `out`, whose room is used again.
+void FormatFixedTo(double value, int decimals, Text& out);
 
 // Report lines are long and these searches run over every character of a
 // report, so they test blocks of characters at a time (block_search.h).

@@ -14,19 +14,14 @@ namespace korvane {
 
 class TextRows {
 public:
-    TextRows() = default;
-    explicit TextRows(std::vector<Text> header) : header_(std::move(header)) {}
+    TextRows() : pieces_(1) {}
+    explicit TextRows(std::vector<Text> header) : header_(std::move(header)), pieces_(1) {}
 
     const std::vector<Text>& Header() const { return header_; }
     std::size_t Cols() const { return header_.size(); }
-    std::size_t Count() const { return Cols() == 0 ? 0 : cellEnds_.size() / Cols(); }
+    std::size_t Count() const;
     // Row `row` (0-based), column `col`.
-    TextView Cell(std::size_t row, std::size_t col) const
-    {
-        const std::size_t i = row * Cols() + col;
-        const std::uint32_t from = i == 0 ? 0 : cellEnds_[i - 1];
-        return TextView(text_).substr(from, cellEnds_[i] - from);
-    }
+    TextView Cell(std::size_t row, std::size_t col) const;
 
     // One cell of the row being added; a row is whole after Cols() cells.
     void AddCell(TextView cell);
@@ -36,11 +31,19 @@ public:
             AddCell(cell);
     }
     void Reserve(std::size_t rows, std::size_t chars);
+    // The rows of `more`, of as many cells each, after these; their text
+    // is taken over, not copied.
+    void Append(TextRows&& more);
 
 private:
+    // Rows written apart (on several threads) are kept as they were written.
+    struct Piece {
+        std::size_t firstRow = 0;
+        Text text;
+        std::vector<std::uint32_t> cellEnds;
+    };
     std::vector<Text> header_;
-    Text text_;
-    std::vector<std::uint32_t> cellEnds_;
+    std::vector<Piece> pieces_;
 };
 
 }  // namespace korvane

@@ -189,3 +189,21 @@ TEST(Capacity, WritesTheTables)
         for (std::size_t c = 0; c < 5; ++c)
             EXPECT_EQ(compared.Cell(r, c), expected[r][c]) << r << "," << c;
 }
+
+TEST(TextRows, KeepsRowsWrittenApart)
+{
+    TextRows first({u"A", u"B"}), second({u"A", u"B"}), empty({u"A", u"B"}), third({u"A", u"B"});
+    first.AddRow({u"1", u"one"});
+    second.AddRow({u"2", u""});
+    second.AddRow({u"3", u"three"});
+    third.AddRow({u"4", u"four"});
+    first.Append(std::move(second));
+    first.Append(std::move(empty));
+    first.Append(std::move(third));
+    ASSERT_EQ(first.Count(), 4u);
+    const std::vector<std::vector<Text>> expected = {{u"1", u"one"}, {u"2", u""}, {u"3", u"three"}, {u"4", u"four"}};
+    for (std::size_t r = 0; r < 4; ++r)
+        for (std::size_t c = 0; c < 2; ++c)
+            EXPECT_EQ(first.Cell(r, c), expected[r][c]) << r << "," << c;
+    EXPECT_EQ(TextRows().Count(), 0u);
+}
