@@ -8,6 +8,11 @@
 // With --file PATH it opens that file once instead, and prints the time,
 // the peak memory and any message the window showed.
 //   window-driver --file PATH
+// With --capacity LINES it opens a survey of LINES intervals 0.01 m apart,
+// calculates, types a step of 0.01, compares with a second survey of as
+// many intervals shifted by half of one, then runs Fill Grid again and the
+// rebuild with both tables.
+//   window-driver --capacity LINES
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
@@ -35,6 +40,7 @@
 #include "multi_line_text_box.h"
 #include "report_generator.h"
 #include "scripted_dialogs.h"
+#include "text_box.h"
 
 using namespace korvane;
 
@@ -120,6 +126,103 @@ Measured Measure(Command command)
     return measured;
 }
 
+void Report(const char* name, const Measured& m)
+{
+    std::printf("%s: %.3f s, longest stall %.3f s%s\n", name, m.seconds, m.longestStall,
+                m.progressShown ? " (progress window shown)" : "");
+    std::fprintf(stderr, "  (%s: memory now %.0f MB, peak %.0f MB)\n", name, MegabytesNow(), PeakMegabytes());
+    std::fflush(stdout);
+}
+
+void WriteReportFile(const QString& path, std::size_t lines, bench::ReportShape shape)
+{
+    std::ofstream file(path.toStdString(), std::ios::binary);
+    bench::WriteReport(lines, [&](const std::string& piece) { file.write(piece.data(), std::streamsize(piece.size())); },
+                       shape);
+}
+
+void WriteSettings(const QTemporaryDir& folder)
+{
+    std::ofstream(folder.filePath(QStringLiteral("settings.ini")).toStdString(), std::ios::binary)
+        << "\"[ TextCol_1 ]\"\r\n" << bench::kEnd1 << "\r\n\"[ TextCol_2 ]\"\r\n" << bench::kEnd2 << "\r\n";
+}
+
+int CapacityRun(std::size_t lines)
+{
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("a.txt")), second = folder.filePath(QStringLiteral("b.txt"));
+    WriteReportFile(first, lines, {-1000.0, 0.01, 1.0});
+    WriteReportFile(second, lines, {-999.995, 0.01, 0.9});
+    WriteSettings(folder);
+
+    DepthRecords depthRecords;
+    FormCollection forms;
+    ScriptedDialogs dialogs;
+    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH, folder.path().toStdU16String(), {}});
+    window->Show();
+    QApplication::processEvents();
+    const auto click = [](QWidget* in, const char* name) {
+        QTest::mouseClick(in->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    dialogs.opens = {first};
+    click(window, "ComOpen");
+    click(window, "ComFillGrid");
+    click(window, "Com_Calculate");
+    Form* calculation = forms.Count() > 1 ? forms.At(1) : nullptr;
+    if (!calculation || !QTest::qWaitFor([&] { return calculation->isActiveWindow(); }, 10000)) {
+        std::fputs("the calculation window did not become active\n", stderr);
+        return 1;
+    }
+    QApplication::processEvents();
+
+    Report("step 0.01", Measure([&] {
+        auto* step = calculation->findChild<TextBox*>(QStringLiteral("TextStep"));
+        step->selectAll();
+        step->insert(QStringLiteral("0.01"));
+        QApplication::processEvents();
+    }));
+    dialogs.opens = {second};
+    dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    Report("compare", Measure([&] { click(calculation, "ComCompare"); }));
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    Report("Fill Grid again", Measure([&] { click(window, "ComFillGrid"); }));
+    Report("rebuild with steps and comparison", Measure([&] {
+        QApplication::setActiveWindow(calculation);
+        QApplication::processEvents();
+    }));
+    const auto rows = [&](const char* name) {
+        const auto* grid = calculation->findChild<Grid*>(QLatin1String(name));
+        return grid ? grid->Rows() - 1 : -1;
+    };
+    std::printf("%d step rows, %d comparison rows\n", rows("GridSteps"), rows("GridComparison"));
+    // Without the step the comparison is at both tables' depths: twice the rows.
+    Report("step cleared", Measure([&] {
+        auto* step = calculation->findChild<TextBox*>(QStringLiteral("TextStep"));
+        step->selectAll();
+        step->insert(QString());
+        QApplication::processEvents();
+    }));
+    const int compared = rows("GridComparison");
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    click(window, "ComFillGrid");
+    Report("rebuild with the comparison", Measure([&] {
+        QApplication::setActiveWindow(calculation);
+        QApplication::processEvents();
+    }));
+    const auto rowsAgain = [&](const char* name) {
+        const auto* grid = calculation->findChild<Grid*>(QLatin1String(name));
+        return grid ? grid->Rows() - 1 : -1;
+    };
+    std::printf("%d comparison rows; peak memory %.0f MB; messages: %s\n", rowsAgain("GridComparison"), PeakMegabytes(),
+                dialogs.messages.isEmpty() ? "none" : qPrintable(dialogs.messages.join(QStringLiteral(" / "))));
+    const bool complete = compared > 0 && rowsAgain("GridComparison") == compared;
+    delete window;
+    return complete ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -128,16 +231,14 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     if (argc == 3 && std::string_view(argv[1]) == "--file")
         return OpenOneFile(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::string_view(argv[1]) == "--capacity")
+        return CapacityRun(std::strtoull(argv[2], nullptr, 10));
     const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
 
     QTemporaryDir folder;
     const QString report = folder.filePath(QStringLiteral("report.txt"));
-    {
-        std::ofstream file(report.toStdString(), std::ios::binary);
-        bench::WriteReport(lines, [&](const std::string& piece) { file.write(piece.data(), std::streamsize(piece.size())); });
-    }
-    std::ofstream(folder.filePath(QStringLiteral("settings.ini")).toStdString(), std::ios::binary)
-        << "\"[ TextCol_1 ]\"\r\n" << bench::kEnd1 << "\r\n\"[ TextCol_2 ]\"\r\n" << bench::kEnd2 << "\r\n";
+    WriteReportFile(report, lines, {});
+    WriteSettings(folder);
 
     DepthRecords depthRecords;
     FormCollection forms;
@@ -150,12 +251,7 @@ int main(int argc, char** argv)
         QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
         QApplication::processEvents();
     };
-    const auto report_ = [&](const char* name, const Measured& m) {
-        std::printf("%s: %.3f s, longest stall %.3f s%s\n", name, m.seconds, m.longestStall,
-                    m.progressShown ? " (progress window shown)" : "");
-        std::fprintf(stderr, "  (%s: memory now %.0f MB, peak %.0f MB)\n", name, MegabytesNow(), PeakMegabytes());
-        std::fflush(stdout);
-    };
+    const auto report_ = Report;
     bool complete = true;
     const auto expect = [&](bool holds, const char* what) {
         if (!holds) {
