@@ -147,6 +147,18 @@ void WriteSettings(const QTemporaryDir& folder)
         << "\"[ TextCol_1 ]\"\r\n" << bench::kEnd1 << "\r\n\"[ TextCol_2 ]\"\r\n" << bench::kEnd2 << "\r\n";
 }
 
+// The main window as the program starts it, its folder holding settings.ini.
+Form_Korvane* StartWindow(const QTemporaryDir& folder, FormCollection& forms, DepthRecords& depthRecords,
+                          ScriptedDialogs& dialogs)
+{
+    auto* window = new Form_Korvane(forms, depthRecords, dialogs,
+                                    {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH,
+                                     folder.path().toStdU16String(), {}});
+    window->Show();
+    QApplication::processEvents();
+    return window;
+}
+
 int CapacityRun(std::size_t lines)
 {
     QTemporaryDir folder;
@@ -158,9 +170,7 @@ int CapacityRun(std::size_t lines)
     DepthRecords depthRecords;
     FormCollection forms;
     ScriptedDialogs dialogs;
-    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH, folder.path().toStdU16String(), {}});
-    window->Show();
-    QApplication::processEvents();
+    auto* window = StartWindow(folder, forms, depthRecords, dialogs);
     const auto click = [](QWidget* in, const char* name) {
         QTest::mouseClick(in->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
         QApplication::processEvents();
@@ -243,9 +253,7 @@ int main(int argc, char** argv)
     DepthRecords depthRecords;
     FormCollection forms;
     ScriptedDialogs dialogs;
-    auto* window = new Form_Korvane(forms, depthRecords, dialogs, {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH, folder.path().toStdU16String(), {}});
-    window->Show();
-    QApplication::processEvents();
+    auto* window = StartWindow(folder, forms, depthRecords, dialogs);
     const double baseline = PeakMegabytes();
     const auto click = [&](const char* name) {
         QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
