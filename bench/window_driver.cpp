@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -192,6 +193,9 @@ int CapacityRun(std::size_t lines)
         step->insert(QStringLiteral("0.01"));
         QApplication::processEvents();
     }));
+    dialogs.saves = {korvane::SaveChoice{folder.filePath(QStringLiteral("steps.pdf")), 0}};
+    Report("report PDF of the steps", Measure([&] { click(calculation, "ComReport"); }));
+    std::printf("  steps.pdf: %.1f MB\n", QFileInfo(folder.filePath(QStringLiteral("steps.pdf"))).size() / 1e6);
     dialogs.opens = {second};
     dialogs.endsAnswers = {ColumnEndsAnswer{}};
     Report("compare", Measure([&] { click(calculation, "ComCompare"); }));

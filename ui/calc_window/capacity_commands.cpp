@@ -170,12 +170,13 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap)
         LongWork work(this, tr("Making the capacity tables"), longWorkTiming_);
         const double stepsShare = !step ? 0.0 : compared_ ? 0.5 : 1.0;
         try {
+            // The work reads the rows `wanted` holds, whatever the window does meanwhile.
             work.RunAside([&] {
                 if (step)
-                    stepTable = StepTableOf(*volumeRows_, *step,
+                    stepTable = StepTableOf(*wanted.volumes, *step,
                                             [&](double done) { work.ProgressAside(done * stepsShare); });
-                if (compared_)
-                    comparisonTable = ComparisonTableOf(*volumeRows_, *compared_->rows, step, [&](double done) {
+                if (wanted.compared)
+                    comparisonTable = ComparisonTableOf(*wanted.volumes, *wanted.compared, step, [&](double done) {
                         work.ProgressAside(stepsShare + done * (1 - stepsShare));
                     });
                 return 0;
