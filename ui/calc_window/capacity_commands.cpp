@@ -228,8 +228,15 @@ void Form_Calculate::ShowCapacityTables()
     // size grows to keep the curve readable, as far as the screen allows.
     if (shown && !TabsCapacity->isVisible() && isVisible() && height() < DesignSize().height() * 3 / 2) {
         const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-        const int wanted = DesignSize().height() * 3 / 2;
-        resize(width(), screen.isEmpty() ? wanted : std::min(wanted, screen.height() - (frameGeometry().height() - height())));
+        const int frame = frameGeometry().height() - height();
+        int wanted = DesignSize().height() * 3 / 2;
+        if (!screen.isEmpty()) {
+            wanted = std::min(wanted, screen.height() - frame);
+            // Moved up where the bottom would leave the screen.
+            if (frameGeometry().top() + frame + wanted > screen.bottom())
+                move(x(), std::max(screen.top(), screen.bottom() - frame - wanted));
+        }
+        resize(width(), wanted);
     }
     TabsCapacity->setVisible(shown);
     if (steps_ || comparison_)
