@@ -2,6 +2,9 @@
 #include "export_table.h"
 
 #include <algorithm>
+#include <future>
+#include <string>
+#include <thread>
 
 #include "delimited_writer.h"
 
@@ -34,19 +37,63 @@ std::string DelimitedText(const ExportTable& table, ExportFormat format)
     return text;
 }
 
-bool WriteDelimited(const ExportTable& table, ExportFormat format, const std::function<bool(std::string_view)>& sink)
+namespace {
+
+// Rows [from, to) through one writer; false when the sink refused.
+bool WriteRows(const ExportTable& table, Delimiter delimiter, std::size_t from, std::size_t to,
+               const std::function<bool(std::string_view)>& sink)
 {
-    DelimitedWriter writer(format == ExportFormat::Csv ? Delimiter::Comma : Delimiter::Tab, sink);
-    writer.Row(table.header);
+    DelimitedWriter writer(delimiter, sink);
     std::vector<TextView> row(table.header.size());
-    for (std::size_t r = 0; r < table.rows; ++r) {
+    for (std::size_t r = from; r < to; ++r) {
         table.RowsWritten(r);
         for (std::size_t c = 0; c < row.size(); ++c)
             row[c] = table.cell(r, c);
         writer.Row(row);
     }
-    table.AllRowsWritten();
     return writer.Finish();
+}
+
+}  // namespace
+
+bool WriteDelimited(const ExportTable& table, ExportFormat format, const std::function<bool(std::string_view)>& sink)
+{
+    const Delimiter delimiter = format == ExportFormat::Csv ? Delimiter::Comma : Delimiter::Tab;
+    DelimitedWriter header(delimiter, sink);
+    header.Row(table.header);
+    if (!header.Finish())
+        return false;
+    // A large table without progress to tell (korvane-extract's) is written
+    // in batches of pieces on several threads, each piece into its own
+    // text, handed on in order; the memory stays one batch.
+    constexpr std::size_t kPieceRows = 1 << 16;
+    const std::size_t threads = table.progress ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    if (threads == 1 || table.rows < 2 * kPieceRows) {
+        const bool written = WriteRows(table, delimiter, 0, table.rows, sink);
+        table.AllRowsWritten();
+        return written;
+    }
+    bool written = true;
+    std::vector<std::string> pieces(threads);
+    for (std::size_t start = 0; start < table.rows && written; start += threads * kPieceRows) {
+        std::vector<std::future<void>> writers;
+        for (std::size_t t = 0; t < threads; ++t) {
+            const std::size_t from = std::min(table.rows, start + t * kPieceRows);
+            const std::size_t to = std::min(table.rows, from + kPieceRows);
+            pieces[t].clear();
+            writers.push_back(std::async(std::launch::async, [&, t, from, to] {
+                WriteRows(table, delimiter, from, to, [&piece = pieces[t]](std::string_view bytes) {
+                    piece.append(bytes);
+                    return true;
+                });
+            }));
+        }
+        for (std::size_t t = 0; t < threads; ++t) {
+            writers[t].get();
+            written = written && sink(pieces[t]);
+        }
+    }
+    return written;
 }
 
 }  // namespace korvane

@@ -72,6 +72,27 @@ TEST(ExportFormat, FromTheFileNamesExtension)
         EXPECT_EQ(ExportFormatOf(c.name), c.format) << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
 }
 
+// A large table is written in pieces on several threads: byte for byte what
+// one writer gives (with progress to tell, a table is written by one), and
+// a sink that fails is heard.
+TEST(DelimitedText, LargeTablesWrittenInPiecesAsByOne)
+{
+    constexpr std::size_t kRows = 300007;
+    std::vector<std::vector<Text>> rows;
+    for (std::size_t r = 0; r < kRows; ++r)
+        rows.push_back({IntToText(static_cast<std::int64_t>(r)), r % 7 == 0 ? Text(u"=a,b") : Text(u"x\"y")});
+    ExportTable pieces = TableOf({u"N", u"Text"}, rows);
+    ExportTable byOne = pieces;
+    std::size_t told = 0;
+    byOne.progress = [&](double) { ++told; };
+    for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Tsv})
+        EXPECT_EQ(DelimitedText(pieces, format), DelimitedText(byOne, format));
+    EXPECT_GT(told, 0u);
+
+    std::size_t handed = 0;
+    EXPECT_FALSE(WriteDelimited(pieces, ExportFormat::Tsv, [&](std::string_view) { return ++handed < 3; }));
+}
+
 #ifdef KORVANE_XLSX
 TEST(XlsxNumberFormat, ShowsTheTextsDecimals)
 {
