@@ -60,6 +60,7 @@ private slots:
     void fillGridCancelledKeepsTheGridAndTheRecords();
     void suggestCancelledKeepsTheMarkers();
     void rebuildCancelledKeepsTheVolumeTable();
+    void capacityTablesCancelledKeepTheirRows();
     void copyCancelledKeepsTheClipboard();
     void exportCancelledKeepsTheFile();
     void closingTheWindowDuringFillGridEndsIt();
@@ -141,6 +142,52 @@ void LongCommandsTest::rebuildCancelledKeepsTheVolumeTable()
     WindowFixture::Activate(f.window);
     WindowFixture::Activate(calculation);
     QCOMPARE(volumes->Rows(), kLines / 2 + 1);
+}
+
+void LongCommandsTest::capacityTablesCancelledKeepTheirRows()
+{
+    WindowFixture f(SettingsBytes(16, 26));
+    f.TextEdit()->SetText(Report(kLines));
+    f.Click("ComFillGrid");
+    f.ClickCalculate();
+    QPointer<korvane::Form_Calculate> calculation = f.Calculation();
+    QVERIFY(calculation);
+    calculation->SetLongWorkTiming(kAtOnce);
+    auto* step = calculation->findChild<korvane::TextBox*>(QStringLiteral("TextStep"));
+    auto* steps = calculation->findChild<korvane::Grid*>(QStringLiteral("GridSteps"));
+    const auto type = [&](const QString& text) {
+        step->selectAll();
+        step->insert(text);
+        QApplication::processEvents();
+    };
+    type(QStringLiteral("1"));
+    QCOMPARE(steps->Rows(), kLines + 1);  // depths 0 to 199,999
+
+    // A new step cancelled: the table stays as it was.
+    {
+        OnProgress cancel(ClickCancel);
+        type(QStringLiteral("0.5"));
+        QVERIFY(cancel.Done());
+    }
+    QCOMPARE(steps->Rows(), kLines + 1);
+
+    // Reading the report to compare with cancelled: nothing is compared,
+    // and its column ends are never asked for.
+    f.dialogs.opens = {f.WriteFile(QStringLiteral("other.txt"), QString::fromStdU16String(Report(kLines)).toLatin1())};
+    f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    {
+        OnProgress cancel(ClickCancel);
+        QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComCompare")), Qt::LeftButton);
+        QVERIFY(cancel.Done());
+    }
+    QVERIFY(f.dialogs.endsRequests.empty());
+    QVERIFY(!calculation->findChild<QPushButton*>(QStringLiteral("ComClearComparison"))->isEnabled());
+    QVERIFY(f.dialogs.messages.isEmpty());
+
+    // Coming back to the window makes the table of the step typed.
+    WindowFixture::Activate(f.window);
+    WindowFixture::Activate(calculation);
+    QCOMPARE(steps->Rows(), 2 * kLines - 1 + 1);
 }
 
 void LongCommandsTest::copyCancelledKeepsTheClipboard()
