@@ -51,6 +51,18 @@ void ClickCancel(QProgressDialog& progress) { QTest::mouseClick(progress.findChi
 
 constexpr int kLines = 200000;
 
+// The calculation window of kLines records, its long work shown at once.
+korvane::Form_Calculate* Calculated(WindowFixture& f)
+{
+    f.TextEdit()->SetText(Report(kLines));
+    f.Click("ComFillGrid");
+    f.ClickCalculate();
+    korvane::Form_Calculate* calculation = f.Calculation();
+    if (calculation)
+        calculation->SetLongWorkTiming(kAtOnce);
+    return calculation;
+}
+
 }  // namespace
 
 class LongCommandsTest : public QObject {
@@ -113,12 +125,8 @@ void LongCommandsTest::suggestCancelledKeepsTheMarkers()
 void LongCommandsTest::rebuildCancelledKeepsTheVolumeTable()
 {
     WindowFixture f(SettingsBytes(16, 26));
-    f.TextEdit()->SetText(Report(kLines));
-    f.Click("ComFillGrid");
-    f.ClickCalculate();
-    QPointer<korvane::Form_Calculate> calculation = f.Calculation();
+    QPointer<korvane::Form_Calculate> calculation = Calculated(f);
     QVERIFY(calculation);
-    calculation->SetLongWorkTiming(kAtOnce);
     auto* volumes = calculation->findChild<korvane::Grid*>(QStringLiteral("MSFlexGrid1"));
     QCOMPARE(volumes->Rows(), kLines + 1);
     const std::u16string volume = volumes->TextMatrix(kLines, 1);
@@ -147,12 +155,8 @@ void LongCommandsTest::rebuildCancelledKeepsTheVolumeTable()
 void LongCommandsTest::capacityTablesCancelledKeepTheirRows()
 {
     WindowFixture f(SettingsBytes(16, 26));
-    f.TextEdit()->SetText(Report(kLines));
-    f.Click("ComFillGrid");
-    f.ClickCalculate();
-    QPointer<korvane::Form_Calculate> calculation = f.Calculation();
+    QPointer<korvane::Form_Calculate> calculation = Calculated(f);
     QVERIFY(calculation);
-    calculation->SetLongWorkTiming(kAtOnce);
     auto* step = calculation->findChild<korvane::TextBox*>(QStringLiteral("TextStep"));
     auto* steps = calculation->findChild<korvane::Grid*>(QStringLiteral("GridSteps"));
     const auto type = [&](const QString& text) {
