@@ -229,6 +229,11 @@ void CapacityTest::reportWritesAPdf()
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
     const QByteArray bytes = c.f.ReadFile(QStringLiteral("client.pdf"));
     QVERIFY(bytes.startsWith("%PDF-"));
+    // The document's title, as PDF keeps a text: UTF-16 big-endian after a byte-order mark.
+    QByteArray title("\xFE\xFF");
+    for (const QChar letter : QStringLiteral("sample-report.txt compared with later.txt"))
+        title += QByteArray(1, char(letter.unicode() >> 8)) + QByteArray(1, char(letter.unicode() & 0xFF));
+    QVERIFY(bytes.contains(title));
     // One page object for each page the table takes.
     const qsizetype pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page ") +
                             bytes.count("/Type /Page>");

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real column ends dialog, answered by clicking its buttons.
+#include <QtTest>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "user_dialogs.h"
+
+using korvane::ColumnEndsChoice;
+
+namespace {
+
+// Once the dialog shows: types `typed` into the boxes when given, clicks
+// the button named `button`, and notes what the dialog offered.
+struct Answer {
+    std::optional<ColumnEndsChoice> typed;
+    QString button;
+    bool suggestEnabled = false;
+    QString text;
+};
+
+void AnswerWhenShown(Answer& answer)
+{
+    QTimer::singleShot(0, [&answer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        const auto boxes = dialog->findChildren<QSpinBox*>();
+        QCOMPARE(boxes.size(), 2);
+        if (answer.typed) {
+            boxes[0]->setValue(answer.typed->end1);
+            boxes[1]->setValue(answer.typed->end2);
+        }
+        for (auto* label : dialog->findChildren<QLabel*>())
+            answer.text += label->text() + QLatin1Char('\n');
+        for (auto* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Suggest"))
+                answer.suggestEnabled = button->isEnabled();
+        }
+        for (auto* button : dialog->findChildren<QPushButton*>())
+            if (button->text().remove(QLatin1Char('&')) == answer.button)
+                QTest::mouseClick(button, Qt::LeftButton);
+        // Suggest leaves the dialog open: OK takes what it put in.
+        if (answer.button == QStringLiteral("Suggest"))
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+}  // namespace
+
+class UserDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void columnEndsDialog();
+};
+
+void UserDialogsTest::columnEndsDialog()
+{
+    korvane::QtUserDialogs dialogs;
+    const struct {
+        const char* what;
+        std::optional<ColumnEndsChoice> typed;
+        QString button;
+        std::optional<ColumnEndsChoice> suggestion;
+        std::optional<ColumnEndsChoice> expected;
+    } cases[] = {
+        {"OK keeps the ends it started from", {}, QStringLiteral("OK"), ColumnEndsChoice{25, 36}, ColumnEndsChoice{22, 36}},
+        {"Suggest puts the suggestion in", {}, QStringLiteral("Suggest"), ColumnEndsChoice{25, 38}, ColumnEndsChoice{25, 38}},
+        {"typed ends", ColumnEndsChoice{10, 20}, QStringLiteral("OK"), std::nullopt, ColumnEndsChoice{10, 20}},
+        {"a typed end beyond the largest stops there", ColumnEndsChoice{10, 99}, QStringLiteral("OK"), std::nullopt,
+         ColumnEndsChoice{10, 80}},
+        {"Cancel", {}, QStringLiteral("Cancel"), ColumnEndsChoice{25, 36}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Answer answer;
+        answer.typed = c.typed;
+        answer.button = c.button;
+        AnswerWhenShown(answer);
+        const auto ends = dialogs.AskColumnEnds(QStringLiteral("Column ends of later.txt"), {22, 36}, 80, c.suggestion);
+        QVERIFY2(ends == c.expected, c.what);
+        QCOMPARE(answer.suggestEnabled, c.suggestion.has_value());
+        QVERIFY2(answer.text.contains(QStringLiteral("Column ends of later.txt")), c.what);
+    }
+}
+
+QTEST_MAIN(UserDialogsTest)
+#include "user_dialogs_test.moc"
