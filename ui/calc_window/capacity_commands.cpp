@@ -3,6 +3,7 @@
 // survey compared, and the grids, tabs and second curve that show them.
 #include <QFileInfo>
 #include <QScreen>
+#include <QTimer>
 
 #include "column_ends.h"
 #include "column_suggestion.h"
@@ -224,21 +225,13 @@ void Form_Calculate::ShowCapacityTables()
     TabsCapacity->setTabVisible(0, steps_ != nullptr);
     TabsCapacity->setTabVisible(1, comparison_ != nullptr);
     const bool shown = steps_ || comparison_;
-    // The tables take room from the curve: a window still about its first
-    // size grows to keep the curve readable, as far as the screen allows.
-    if (shown && !TabsCapacity->isVisible() && isVisible() && height() < DesignSize().height() * 3 / 2) {
-        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-        const int frame = frameGeometry().height() - height();
-        int wanted = DesignSize().height() * 3 / 2;
-        if (!screen.isEmpty()) {
-            wanted = std::min(wanted, screen.height() - frame);
-            // Moved up where the bottom would leave the screen.
-            if (frameGeometry().top() + frame + wanted > screen.bottom())
-                move(x(), std::max(screen.top(), screen.bottom() - frame - wanted));
-        }
-        resize(width(), wanted);
-    }
+    const bool appearing = shown && !TabsCapacity->isVisible();
     TabsCapacity->setVisible(shown);
+    // The tables take room from the curve: a window still about its first
+    // size grows to keep the curve readable, as far as the screen allows,
+    // once the handler has returned.
+    if (appearing)
+        QTimer::singleShot(0, this, &Form_Calculate::GrowForTables);
     if (steps_ || comparison_)
         TabsCapacity->setCurrentIndex(steps_ && !comparison_ ? 0 : front);
     ComClearComparison->setEnabled(compared_.has_value());
@@ -248,6 +241,22 @@ void Form_Calculate::ShowCapacityTables()
         for (const CurvePoint& p : PointsToDraw(compared_->rows->Curve(), kMostPointsDrawn))
             second.append(QPointF(p.depth, p.volume));
     Curve->SetSecondPoints(second, ReportName(), compared_ ? QFileInfo(compared_->file).fileName() : QString());
+}
+
+void Form_Calculate::GrowForTables()
+{
+    if (!isVisible() || Closed() || height() >= DesignSize().height() * 3 / 2)
+        return;
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const int frame = frameGeometry().height() - height();
+    int wanted = DesignSize().height() * 3 / 2;
+    if (!screen.isEmpty()) {
+        wanted = std::min(wanted, screen.height() - frame);
+        // Moved up where the bottom would leave the screen.
+        if (frameGeometry().top() + frame + wanted > screen.bottom())
+            move(x(), std::max(screen.top(), screen.bottom() - frame - wanted));
+    }
+    resize(width(), wanted);
 }
 
 const Grid& Form_Calculate::TableShown() const

@@ -92,6 +92,8 @@ private:
     enum class Made { Made, Cancelled, NoOverlap };
     Made RebuildCapacityTables(bool refuseNoOverlap = false);
     void ShowCapacityTables();
+    // A window about its first size grows when the tables first appear.
+    void GrowForTables();
     // The grid the exports and the report take by default: the step or
     // comparison table in front, else the volume table.
     const Grid& TableShown() const;

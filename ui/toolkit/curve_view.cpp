@@ -34,6 +34,11 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
     }
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
+    // The chart always fills the view. At a fractional scale (125 % under
+    // Windows) its scene can come out a pixel larger than the view, and
+    // scroll bars that came and went with each resize resized it for ever.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 namespace {
