@@ -254,15 +254,18 @@ void WriteOneDecimal(double value, Text& out)
 }
 
 // The rows written into one table, in pieces on several threads when they
-// are many: writing the numbers is most of a large table's time.
+// are many: writing the numbers is most of a large table's time. Each
+// piece writes with a copy of `write`, whose texts it reuses row by row
+// (no thread_local: MinGW's destroys them after their thread's storage).
 template <typename Row, typename Write>
 TextRows WriteRows(std::vector<Text> header, const std::vector<Row>& rows, std::size_t charsPerRow, const Write& write)
 {
     std::vector<TextRows> written(PiecesFor(rows.size()), TextRows(header));
     InPieces(rows.size(), [&](std::size_t piece, std::size_t from, std::size_t to) {
+        Write writer = write;
         written[piece].Reserve(to - from, (to - from) * charsPerRow);
         for (std::size_t i = from; i < to; ++i)
-            write(rows[i], written[piece]);
+            writer(rows[i], written[piece]);
     });
     for (std::size_t piece = 1; piece < written.size(); ++piece)
         written[0].Append(std::move(written[piece]));
@@ -273,8 +276,9 @@ TextRows WriteRows(std::vector<Text> header, const std::vector<Row>& rows, std::
 
 TextRows StepTable(const std::vector<StepRow>& rows, int depthDecimals)
 {
-    return WriteRows({u"Depth", u"Volume", u"Mean Area"}, rows, 30, [&](const StepRow& row, TextRows& table) {
-        thread_local Text depth, volume, area;
+    return WriteRows({u"Depth", u"Volume", u"Mean Area"}, rows, 30,
+                     [depthDecimals, depth = Text(), volume = Text(), area = Text()](const StepRow& row,
+                                                                                      TextRows& table) mutable {
         FormatFixedTo(row.depth, depthDecimals, depth);
         WriteOneDecimal(row.volume, volume);
         area.clear();
@@ -287,8 +291,8 @@ TextRows StepTable(const std::vector<StepRow>& rows, int depthDecimals)
 TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecimals)
 {
     return WriteRows({u"Depth", u"Volume A", u"Volume B", u"Difference", u"Change %"}, rows, 45,
-                     [&](const ComparisonRow& row, TextRows& table) {
-                         thread_local Text depth, volumeA, volumeB, difference, change;
+                     [depthDecimals, depth = Text(), volumeA = Text(), volumeB = Text(), difference = Text(),
+                      change = Text()](const ComparisonRow& row, TextRows& table) mutable {
                          FormatFixedTo(row.depth, depthDecimals, depth);
                          WriteOneDecimal(row.volumeA, volumeA);
                          WriteOneDecimal(row.volumeB, volumeB);
