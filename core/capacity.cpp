@@ -18,15 +18,17 @@ void TellProgress(const CapacityProgress& progress, std::size_t done, std::size_
         progress(static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(all, 1)));
 }
 
-// Runs `work(piece, from, to)` over `count` items in pieces, on several
-// threads when they are many; piece 0 runs on the calling thread, so only
-// it tells progress. A failure in any piece is raised here.
+// How many pieces `count` items are taken in: one for each 65,536 items, up
+// to eight.
 std::size_t PiecesFor(std::size_t count)
 {
     constexpr std::size_t kItemsForAThread = 1 << 16;
     return std::clamp<std::size_t>(count / kItemsForAThread, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
+// Runs `work(piece, from, to)` over `count` items in pieces, on several
+// threads when they are many; piece 0 runs on the calling thread, so only
+// it tells progress. A failure in any piece is raised here.
 template <typename Work>
 void InPieces(std::size_t count, const Work& work)
 {
@@ -40,13 +42,14 @@ void InPieces(std::size_t count, const Work& work)
         other.get();
 }
 
-// The volumes at `depths`, read on several threads, a reader each.
-std::vector<double> VolumesAt(const std::vector<CurvePoint>& curve, const std::vector<double>& depths,
+// The volumes at `depths`, read on several threads, each with its own copy
+// of the reader (which keeps where it last found a depth).
+std::vector<double> VolumesAt(const CurveReader& curve, const std::vector<double>& depths,
                               const CapacityProgress& progress)
 {
     std::vector<double> volumes(depths.size());
     InPieces(depths.size(), [&](std::size_t piece, std::size_t from, std::size_t to) {
-        const CurveReader reader(curve);
+        const CurveReader reader = curve;
         for (std::size_t i = from; i < to; ++i) {
             if (piece == 0)
                 TellProgress(progress, i, to);
@@ -168,7 +171,7 @@ std::optional<std::vector<StepRow>> CapacitySteps(const std::vector<CurvePoint>&
     if (!reader.Ascending())
         std::reverse(depths->begin(), depths->end());
     std::vector<StepRow> rows;
-    const std::vector<double> volumes = VolumesAt(curve, *depths, progress);
+    const std::vector<double> volumes = VolumesAt(reader, *depths, progress);
     rows.reserve(depths->size());
     for (std::size_t i = 0; i < depths->size(); ++i)
         rows.push_back({(*depths)[i], volumes[i], std::nullopt});
@@ -224,11 +227,11 @@ Comparison CompareCurves(const std::vector<CurvePoint>& a, const std::vector<Cur
     if (!readerA.Ascending())
         std::reverse(depths.begin(), depths.end());
 
-    const std::vector<double> volumesA = VolumesAt(a, depths, [&](double done) {
+    const std::vector<double> volumesA = VolumesAt(readerA, depths, [&](double done) {
         if (progress)
             progress(done / 2);
     });
-    const std::vector<double> volumesB = VolumesAt(b, depths, [&](double done) {
+    const std::vector<double> volumesB = VolumesAt(readerB, depths, [&](double done) {
         if (progress)
             progress(0.5 + done / 2);
     });
