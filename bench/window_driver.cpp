@@ -187,12 +187,17 @@ int CapacityRun(std::size_t lines)
     }
     QApplication::processEvents();
 
-    Report("step 0.01", Measure([&] {
+    const auto typeStep = [&](const QString& text) {
         auto* step = calculation->findChild<TextBox*>(QStringLiteral("TextStep"));
         step->selectAll();
-        step->insert(QStringLiteral("0.01"));
+        step->insert(text);
         QApplication::processEvents();
-    }));
+    };
+    const auto backToCalculation = [&] {
+        QApplication::setActiveWindow(calculation);
+        QApplication::processEvents();
+    };
+    Report("step 0.01", Measure([&] { typeStep(QStringLiteral("0.01")); }));
     dialogs.saves = {korvane::SaveChoice{folder.filePath(QStringLiteral("steps.pdf")), 0}};
     Report("report PDF of the steps", Measure([&] { click(calculation, "ComReport"); }));
     std::printf("  steps.pdf: %.1f MB\n", QFileInfo(folder.filePath(QStringLiteral("steps.pdf"))).size() / 1e6);
@@ -202,37 +207,22 @@ int CapacityRun(std::size_t lines)
     QApplication::setActiveWindow(window);
     QApplication::processEvents();
     Report("Fill Grid again", Measure([&] { click(window, "ComFillGrid"); }));
-    Report("rebuild with steps and comparison", Measure([&] {
-        QApplication::setActiveWindow(calculation);
-        QApplication::processEvents();
-    }));
+    Report("rebuild with steps and comparison", Measure(backToCalculation));
     const auto rows = [&](const char* name) {
         const auto* grid = calculation->findChild<Grid*>(QLatin1String(name));
         return grid ? grid->Rows() - 1 : -1;
     };
     std::printf("%d step rows, %d comparison rows\n", rows("GridSteps"), rows("GridComparison"));
     // Without the step the comparison is at both tables' depths: twice the rows.
-    Report("step cleared", Measure([&] {
-        auto* step = calculation->findChild<TextBox*>(QStringLiteral("TextStep"));
-        step->selectAll();
-        step->insert(QString());
-        QApplication::processEvents();
-    }));
+    Report("step cleared", Measure([&] { typeStep(QString()); }));
     const int compared = rows("GridComparison");
     QApplication::setActiveWindow(window);
     QApplication::processEvents();
     click(window, "ComFillGrid");
-    Report("rebuild with the comparison", Measure([&] {
-        QApplication::setActiveWindow(calculation);
-        QApplication::processEvents();
-    }));
-    const auto rowsAgain = [&](const char* name) {
-        const auto* grid = calculation->findChild<Grid*>(QLatin1String(name));
-        return grid ? grid->Rows() - 1 : -1;
-    };
-    std::printf("%d comparison rows; peak memory %.0f MB; messages: %s\n", rowsAgain("GridComparison"), PeakMegabytes(),
+    Report("rebuild with the comparison", Measure(backToCalculation));
+    std::printf("%d comparison rows; peak memory %.0f MB; messages: %s\n", rows("GridComparison"), PeakMegabytes(),
                 dialogs.messages.isEmpty() ? "none" : qPrintable(dialogs.messages.join(QStringLiteral(" / "))));
-    const bool complete = compared > 0 && rowsAgain("GridComparison") == compared;
+    const bool complete = compared > 0 && rows("GridComparison") == compared;
     delete window;
     return complete ? 0 : 1;
 }
