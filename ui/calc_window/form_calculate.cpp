@@ -46,9 +46,13 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
       reportFile_(std::move(reportFile)), recordEnds_(std::move(recordEnds))
 {
     SetCaption(ToText(tr("Calculate")));
+    // Every table of the window copies as the volume table does.
+    const auto copiedAsTables = [this](Grid& grid) {
+        grid.SetCopiedText(AppendSpreadsheetCell);
+        grid.SetCopyRunner([this](const CellCopy& copy) { return CopyAside(*this, longWorkTiming_, copy); });
+    };
     MSFlexGrid1 = new Grid(this);
-    MSFlexGrid1->SetCopiedText(AppendSpreadsheetCell);
-    MSFlexGrid1->SetCopyRunner([this](const CellCopy& copy) { return CopyAside(*this, longWorkTiming_, copy); });
+    copiedAsTables(*MSFlexGrid1);
     PlaceInTwips(*MSFlexGrid1, 0, 0, 4755, 8115);
     MSFlexGrid1->setFont(FixedPitchFont(9));
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -129,8 +133,7 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
         grid->setObjectName(QLatin1String(objectName));
         grid->setAccessibleName(name);
         grid->setFont(FixedPitchFont(9));
-        grid->SetCopiedText(AppendSpreadsheetCell);
-        grid->SetCopyRunner([this](const CellCopy& copy) { return CopyAside(*this, longWorkTiming_, copy); });
+        copiedAsTables(*grid);
         TabsCapacity->addTab(grid, name);
         return grid;
     };
