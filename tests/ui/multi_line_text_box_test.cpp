@@ -5,10 +5,13 @@
 #include <QtTest>
 
 #include <QClipboard>
+#include <QImage>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <functional>
 #include <string>
 
 #include "fixed_pitch_font.h"
@@ -70,6 +73,8 @@ private slots:
     void theScrollBarSpansEveryLine();
     void editsKeepTheLinesCounted();
     void pastedLinesGoInSeveralToAParagraph();
+    void contentWithoutTextIsNeitherPastedNorDropped_data();
+    void contentWithoutTextIsNeitherPastedNorDropped();
     void aThirdClickSelectsOneLine();  // and lines are copied as lines
     void bandsAreDrawnOnEveryLine();
     void aTabTakesOneCharacterCell();
@@ -151,6 +156,61 @@ void MultiLineTextBoxTest::pastedLinesGoInSeveralToAParagraph()
     box.undo();
     QCOMPARE(ToQString(box.Text()), QStringLiteral("first\r\nlast\r\n"));
     QCOMPARE(box.document()->lineCount(), 3);
+}
+
+// What a clipboard or a drag may offer besides text. Nothing offered at
+// all is what an X session where nothing was copied yet gives a paste.
+void MultiLineTextBoxTest::contentWithoutTextIsNeitherPastedNorDropped_data()
+{
+    QTest::addColumn<std::function<void(QMimeData&)>>("fill");
+    QTest::addColumn<QString>("after");  // the box's text after a paste and a drop
+
+    const QString unchanged = QStringLiteral("first\r\nlast\r\n");
+    QTest::newRow("no formats") << std::function<void(QMimeData&)>([](QMimeData&) {}) << unchanged;
+    QTest::newRow("an image only") << std::function<void(QMimeData&)>([](QMimeData& data) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        data.setImageData(image);
+    }) << unchanged;
+    QTest::newRow("links only") << std::function<void(QMimeData&)>([](QMimeData& data) {
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/report.txt"))});
+    }) << unchanged;
+    QTest::newRow("markup only") << std::function<void(QMimeData&)>([](QMimeData& data) {
+        data.setHtml(QStringLiteral("<b>1 &gt; 2</b>"));
+    }) << unchanged;
+    QTest::newRow("text, pasted and dropped at the caret")
+        << std::function<void(QMimeData&)>([](QMimeData& data) { data.setText(QStringLiteral("1 > 2\n")); })
+        << QStringLiteral("1 > 2\r\n1 > 2\r\nfirst\r\nlast\r\n");
+}
+
+void MultiLineTextBoxTest::contentWithoutTextIsNeitherPastedNorDropped()
+{
+    QFETCH(std::function<void(QMimeData&)>, fill);
+    QFETCH(QString, after);
+    MultiLineTextBox box(nullptr);
+    box.resize(400, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.SetText(u"first\r\nlast\r\n");
+    box.setFocus();
+
+    auto* offered = new QMimeData;  // the clipboard owns it
+    fill(*offered);
+    QGuiApplication::clipboard()->setMimeData(offered);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+
+    QMimeData dragged;
+    fill(dragged);
+    const QPoint atStart = box.cursorRect(QTextCursor(box.document())).center();
+    QDragEnterEvent enter(atStart, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box.viewport(), &enter);
+    QDragMoveEvent move(atStart, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box.viewport(), &move);
+    QDropEvent drop(atStart, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box.viewport(), &drop);
+
+    QCOMPARE(ToQString(box.Text()), after);
+    QCOMPARE(enter.isAccepted(), dragged.hasFormat(QStringLiteral("text/plain")));
 }
 
 void MultiLineTextBoxTest::aThirdClickSelectsOneLine()

@@ -30,6 +30,12 @@ namespace {
 // a few dozen lines is still laid out anew at each keystroke in no time.
 constexpr std::size_t kLinesPerParagraph = 32;
 
+// Plain text itself: Qt counts links as text too and offers them as such.
+bool OffersText(const QMimeData* source)
+{
+    return source != nullptr && source->hasFormat(QStringLiteral("text/plain"));
+}
+
 }  // namespace
 
 MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
@@ -201,17 +207,21 @@ void MultiLineTextBox::SelectLineUnder(QPointF at)
     setTextCursor(line);
 }
 
+// The boxes hold report lines and nothing else: content without text (an
+// image, links, markup alone, or a clipboard offering no format at all)
+// is ignored by a paste and refused by a drop. Qt's own insert must never
+// see it, as it reads the first of the offered formats without asking
+// whether there is one. Dropped files go on to the window, which opens them;
+// a pasted file's path, offered as text beside its link, is text.
 bool MultiLineTextBox::canInsertFromMimeData(const QMimeData* source) const
 {
-    return !source->hasUrls() && QPlainTextEdit::canInsertFromMimeData(source);
+    return OffersText(source) && !source->hasUrls();
 }
 
 void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
 {
-    if (!source->hasText()) {
-        QPlainTextEdit::insertFromMimeData(source);
+    if (!OffersText(source))
         return;
-    }
     std::u16string paragraphs;
     ParagraphsOfLines(ToText(source->text()), kLinesPerParagraph, paragraphs);
     QTextCursor cursor = textCursor();
