@@ -288,7 +288,7 @@ std::unique_ptr<ReportTable> MakeTable(const Options& options, DepthRecords reco
         CapacityTable capacity = compared ? ComparisonTableOf(t.volumes, *compared, options.step)
                                           : StepTableOf(t.volumes, *options.step);
         if (capacity.outcome != CapacityTable::Outcome::Made) {
-            PrintError(capacity.outcome == CapacityTable::Outcome::NoOverlap ? kNoOverlapMessage : kTooManyDepthsMessage);
+            PrintError(CapacityRefusal(capacity.outcome));
             return nullptr;
         }
         t.capacity = std::move(capacity.rows);

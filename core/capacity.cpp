@@ -6,6 +6,8 @@
 #include <future>
 #include <thread>
 
+#include "messages.h"
+
 namespace korvane {
 
 namespace {
@@ -60,21 +62,24 @@ std::vector<double> VolumesAt(const CurveReader& curve, const std::vector<double
 }
 
 // The step depths from `low` to `high` (both included where they fall on a
-// step), ascending. A depth computed as k * step is rounded to the step's
-// decimals, so 3 * 0.1 is the 0.3 a table's last row may hold.
+// step), ascending; nothing when the step does not fit them. A depth
+// computed as k * step is rounded to the step's decimals, so 3 * 0.1 is the
+// 0.3 a table's last row may hold.
 std::optional<std::vector<double>> StepDepths(double low, double high, DepthStep step)
 {
-    const double first = std::ceil(low / step.size - 1e-9);
-    const double last = std::floor(high / step.size + 1e-9);
-    if (last < first)
-        return std::vector<double>();
-    if (last - first + 1 > static_cast<double>(kMostCapacityRows))
+    if (FitOfStep(low, high, step) != StepFit::Fits)
         return std::nullopt;
-    const double scale = std::pow(10.0, std::min(step.decimals, 15));
+    // Within the fit, k stays far below 2^53: counted in whole numbers, each
+    // k gives its own depth.
+    const auto first = static_cast<std::int64_t>(std::ceil(low / step.size - 1e-9));
+    const auto last = static_cast<std::int64_t>(std::floor(high / step.size + 1e-9));
     std::vector<double> depths;
+    if (last < first)
+        return depths;
+    const double scale = std::pow(10.0, std::min(step.decimals, 15));
     depths.reserve(static_cast<std::size_t>(last - first + 1));
-    for (double k = first; k <= last; ++k) {
-        double depth = k * step.size;
+    for (std::int64_t k = first; k <= last; ++k) {
+        double depth = static_cast<double>(k) * step.size;
         const double rounded = std::round(depth * scale) / scale;
         if (std::isfinite(rounded))
             depth = rounded;
@@ -85,6 +90,20 @@ std::optional<std::vector<double>> StepDepths(double low, double high, DepthStep
 }
 
 }  // namespace
+
+StepFit FitOfStep(double low, double high, DepthStep step)
+{
+    // Past 10^15 steps from zero, neighbouring step depths no longer differ
+    // within the 15 significant digits a double holds.
+    constexpr double kMostStepsFromZero = 1e15;
+    if (std::max(std::abs(low), std::abs(high)) / step.size > kMostStepsFromZero)
+        return StepFit::TooFine;
+    const double first = std::ceil(low / step.size - 1e-9);
+    const double last = std::floor(high / step.size + 1e-9);
+    if (last - first + 1 > static_cast<double>(kMostCapacityRows))
+        return StepFit::TooMany;
+    return StepFit::Fits;
+}
 
 CurveReader::CurveReader(const std::vector<CurvePoint>& curve) : curve_(curve)
 {
@@ -196,7 +215,8 @@ Comparison CompareCurves(const std::vector<CurvePoint>& a, const std::vector<Cur
     if (step) {
         auto stepDepths = StepDepths(low, high, *step);
         if (!stepDepths) {
-            comparison.outcome = Comparison::Outcome::TooManyDepths;
+            comparison.outcome = FitOfStep(low, high, *step) == StepFit::TooFine ? Comparison::Outcome::StepTooFine
+                                                                                 : Comparison::Outcome::TooManyDepths;
             return comparison;
         }
         depths = std::move(*stepDepths);
@@ -307,11 +327,30 @@ TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecima
                      });
 }
 
+const char16_t* CapacityRefusal(CapacityTable::Outcome outcome)
+{
+    switch (outcome) {
+    case CapacityTable::Outcome::NoOverlap:
+        return kNoOverlapMessage;
+    case CapacityTable::Outcome::TooManyDepths:
+        return kTooManyDepthsMessage;
+    case CapacityTable::Outcome::StepTooFine:
+        return kStepTooFineMessage;
+    case CapacityTable::Outcome::Made:
+        break;
+    }
+    return u"";
+}
+
 CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const CapacityProgress& progress)
 {
     const auto steps = CapacitySteps(volumes.Curve(), step, progress);
-    if (!steps)
-        return {CapacityTable::Outcome::TooManyDepths, {}};
+    if (!steps) {
+        const CurveReader reader(volumes.Curve());
+        return {FitOfStep(reader.Low(), reader.High(), step) == StepFit::TooFine ? CapacityTable::Outcome::StepTooFine
+                                                                                 : CapacityTable::Outcome::TooManyDepths,
+                {}};
+    }
     return {CapacityTable::Outcome::Made, StepTable(*steps, std::max(volumes.DepthDecimals(), step.decimals))};
 }
 
@@ -324,6 +363,8 @@ CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::o
         return {CapacityTable::Outcome::NoOverlap, {}};
     case Comparison::Outcome::TooManyDepths:
         return {CapacityTable::Outcome::TooManyDepths, {}};
+    case Comparison::Outcome::StepTooFine:
+        return {CapacityTable::Outcome::StepTooFine, {}};
     case Comparison::Outcome::Compared:
         break;
     }

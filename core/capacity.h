@@ -58,6 +58,13 @@ std::optional<DepthStep> ParseDepthStep(TextView text);
 // table would fill the memory.
 inline constexpr std::size_t kMostCapacityRows = 5'000'000;
 
+// Whether a step fits depths from `low` to `high`: too fine where
+// neighbouring step depths would not differ within the 15 significant
+// digits a number holds, too many where they would be more than
+// kMostCapacityRows.
+enum class StepFit { Fits, TooMany, TooFine };
+StepFit FitOfStep(double low, double high, DepthStep step);
+
 struct StepRow {
     double depth = 0;
     double volume = 0;
@@ -69,8 +76,9 @@ struct StepRow {
 using CapacityProgress = std::function<void(double done)>;
 
 // The depths k * step from the curve's smallest depth to its largest, in
-// the table's order, with their volumes and mean areas. Nothing when they
-// would be more than kMostCapacityRows; an empty curve gives no rows.
+// the table's order, with their volumes and mean areas. Nothing when the
+// step does not fit the curve's depths (FitOfStep); an empty curve gives
+// no rows.
 std::optional<std::vector<StepRow>> CapacitySteps(const std::vector<CurvePoint>& curve, DepthStep step,
                                                   const CapacityProgress& progress = {});
 
@@ -81,7 +89,7 @@ struct ComparisonRow {
 };
 
 struct Comparison {
-    enum class Outcome { Compared, NoOverlap, TooManyDepths };
+    enum class Outcome { Compared, NoOverlap, TooManyDepths, StepTooFine };
     Outcome outcome = Outcome::NoOverlap;
     std::vector<ComparisonRow> rows;
 };
@@ -104,10 +112,12 @@ TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecima
 // of the tables or the step shows; the comparison at the step depths when
 // a step is given.
 struct CapacityTable {
-    enum class Outcome { Made, NoOverlap, TooManyDepths };
+    enum class Outcome { Made, NoOverlap, TooManyDepths, StepTooFine };
     Outcome outcome = Outcome::Made;
     TextRows rows;
 };
+// Why a capacity table was not made, as the user is told; empty for one made.
+const char16_t* CapacityRefusal(CapacityTable::Outcome outcome);
 CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const CapacityProgress& progress = {});
 CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::optional<DepthStep> step,
                                 const CapacityProgress& progress = {});

@@ -31,6 +31,9 @@ inline constexpr char16_t kNoOverlapMessage[] =
     KORVANE_TEXT("The two reports' depths do not overlap: there is no depth at which both have a volume to compare.");
 inline constexpr char16_t kTooManyDepthsMessage[] =
     KORVANE_TEXT("The step gives more depths than a table can hold (at most 5,000,000); choose a larger step.");
+inline constexpr char16_t kStepTooFineMessage[] =
+    KORVANE_TEXT("The step is too fine for depths of this size: neighbouring depths would not differ within the 15 "
+                 "significant digits a number holds; choose a larger step.");
 inline constexpr char16_t kNoSuggestionMessage[] =
     KORVANE_TEXT("No column ends can be suggested: too few lines of the report cut into four numbers at any two positions.");
 inline constexpr char16_t kNoIntervalLinesMessage[] =

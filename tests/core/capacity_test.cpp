@@ -76,6 +76,39 @@ TEST(Capacity, TooManyStepsAreRefused)
     EXPECT_EQ(CapacitySteps({{0, 0}, {1e6, 1}}, {1, 0})->size(), 1'000'001u);
 }
 
+// Past 10^15 steps from zero, k * step no longer gives distinct depths: such
+// a step is refused at once, for a step table and for a comparison alike.
+TEST(Capacity, AStepTooFineForTheDepthsIsRefused)
+{
+    const struct {
+        const char* what;
+        std::vector<CurvePoint> curve;
+        DepthStep step;
+        StepFit fit;
+        std::size_t rows;
+    } cases[] = {
+        {"depths near a million, a step of 1e-10", {{1e6, 0}, {1e6 + 1e-6, 1}}, {1e-10, 10}, StepFit::TooFine, 0},
+        {"depths near 9e15, a step of 1", {{9e15, 0}, {9e15 + 8, 1}}, {1, 0}, StepFit::TooFine, 0},
+        {"negative depths count by their size", {{-2e6, 0}, {-2e6 + 1e-6, 1}}, {1e-10, 10}, StepFit::TooFine, 0},
+        {"10^14 steps from zero fit", {{1e6, 0}, {1e6 + 1e-6, 1}}, {1e-8, 8}, StepFit::Fits, 101},
+        {"fine enough but too many", {{0, 0}, {1e6, 1}}, {0.0001, 4}, StepFit::TooMany, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FitOfStep(c.curve.front().depth, c.curve.back().depth, c.step), c.fit);
+        const auto steps = CapacitySteps(c.curve, c.step);
+        EXPECT_EQ(steps.has_value(), c.fit == StepFit::Fits);
+        if (steps) {
+            EXPECT_EQ(steps->size(), c.rows);
+        }
+        const Comparison comparison = CompareCurves(c.curve, c.curve, c.step);
+        const auto refused = c.fit == StepFit::TooFine  ? Comparison::Outcome::StepTooFine
+                             : c.fit == StepFit::TooMany ? Comparison::Outcome::TooManyDepths
+                                                          : Comparison::Outcome::Compared;
+        EXPECT_EQ(comparison.outcome, refused);
+    }
+}
+
 TEST(Capacity, ParsesAStep)
 {
     const struct {

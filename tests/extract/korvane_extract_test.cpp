@@ -409,6 +409,9 @@ TEST(KorvaneExtract, CapacityTables)
     const auto single = folder.Write("single.txt", ReportOf({{-1, 3}})).string();
     const auto far = folder.Write("far.txt", ReportOf({{10, 1}, {11, 1}})).string();
     const auto zero = folder.Write("zero.txt", ReportOf({{0, 0}, {1, 5}, {2, 5}})).string();
+    const auto deep = folder.Write("deep.txt", "VOLUME REPORT\r\n 1000000 > 1000001      10.0      0.0\r\n"
+                                               " 1000001 > 1000002      10.0      0.0\r\nTOTAL\r\n")
+                          .string();
     const struct {
         const char* what;
         std::string args;
@@ -447,6 +450,9 @@ TEST(KorvaneExtract, CapacityTables)
          "The two reports' depths do not overlap: there is no depth at which both have a volume to compare.\n"},
         {"too many steps", "--step 0.0000001 " + rising, 1, "",
          "The step gives more depths than a table can hold (at most 5,000,000); choose a larger step.\n"},
+        {"a step too fine for depths near a million", "--step 0.0000000001 " + deep, 1, "",
+         "The step is too fine for depths of this size: neighbouring depths would not differ within the 15 "
+         "significant digits a number holds; choose a larger step.\n"},
         {"a compared report that cannot be opened", "--compare " + rising + ".missing " + rising, 1, "",
          "There is an error opening the file: " + rising + ".missing: No such file or directory\n"},
         {"the compared report at its own ends, out of order",

@@ -106,6 +106,8 @@ void CapacityTest::aStepAddsTheStepTable()
     QVERIFY(!tabs->isVisible());
     c.TypeStep(QStringLiteral("0.0000001"));
     QCOMPARE(note->text(), korvane::Translated(korvane::kTooManyDepthsMessage));
+    c.TypeStep(QStringLiteral("0.0000000000000001"));  // 10^16 steps to -5.0
+    QCOMPARE(note->text(), korvane::Translated(korvane::kStepTooFineMessage));
 
     // Fill Grid with other ends, then back to the window: the steps follow
     // the new records (cut at 22 and 30, the cut column is nearly empty).

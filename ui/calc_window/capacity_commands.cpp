@@ -203,11 +203,11 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap)
     QStringList notes;
     if (!typed.empty() && !step)
         notes << tr("Step: type a positive number, such as 0.5");
-    if (stepTable.outcome == CapacityTable::Outcome::TooManyDepths ||
-        comparisonTable.outcome == CapacityTable::Outcome::TooManyDepths)
-        notes << Translated(kTooManyDepthsMessage);
-    if (compared_ && comparisonTable.outcome == CapacityTable::Outcome::NoOverlap)
-        notes << Translated(kNoOverlapMessage);
+    for (const CapacityTable::Outcome outcome : {stepTable.outcome, comparisonTable.outcome}) {
+        const QString note = Translated(CapacityRefusal(outcome));
+        if (!note.isEmpty() && !notes.contains(note) && (compared_ || outcome != CapacityTable::Outcome::NoOverlap))
+            notes << note;
+    }
     LabelCapacity->setText(notes.join(QLatin1Char('\n')));
     LabelCapacity->setVisible(!notes.isEmpty());
 
