@@ -108,6 +108,18 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         return UsageMistake{"--compare-end1 and --compare-end2 need --compare"};
     for (const std::string& report : reports)
         options.reports.emplace_back(report);
+    // The table never takes the place of a report it is made from.
+    if (options.output) {
+        std::vector<std::filesystem::path> inputs = options.reports;
+        if (options.compare)
+            inputs.push_back(*options.compare);
+        for (const std::filesystem::path& input : inputs) {
+            std::error_code unknown;
+            if (std::filesystem::equivalent(*options.output, input, unknown))
+                return UsageMistake{"--output " + options.output->string() + " is the report " + input.string()
+                                    + "; choose another file"};
+        }
+    }
     // Several tables fit in a workbook only, one sheet each.
     if (options.reports.size() > 1 && (options.format != ExportFormat::Xlsx || options.suggest))
         return UsageMistake{"several reports need --format xlsx and --output FILE"};

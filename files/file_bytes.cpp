@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -49,9 +51,10 @@ FileHandle Open(const std::filesystem::path& path, const char* mode)
     return file;
 }
 
-// Creates `path` for writing; never opens a file that is already there, so
-// a link of that name can't lead the write to another file.
-FileHandle CreateNew(const std::filesystem::path& path)
+// Creates `path` for writing with `mode` (before the umask); never opens a
+// file that is already there, so a link of that name can't lead the write
+// to another file.
+FileHandle CreateNew(const std::filesystem::path& path, [[maybe_unused]] int mode = 0666)
 {
     errno = 0;
 #ifdef _WIN32
@@ -59,7 +62,7 @@ FileHandle CreateNew(const std::filesystem::path& path)
     FileHandle file(fd >= 0 ? _fdopen(fd, "wb") : nullptr);
     const auto closeDescriptor = [fd] { _close(fd); };
 #else
-    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
     FileHandle file(fd >= 0 ? fdopen(fd, "wb") : nullptr);
     const auto closeDescriptor = [fd] { ::close(fd); };
 #endif
@@ -193,24 +196,74 @@ std::string ReadFileBytes(const std::filesystem::path& path)
 
 namespace {
 
-std::filesystem::path TemporaryBeside(const std::filesystem::path& path)
+// The file a save replaces: where `path` is a link, the file it leads to,
+// so the link stays and its target gets the new contents.
+std::filesystem::path FileToReplace(const std::filesystem::path& path)
 {
-    std::filesystem::path temporary = path;
-    temporary += ".saving";
-    // A temporary file left by a save that was cut short is removed (a link
-    // itself, not what it points to); anything else of that name blocks the
-    // save and is left alone.
-    std::error_code ignored;
-    const auto stale = std::filesystem::symlink_status(temporary, ignored).type();
-    if (stale == std::filesystem::file_type::regular || stale == std::filesystem::file_type::symlink)
-        std::filesystem::remove(temporary, ignored);
-    return temporary;
+    constexpr int kMostLinks = 40;  // as the system follows them
+    std::filesystem::path target = path;
+    for (int links = 0; links < kMostLinks; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error)))
+            break;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
 }
 
-void RenameOver(const std::filesystem::path& temporary, const std::filesystem::path& path)
+// A new temporary file beside `target`, under a name no user file has: the
+// target's own name, a random part and ".saving", tried again on a clash.
+// While the target is there, the temporary file is readable by its owner
+// only until it takes the target's permissions.
+struct Temporary {
+    std::filesystem::path path;
+    FileHandle file;
+    std::optional<std::filesystem::perms> permissions;  // the replaced file's
+};
+
+Temporary CreateTemporaryBeside(const std::filesystem::path& target)
+{
+    constexpr int kTries = 100;
+    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::error_code error;
+    const std::filesystem::file_status replaced = std::filesystem::status(target, error);
+    std::optional<std::filesystem::perms> permissions;
+    if (!error && std::filesystem::is_regular_file(replaced))
+        permissions = replaced.permissions();
+    std::random_device entropy;
+    std::mt19937 random(entropy());
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        std::string part(8, ' ');
+        for (char& c : part)
+            c = kLetters[letter(random)];
+        std::filesystem::path temporary = target;
+        temporary += "." + part + ".saving";
+        try {
+            return {temporary, CreateNew(temporary, permissions ? 0600 : 0666), permissions};
+        } catch (const FileError& clash) {
+            if (clash.Code() != EEXIST)
+                throw;
+        }
+    }
+    ThrowSystemError(EEXIST);
+}
+
+// Gives the temporary file the replaced file's permissions, then puts it in
+// the replaced file's place.
+void RenameOver(const Temporary& temporary, const std::filesystem::path& target)
 {
     std::error_code error;
-    std::filesystem::rename(temporary, path, error);
+#ifndef _WIN32
+    if (temporary.permissions)
+        std::filesystem::permissions(temporary.path, *temporary.permissions, error);
+    if (error)
+        throw FileError(error.message(), error.value());
+#endif
+    std::filesystem::rename(temporary.path, target, error);
     if (error)
         throw FileError(error.message(), error.value());
 }
@@ -220,35 +273,32 @@ void RenameOver(const std::filesystem::path& temporary, const std::filesystem::p
 void ReplaceFileByName(const std::filesystem::path& path,
                        const std::function<void(const std::filesystem::path& temporary)>& write)
 {
-    const std::filesystem::path temporary = TemporaryBeside(path);
-    bool created = false;
+    const std::filesystem::path target = FileToReplace(path);
+    Temporary temporary = CreateTemporaryBeside(target);
+    std::fclose(temporary.file.release());
     std::error_code ignored;
     try {
-        std::fclose(CreateNew(temporary).release());
-        created = true;
-        write(temporary);
+        write(temporary.path);
         {
-            FileHandle file = Open(temporary, "rb+");
+            FileHandle file = Open(temporary.path, "rb+");
             if (!FlushToDisk(file.get()))
                 ThrowSystemError(errno ? errno : EIO);
         }
-        RenameOver(temporary, path);
+        RenameOver(temporary, target);
     } catch (...) {
-        if (created)
-            std::filesystem::remove(temporary, ignored);
+        std::filesystem::remove(temporary.path, ignored);
         throw;
     }
 }
 
 bool ReplaceFileContents(const std::filesystem::path& path, const std::function<bool(const ByteSink& sink)>& write)
 {
-    const std::filesystem::path temporary = TemporaryBeside(path);
+    const std::filesystem::path target = FileToReplace(path);
+    Temporary temporary = CreateTemporaryBeside(target);
     std::error_code ignored;
-    bool created = false;
     try {
         {
-            FileHandle file = CreateNew(temporary);
-            created = true;
+            FileHandle file = std::move(temporary.file);
             int writeError = 0;
             bool written = true;
             const bool complete = write([&](std::string_view bytes) {
@@ -268,15 +318,14 @@ bool ReplaceFileContents(const std::filesystem::path& path, const std::function<
             if (!written)
                 ThrowSystemError(writeError ? writeError : (errno ? errno : EIO));
             if (!complete) {
-                std::filesystem::remove(temporary, ignored);
+                std::filesystem::remove(temporary.path, ignored);
                 return false;
             }
         }
-        RenameOver(temporary, path);
+        RenameOver(temporary, target);
         return true;
     } catch (...) {
-        if (created)
-            std::filesystem::remove(temporary, ignored);
+        std::filesystem::remove(temporary.path, ignored);
         throw;
     }
 }

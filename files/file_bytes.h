@@ -33,7 +33,10 @@ std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to the disk
 // and only then renames it over `path`; on any failure `path` is left as it
-// was and the temporary file is removed.
+// was and the temporary file is removed. The temporary file is one made
+// for the save, under a name no other file has. A `path` that is a link
+// stays one: the file it leads to is replaced. A replaced file's
+// permissions stay as they were.
 void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
 // Where bytes are handed piece by piece: false when writing them failed.

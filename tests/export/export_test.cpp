@@ -11,6 +11,7 @@
 
 #include "export_table.h"
 #include "file_bytes.h"
+#include "saves_fail.h"
 #include "test_folder.h"
 #ifdef KORVANE_XLSX
 #include "xlsx_writer.h"
@@ -140,16 +141,18 @@ TEST(XlsxWriter, AFailedWriteLeavesTheOldFile)
     TestFolder folder;
     folder.Write("records.xlsx", "old workbook");
     const std::vector<std::vector<Text>> rows = {{u"1"}};
-    std::filesystem::create_directory(folder.path() / "records.xlsx.saving");
-    EXPECT_THROW(WriteXlsxFile(folder.path() / "records.xlsx", TableOf({u"A"}, rows), "Records", "r"), FileError);
+    {
+        const SavesFail blocked(folder.path() / "records.xlsx");
+        EXPECT_THROW(WriteXlsxFile(folder.path() / "records.xlsx", TableOf({u"A"}, rows), "Records", "r"), FileError);
+    }
     EXPECT_EQ(folder.Read("records.xlsx"), "old workbook");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"records.xlsx"});
 
     // More rows than a sheet holds: refused before anything is written.
-    std::filesystem::remove(folder.path() / "records.xlsx.saving");
     const ExportTable huge{{u"A"}, kMaxXlsxDataRows + 1, [](std::size_t, std::size_t) { return TextView(u"1"); }};
     EXPECT_THROW(WriteXlsxFile(folder.path() / "records.xlsx", huge, "Records", "r"), FileError);
     EXPECT_EQ(folder.Read("records.xlsx"), "old workbook");
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "records.xlsx.saving"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"records.xlsx"});
 }
 
 TEST(XlsxWriter, OneSheetPerTable)

@@ -198,13 +198,14 @@ TEST(KorvaneExtract, FormatsAndOutputFiles)
     const Outcome empty = Extract(folder, ends + "--volume --output " + file + " " + headers);
     EXPECT_EQ(empty.status, 1);
     EXPECT_EQ(folder.Read("records.csv"), csv.out);
-    EXPECT_FALSE(std::filesystem::exists(file + ".saving"));
+    for (const std::string& name : folder.Names())
+        EXPECT_FALSE(name.ends_with(".saving")) << name << " is left behind";
 
-    // A file that cannot be replaced stays as it was, and the run fails.
-    std::filesystem::create_directory(folder.path() / "records.csv.saving");
-    const Outcome blocked = Extract(folder, ends + "--volume --output " + file + " " + report);
+    // A file that cannot be written fails the run and says where.
+    const auto nowhere = (folder.path() / "missing-folder" / "records.csv").string();
+    const Outcome blocked = Extract(folder, ends + "--volume --output " + nowhere + " " + report);
     EXPECT_EQ(blocked.status, 1);
-    EXPECT_NE(blocked.err.find("could not be written to " + file), std::string::npos) << blocked.err;
+    EXPECT_NE(blocked.err.find("could not be written to " + nowhere), std::string::npos) << blocked.err;
     EXPECT_EQ(folder.Read("records.csv"), csv.out);
 
     const struct {
@@ -220,6 +221,57 @@ TEST(KorvaneExtract, FormatsAndOutputFiles)
     EXPECT_EQ(xlsx.status, 0) << xlsx.err;
     EXPECT_EQ(folder.Read("records.xlsx").substr(0, 2), "PK") << "a zip package";
 #endif
+}
+
+// --output replaces a file as an editor would: its permissions stay, a link
+// stays a link to the file that gets the table, files beside it are left
+// alone, and neither the report nor the compared report is ever the output.
+TEST(KorvaneExtract, OutputReplacesOnlyTheFileItNames)
+{
+    TestFolder folder, elsewhere;
+    const auto report = folder.Write("r.txt", kReport).string();
+    const auto other = folder.Write("other.txt", kReport).string();
+    const std::string ends = "--end1 19 --end2 29 ";
+    const std::string table = Extract(folder, ends + "--volume " + report).out;
+    ASSERT_FALSE(table.empty());
+
+#ifndef _WIN32
+    const auto privateTable = folder.Write("private.tsv", "old");
+    std::filesystem::permissions(privateTable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    folder.Write("private.tsv.saving", "the user's own");
+    EXPECT_EQ(Extract(folder, ends + "--volume --output " + privateTable.string() + " " + report).status, 0);
+    EXPECT_EQ(folder.Read("private.tsv"), table);
+    EXPECT_EQ(std::filesystem::status(privateTable).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(folder.Read("private.tsv.saving"), "the user's own");
+
+    const auto target = elsewhere.Write("target.tsv", "old");
+    const auto link = folder.path() / "link.tsv";
+    std::filesystem::create_symlink(target, link);
+    EXPECT_EQ(Extract(folder, ends + "--volume --output " + link.string() + " " + report).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
+    EXPECT_EQ(elsewhere.Read("target.tsv"), table);
+    EXPECT_EQ(elsewhere.Names(), std::vector<std::string>{"target.tsv"});
+#endif
+
+    const struct {
+        const char* what;
+        std::string args, err;
+    } same[] = {
+        {"the report", "--volume --output " + report + " " + report,
+         "--output " + report + " is the report " + report + "; choose another file"},
+        {"the report, named another way", "--output " + (folder.path() / "." / "r.txt").string() + " " + report,
+         "--output " + (folder.path() / "." / "r.txt").string() + " is the report " + report + "; choose another file"},
+        {"the compared report", "--volume --compare " + other + " --output " + other + " " + report,
+         "--output " + other + " is the report " + other + "; choose another file"},
+    };
+    for (const auto& c : same) {
+        const Outcome run = Extract(folder, ends + c.args);
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(folder.Read("r.txt"), kReport) << c.what;
+        EXPECT_EQ(folder.Read("other.txt"), kReport) << c.what;
+    }
 }
 
 TEST(KorvaneExtract, SuggestsColumnEnds)

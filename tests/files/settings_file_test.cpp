@@ -20,6 +20,7 @@
 #include <csignal>
 #endif
 #include "mount_namespace.h"
+#include "saves_fail.h"
 #include "test_folder.h"
 
 using namespace korvane;
@@ -164,10 +165,25 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileIntact)
     TestFolder folder;
     ASSERT_TRUE(SaveColumnSettings(folder.path(), 40, 60));
 
-    // A folder where the temporary file would go: it cannot be created.
-    std::filesystem::create_directory(folder.path() / "settings.ini.saving");
-    EXPECT_FALSE(SaveColumnSettings(folder.path(), 15, 35));
+    {
+        const SavesFail blocked(folder.path() / "settings.ini");
+        EXPECT_FALSE(SaveColumnSettings(folder.path(), 15, 35));
+    }
     EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.ini"}) << "no temporary file is left";
+}
+
+// Files of the user's own whose names look like a save's temporary file
+// are neither removed, nor followed, nor in the save's way.
+TEST(SettingsFile, TheUsersFilesBesideItAreLeftAlone)
+{
+    TestFolder folder;
+    folder.Write("settings.ini.saving", "the user's own");
+    std::filesystem::create_directory(folder.path() / "settings.ini.tmp");
+    ASSERT_TRUE(SaveColumnSettings(folder.path(), 40, 60));
+    EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
+    EXPECT_EQ(folder.Read("settings.ini.saving"), "the user's own");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"settings.ini", "settings.ini.saving", "settings.ini.tmp"}));
 }
 
 #ifndef _WIN32
@@ -183,7 +199,7 @@ TEST(SettingsFile, AFullDiskLeavesTheOldFileIntact)
             FillFileSystem(folder.path());
             const bool saved = SaveColumnSettings(folder.path(), 15, 35);
             const bool intact = folder.Read("settings.ini") == kWritten40And60;
-            const bool cleanedUp = !std::filesystem::exists(folder.path() / "settings.ini.saving");
+            const bool cleanedUp = folder.Names() == std::vector<std::string>{"filler", "settings.ini"};
             return saved ? 3 : !intact ? 4 : !cleanedUp ? 5 : 0;
         });
     if (!status)
@@ -192,9 +208,9 @@ TEST(SettingsFile, AFullDiskLeavesTheOldFileIntact)
     EXPECT_EQ(*status, 0);
 }
 
-// A link left where the temporary file goes is not followed: the file it
-// points to keeps its contents.
-TEST(SettingsFile, AStaleTemporaryLinkIsNotFollowed)
+// A link named like a temporary file is not followed, nor removed: the
+// file it points to keeps its contents.
+TEST(SettingsFile, ALinkNamedLikeATemporaryFileIsNotFollowed)
 {
     TestFolder folder;
     const auto victim = folder.Write("victim.txt", "precious");
@@ -203,7 +219,29 @@ TEST(SettingsFile, AStaleTemporaryLinkIsNotFollowed)
     EXPECT_EQ(folder.Read("victim.txt"), "precious");
     EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder.path() / "settings.ini")));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder.path() / "settings.ini.saving")));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder.path() / "settings.ini.saving")));
+}
+
+// A private settings file stays private, and a settings file that is a
+// link stays a link: the file it leads to gets the new ends.
+TEST(SettingsFile, AReplacedFileKeepsItsPermissionsAndItsLink)
+{
+    TestFolder folder, elsewhere;
+    ASSERT_TRUE(SaveColumnSettings(folder.path(), 40, 60));
+    const auto file = folder.path() / "settings.ini";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(SaveColumnSettings(folder.path(), 15, 35));
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    const auto target = elsewhere.Write("kept-here.ini", kWritten40And60);
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(target, file);
+    ASSERT_TRUE(SaveColumnSettings(folder.path(), 15, 35));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(file)));
+    EXPECT_EQ(elsewhere.Read("kept-here.ini"), folder.Read("settings.ini"));
+    EXPECT_NE(elsewhere.Read("kept-here.ini"), kWritten40And60);
+    EXPECT_EQ(elsewhere.Names(), std::vector<std::string>{"kept-here.ini"});
 }
 #endif
 
@@ -330,6 +368,6 @@ TEST(SettingsFile, AFileSizeLimitLeavesTheOldFileIntact)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported failure";
     EXPECT_EQ(folder.Read("settings.ini"), kWritten40And60);
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "settings.ini.saving"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.ini"});
 }
 #endif

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TestFolder {
 public:
@@ -16,6 +17,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path Write(const std::string& name, std::string_view bytes) const;
     std::string Read(const std::string& name) const;
+    // The names of what the folder holds, sorted: a save leaves nothing of
+    // its own behind.
+    std::vector<std::string> Names() const;
 
 private:
     std::filesystem::path path_;

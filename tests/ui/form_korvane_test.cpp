@@ -10,6 +10,7 @@
 
 #include "allocation_limit.h"
 #include "fixed_pitch_font.h"
+#include "saves_fail.h"
 #include "window_fixture.h"
 
 using korvane::ToQString;
@@ -571,9 +572,11 @@ void FormKorvaneTest::saveButtonWritesTheSettingsFile()
     QVERIFY(f.dialogs.messages.size() == 1);
 
     // A save that cannot write keeps the old file and says so.
-    QDir(f.programDir.path()).mkdir(QStringLiteral("settings.ini.saving"));
     f.Type(1, QStringLiteral("12"));
-    f.Click("ComSaveSettings");
+    {
+        const SavesFail blocked(f.programDir.filePath(QStringLiteral("settings.ini")).toStdU16String());
+        f.Click("ComSaveSettings");
+    }
     QCOMPARE(f.dialogs.messages.last(), QStringLiteral("There is an error saving the file !"));
     QVERIFY2(f.dialogs.details.last().startsWith(
                  QDir::toNativeSeparators(f.programDir.filePath(QStringLiteral("settings.ini"))) + ": "),

@@ -14,6 +14,7 @@
 
 #include "curve_view.h"
 #include "mount_namespace.h"
+#include "saves_fail.h"
 #include "window_fixture.h"
 
 using korvane::SaveChoice;
@@ -33,6 +34,7 @@ private slots:
     void copiedFormulasArriveAsText();
     void exportWritesTheChosenFormat();
     void aFailedExportNamesTheFileAndKeepsIt();
+    void anExportKeepsTheFilesPermissionsAndLink();
     void theCurveHasAPointPerRowAndFollowsTheTable();
     void theCurveTicksOnRoundValues();
     void readOffs_data();
@@ -121,13 +123,14 @@ void ResultsTest::aFailedExportNamesTheFileAndKeepsIt()
     WindowFixture f(SettingsBytes(5, 10));
     f.TextEdit()->SetText(u"1 > 2  3.0  4\r\n");
     f.Click("ComFillGrid");
-    // A folder where the workbook is written first: it cannot be replaced.
     f.WriteFile(QStringLiteral("kept.xlsx"), "old contents");
-    QDir(f.programDir.path()).mkdir(QStringLiteral("kept.xlsx.saving"));
     const QString kept = f.programDir.filePath(QStringLiteral("kept.xlsx"));
     const QString nowhere = f.programDir.filePath(QStringLiteral("missing-folder/records.csv"));
     f.dialogs.saves = {SaveChoice{kept, 2}, SaveChoice{nowhere, 0}};
-    f.Click("ComExport");
+    {
+        const SavesFail blocked(kept.toStdU16String());
+        f.Click("ComExport");
+    }
     f.Click("ComExport");
     QCOMPARE(f.dialogs.messages.size(), 2);
     for (const QString& file : {kept, nowhere}) {
@@ -139,6 +142,39 @@ void ResultsTest::aFailedExportNamesTheFileAndKeepsIt()
     }
     QCOMPARE(f.dialogs.hourglassAtMessage, (std::vector<bool>{false, false}));
     QCOMPARE(f.ReadFile(QStringLiteral("kept.xlsx")), QByteArray("old contents"));
+}
+
+// A private table stays private; a table that is a link stays a link, and
+// the file it leads to gets the export.
+void ResultsTest::anExportKeepsTheFilesPermissionsAndLink()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps no permission bits, and its links need rights a user rarely has");
+#else
+    WindowFixture f(SettingsBytes(5, 10));
+    f.TextEdit()->SetText(u"1 > 2  3.0  4\r\n");
+    f.Click("ComFillGrid");
+    const QString privateTable = f.WriteFile(QStringLiteral("private.csv"), "old contents");
+    QFile::setPermissions(privateTable, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target.csv"));
+    QFile(privateTable).copy(target);
+    const QString link = f.programDir.filePath(QStringLiteral("link.csv"));
+    QVERIFY(QFile::link(target, link));
+    f.dialogs.saves = {SaveChoice{privateTable, 0}, SaveChoice{link, 0}};
+    f.Click("ComExport");
+    f.Click("ComExport");
+    QVERIFY(f.dialogs.messages.isEmpty());
+    const QByteArray table("Initial Depth,End Depth,Cut Volume,Fill Volume\n1,2,3.0,4\n");
+    QCOMPARE(f.ReadFile(QStringLiteral("private.csv")), table);
+    QVERIFY(std::filesystem::status(privateTable.toStdU16String()).permissions()
+            == (std::filesystem::perms::owner_read | std::filesystem::perms::owner_write));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), table);
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.csv"});
+#endif
 }
 
 void ResultsTest::theCurveHasAPointPerRowAndFollowsTheTable()
