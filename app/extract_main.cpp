@@ -91,6 +91,14 @@ using Options = ExtractOptions;
 
 void PrintError(TextView message) { std::fprintf(stderr, "%s\n", EncodeFileText(message).c_str()); }
 
+// Rows of a report that the capacity tables leave out, on stderr; the
+// table is made all the same.
+void PrintCurveGaps(const std::filesystem::path& file, const VolumeRows& rows)
+{
+    if (const Text note = CurveGapNote(rows); !note.empty())
+        std::fprintf(stderr, "korvane-extract: %s: %s\n", file.string().c_str(), EncodeFileText(note).c_str());
+}
+
 // The column ends as the window would start with them: those given, the
 // rest from the settings file, 40 and 60 when there is none; or, when the
 // settings file cannot be loaded, its path and the reason.
@@ -260,8 +268,8 @@ using ComparedSurvey = std::function<std::optional<const VolumeRows*>()>;
 
 // The whole table is made before anything is written, so a sum that
 // overflows part-way writes nothing. Nothing once what failed is told.
-std::unique_ptr<ReportTable> MakeTable(const Options& options, DepthRecords records,
-                                       const ComparedSurvey& comparedSurvey)
+std::unique_ptr<ReportTable> MakeTable(const Options& options, const std::filesystem::path& file,
+                                       DepthRecords records, const ComparedSurvey& comparedSurvey)
 {
     auto made = std::make_unique<ReportTable>();
     ReportTable& t = *made;
@@ -285,6 +293,7 @@ std::unique_ptr<ReportTable> MakeTable(const Options& options, DepthRecords reco
         return nullptr;
     const VolumeRows* compared = *survey;
     if (compared || options.step) {
+        PrintCurveGaps(file, t.volumes);
         CapacityTable capacity = compared ? ComparisonTableOf(t.volumes, *compared, options.step)
                                           : StepTableOf(t.volumes, *options.step);
         if (capacity.outcome != CapacityTable::Outcome::Made) {
@@ -406,6 +415,7 @@ static int Run(int argc, char** argv)
                 return std::nullopt;
             }
             compared = std::move(std::get<VolumeRows>(outcome));
+            PrintCurveGaps(*options.compare, *compared);
         }
         return compared ? &*compared : nullptr;
     };
@@ -415,7 +425,7 @@ static int Run(int argc, char** argv)
             std::fprintf(stderr, "%s\n", failure->c_str());
             return 1;
         }
-        tables.push_back(MakeTable(options, std::move(std::get<DepthRecords>(records)), comparedSurvey));
+        tables.push_back(MakeTable(options, file, std::move(std::get<DepthRecords>(records)), comparedSurvey));
         if (!tables.back())
             return 1;
         fileNames.push_back(file.filename().string());

@@ -71,8 +71,9 @@ std::vector<TextView> DivideLines(TextView text)
 
 namespace {
 
+// `read`, where given, learns whether the text began with a number at all.
 template <typename Char>
-double ParseLeadingNumberOf(std::basic_string_view<Char> text)
+double ParseLeadingNumberOf(std::basic_string_view<Char> text, bool* read = nullptr)
 {
     // Gather the number's characters without the skipped ones into one
     // buffer, then let from_chars convert them: it never looks at the
@@ -105,6 +106,8 @@ double ParseLeadingNumberOf(std::basic_string_view<Char> text)
         ++i;
         fractionDigits = digits();
     }
+    if (read)
+        *read = integerDigits + fractionDigits > 0;
     if (integerDigits == 0 && fractionDigits == 0)
         return 0.0;
     const std::size_t mantissaEnd = number.size();
@@ -225,6 +228,15 @@ double ParseLeadingNumberFast(std::basic_string_view<Char> text)
 double ParseLeadingNumber(TextView text) { return ParseLeadingNumberFast(text); }
 double ParseLeadingNumber(std::string_view text) { return ParseLeadingNumberFast(text); }
 double ParseLeadingNumberGeneral(TextView text) { return ParseLeadingNumberOf(text); }
+
+std::optional<double> LeadingNumber(TextView text)
+{
+    if (const auto plain = PlainNumber(text))
+        return *plain;
+    bool read = false;
+    const double value = ParseLeadingNumberOf(text, &read);
+    return read ? std::optional(value) : std::nullopt;
+}
 
 namespace {
 

@@ -58,6 +58,9 @@ std::vector<TextView> DivideLines(TextView text);
 // plain short decimals inside it.
 double ParseLeadingNumber(TextView text);
 double ParseLeadingNumber(std::string_view text);
+// The same reader, with nothing where the text does not begin with a number
+// (no digit where the reader starts reading).
+std::optional<double> LeadingNumber(TextView text);
 // The reader without that fast path: it exists only so the tests and the
 // fuzzer can check that the two agree.
 double ParseLeadingNumberGeneral(TextView text);

@@ -2,6 +2,7 @@
 #include "volume_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -62,7 +63,20 @@ void VolumeRows::Add(TextView depth, TextView volume, double shown)
     const auto depthEnd = static_cast<std::uint32_t>(text_.size());
     text_.append(volume);
     ends_.push_back({depthEnd, static_cast<std::uint32_t>(text_.size())});
-    curve_.push_back({ParseLeadingNumber(depth), shown});
+    // A heading line that holds ">" gives a depth that is no number: it has
+    // no place on the curve, nor has a depth too large to hold.
+    std::optional<double> at;
+    try {
+        at = LeadingNumber(depth);
+    } catch (const ConversionError&) {
+    }
+    if (at && std::isfinite(*at)) {
+        curve_.push_back({*at, shown});
+    } else {
+        if (leftOut_ == 0)
+            firstLeftOut_ = Text(depth);
+        ++leftOut_;
+    }
     depthDecimals_ = std::max(depthDecimals_, DecimalsOf(depth));
 }
 
@@ -71,6 +85,18 @@ void VolumeRows::Reserve(std::size_t rows, std::size_t chars)
     ends_.reserve(rows);
     curve_.reserve(rows);
     text_.reserve(chars);
+}
+
+Text CurveGapNote(const VolumeRows& rows)
+{
+    if (rows.LeftOutOfCurve() == 0)
+        return {};
+    const std::string count = std::to_string(rows.LeftOutOfCurve());
+    const Text first = u"'" + Text(rows.FirstLeftOutDepth()) + u"'";
+    if (rows.LeftOutOfCurve() == 1)
+        return u"1 row left out of the curve: its depth " + first + u" is not a number";
+    return Text(count.begin(), count.end()) + u" rows left out of the curve: the first one's depth " + first
+           + u" is not a number";
 }
 
 VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,

@@ -37,7 +37,11 @@ public:
     // Row `row` (0-based).
     TextView Depth(std::size_t row) const;
     TextView Volume(std::size_t row) const;
+    // The rows whose depth is a number (a finite one at the text's start),
+    // as depth against volume; the others are left out of it.
     const std::vector<CurvePoint>& Curve() const { return curve_; }
+    std::size_t LeftOutOfCurve() const { return leftOut_; }
+    TextView FirstLeftOutDepth() const { return firstLeftOut_; }
     // As many decimals as the most any depth shows.
     int DepthDecimals() const { return depthDecimals_; }
 
@@ -54,8 +58,14 @@ private:
     Text text_;
     std::vector<Ends> ends_;
     std::vector<CurvePoint> curve_;
+    std::size_t leftOut_ = 0;
+    Text firstLeftOut_;
     int depthDecimals_ = 0;
 };
+
+// Why rows are missing from the curve, as the user is told; empty when
+// none is.
+Text CurveGapNote(const VolumeRows& rows);
 
 // The rows of BuildVolumeRows kept in `rows`, which is emptied first.
 // `progress` hears the share done now and then and may throw to stop.

@@ -95,13 +95,51 @@ TEST(CumulativeVolume, PreviousTotalIsReadWhereTheRowsAreKept)
 
 // The rows kept for the calculation window are the rows emitted, also past
 // the first rows, from which the room for the rest is guessed.
+// The volume table keeps every row; the curve only those whose depth is a
+// number, and the rows it leaves out are told.
+TEST(CumulativeVolume, TheCurveTakesOnlyDepthsThatAreNumbers)
+{
+    const struct {
+        const char* what;
+        Text text;
+        std::vector<double> depths;
+        Text note;
+    } cases[] = {
+        {"a heading line with \">\"", u"Elevation (m) > datum|1\r\n-5.000 > -4.0|2\r\n-4.0 > -3.0|3\r\n", {-5, -4},
+         u"1 row left out of the curve: its depth 'Elevation' is not a number"},
+        {"units after the number, a bare fraction", u"-5.000m > x|1\r\n.5 > x|2\r\n", {-5, 0.5}, u""},
+        {"a depth too large to hold, an empty one", u"1e400 > x|1\r\n 2 > x|2\r\n > 3|2\r\n", {2},
+         u"2 rows left out of the curve: the first one's depth '1e400' is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DepthRecords table;
+        ExtractRecords(table, c.text, 20, 40);
+        VolumeRows rows;
+        ASSERT_EQ(BuildVolumeRows(table, rows), VolumeResult::Success);
+        EXPECT_EQ(rows.Count(), table.UpperBound()) << "the volume table keeps every row";
+        std::vector<double> depths;
+        for (const CurvePoint& p : rows.Curve())
+            depths.push_back(p.depth);
+        EXPECT_EQ(depths, c.depths);
+        EXPECT_EQ(CurveGapNote(rows), c.note);
+    }
+}
+
 TEST(CumulativeVolume, KeptRowsAreTheRowsEmitted)
 {
     for (const std::size_t count : {1u, 3u, 2000u}) {
         std::vector<Text> cuts;
         for (std::size_t i = 0; i < count; ++i)
             cuts.push_back(i % 7 == 0 ? u"1234567.25" : IntToText(static_cast<int>(i % 100)) + u".5");
-        const DepthRecords table = TableWithCuts(cuts);
+        // Depths 1, 2, 3 ..., so every row is on the curve too.
+        Text text;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Text depth = IntToText(static_cast<int>(i + 1)) + u" > x";
+            text += depth + Text(12 - depth.size(), u' ') + cuts[i] + u"\r\n";
+        }
+        DepthRecords table;
+        ExtractRecords(table, text, 12, 40);
         const auto [result, emitted] = Build(table);
         VolumeRows kept;
         std::vector<double> shares;

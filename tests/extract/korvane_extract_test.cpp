@@ -461,6 +461,10 @@ TEST(KorvaneExtract, CapacityTables)
     const auto single = folder.Write("single.txt", ReportOf({{-1, 3}})).string();
     const auto far = folder.Write("far.txt", ReportOf({{10, 1}, {11, 1}})).string();
     const auto zero = folder.Write("zero.txt", ReportOf({{0, 0}, {1, 5}, {2, 5}})).string();
+    // A heading line holding ">" above the intervals: no depth of the curve.
+    const auto headed = folder.Write("headed.txt", "VOLUME REPORT\r\nElevation (m) > datum\r\n"
+                                                   + ReportOf({{10, 4}, {11, 6}}).substr(15))
+                            .string();
     const auto deep = folder.Write("deep.txt", "VOLUME REPORT\r\n 1000000 > 1000001      10.0      0.0\r\n"
                                                " 1000001 > 1000002      10.0      0.0\r\nTOTAL\r\n")
                           .string();
@@ -502,6 +506,12 @@ TEST(KorvaneExtract, CapacityTables)
          "The two reports' depths do not overlap: there is no depth at which both have a volume to compare.\n"},
         {"too many steps", "--step 0.0000001 " + rising, 1, "",
          "The step gives more depths than a table can hold (at most 5,000,000); choose a larger step.\n"},
+        {"a heading line is left out of the steps", "--step 1 " + headed, 0,
+         "Depth\tVolume\tMean Area\n10.000\t.0\t4.0\n11.000\t4.0\t\n",
+         "korvane-extract: " + headed + ": 1 row left out of the curve: its depth 'Elevation' is not a number\n"},
+        {"a heading line's depth is not 0 in a comparison", "--compare " + rising + " " + headed, 1, "",
+         "korvane-extract: " + headed + ": 1 row left out of the curve: its depth 'Elevation' is not a number\n"
+         "The two reports' depths do not overlap: there is no depth at which both have a volume to compare.\n"},
         {"a step too fine for depths near a million", "--step 0.0000000001 " + deep, 1, "",
          "The step is too fine for depths of this size: neighbouring depths would not differ within the 15 "
          "significant digits a number holds; choose a larger step.\n"},

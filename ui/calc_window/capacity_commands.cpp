@@ -208,6 +208,11 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap)
         if (!note.isEmpty() && !notes.contains(note) && (compared_ || outcome != CapacityTable::Outcome::NoOverlap))
             notes << note;
     }
+    // Rows the curve and the tables leave out, of either report.
+    if (volumeRows_ && !CurveGapNote(*volumeRows_).empty())
+        notes << ReportName() + QStringLiteral(": ") + ToQString(CurveGapNote(*volumeRows_));
+    if (compared_ && !CurveGapNote(*compared_->rows).empty())
+        notes << QFileInfo(compared_->file).fileName() + QStringLiteral(": ") + ToQString(CurveGapNote(*compared_->rows));
     LabelCapacity->setText(notes.join(QLatin1Char('\n')));
     LabelCapacity->setVisible(!notes.isEmpty());
 
