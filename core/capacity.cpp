@@ -320,8 +320,9 @@ TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecima
                          WriteOneDecimal(row.volumeA, volumeA);
                          WriteOneDecimal(row.volumeB, volumeB);
                          WriteOneDecimal(row.volumeB - row.volumeA, difference);
+                         // No change in percent of a volume A that is shown as zero.
                          change.clear();
-                         if (row.volumeA != 0)
+                         if (!volumeA.empty() && volumeA != u".0")
                              WriteOneDecimal(100.0 * (row.volumeB - row.volumeA) / row.volumeA, change);
                          table.AddRow({depth, volumeA, volumeB, difference, change});
                      });

@@ -211,14 +211,17 @@ TEST(Capacity, WritesTheTables)
         for (std::size_t c = 0; c < 3; ++c)
             EXPECT_EQ(steps.Cell(r, c), expectedSteps[r][c]) << r << "," << c;
 
-    const TextRows compared = ComparisonTable({{0.0, 0.0, 3.0}, {-0.0004, 40.0, 30.0}, {1.5, 10.0, 9.98}}, 2);
+    // A volume A shown as .0 has no change in percent, even where it is not 0.
+    const TextRows compared =
+        ComparisonTable({{0.0, 0.0, 3.0}, {-0.0004, 40.0, 30.0}, {1.5, 10.0, 9.98}, {2, 0.01, 0.1}}, 2);
     EXPECT_EQ(compared.Header(),
               (std::vector<Text>{u"Depth", u"Volume A", u"Volume B", u"Difference", u"Change %"}));
     const std::vector<std::vector<Text>> expected = {{u"0.00", u".0", u"3.0", u"3.0", u""},
                                                      {u"0.00", u"40.0", u"30.0", u"-10.0", u"-25.0"},
-                                                     {u"1.50", u"10.0", u"10.0", u".0", u"-.2"}};
-    ASSERT_EQ(compared.Count(), 3u);
-    for (std::size_t r = 0; r < 3; ++r)
+                                                     {u"1.50", u"10.0", u"10.0", u".0", u"-.2"},
+                                                     {u"2.00", u".0", u".1", u".1", u""}};
+    ASSERT_EQ(compared.Count(), 4u);
+    for (std::size_t r = 0; r < 4; ++r)
         for (std::size_t c = 0; c < 5; ++c)
             EXPECT_EQ(compared.Cell(r, c), expected[r][c]) << r << "," << c;
 }
