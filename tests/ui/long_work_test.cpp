@@ -59,6 +59,7 @@ private slots:
     void onlyTheProgressWindowTakesInput();
     void closingTheCommandsWindowCancelsTheWork();
     void activationAfterTheWorkRunsOnce();
+    void aClosedFormGoesWithItsCollection();
     void aLongTextGoesInPieceByPiece();
     void aTextLeftOffAfterAPieceEndsInAWholeLine();
 };
@@ -259,6 +260,27 @@ void LongWorkTest::closingTheCommandsWindowCancelsTheWork()
         QVERIFY(work.WasCancelled());
     }
     QTRY_VERIFY2(!form, "deleted once the command let go of it");
+}
+
+// A form closed but not yet deleted when its collection goes (as a
+// window closed by its own message just before the program ends) is
+// deleted with it, never later against a list that is gone.
+void LongWorkTest::aClosedFormGoesWithItsCollection()
+{
+    QPointer<korvane::Form> closed, open;
+    {
+        korvane::FormCollection forms;
+        closed = new korvane::Form(forms, 3000, 2000);
+        open = new korvane::Form(forms, 3000, 2000);
+        closed->Show();
+        open->Show();
+        closed->Unload();
+        QCOMPARE(forms.Count(), 1);
+        QVERIFY2(closed, "its deletion waits for the event loop");
+    }
+    QVERIFY(!closed);
+    QVERIFY(!open);
+    QApplication::processEvents();
 }
 
 namespace {

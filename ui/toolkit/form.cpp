@@ -15,7 +15,20 @@
 
 namespace korvane {
 
+FormCollection::~FormCollection()
+{
+    // Each deletion forgets its form, and may take forms of its own along.
+    while (!made_.empty())
+        delete made_.back();
+}
+
 void FormCollection::Remove(Form* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+
+void FormCollection::Forget(Form* form)
+{
+    Remove(form);
+    made_.erase(std::remove(made_.begin(), made_.end(), form), made_.end());
+}
 
 void FormCollection::WorkEnded()
 {
@@ -54,7 +67,7 @@ QSettings Placements() { return QSettings(QSettings::IniFormat, QSettings::UserS
 
 }  // namespace
 
-Form::~Form() { forms_.Remove(this); }
+Form::~Form() { forms_.Forget(this); }
 
 std::u16string Form::Caption() const { return ToText(windowTitle()); }
 

@@ -20,6 +20,13 @@ class Form;
 
 class FormCollection {
 public:
+    FormCollection() = default;
+    // Forms still there, open or closed and not deleted yet, go with the
+    // collection: none may outlive the list it removes itself from.
+    ~FormCollection();
+    FormCollection(const FormCollection&) = delete;
+    FormCollection& operator=(const FormCollection&) = delete;
+
     int Count() const { return static_cast<int>(forms_.size()); }
     Form* At(int index) const { return forms_.at(static_cast<std::size_t>(index)); }
     // A long command is running in one of the forms.
@@ -28,13 +35,21 @@ public:
 private:
     friend class Form;
     friend class LongWork;
-    void Add(Form* form) { forms_.push_back(form); }
+    void Add(Form* form)
+    {
+        forms_.push_back(form);
+        made_.push_back(form);
+    }
+    // Closed: no longer open, though maybe not deleted yet.
     void Remove(Form* form);
+    // Deleted.
+    void Forget(Form* form);
     void WorkStarted() { ++work_; }
     // Forms made active while the work ran are activated now.
     void WorkEnded();
 
-    std::vector<Form*> forms_;
+    std::vector<Form*> forms_;  // the open ones, in load order
+    std::vector<Form*> made_;   // every form not yet deleted
     int work_ = 0;
 };
 
