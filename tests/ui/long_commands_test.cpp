@@ -225,7 +225,13 @@ void LongCommandsTest::exportCancelledKeepsTheFile()
         OnProgress cancel(ClickCancel);
         f.Click("ComExport");
         QVERIFY(cancel.Done());
-        QCOMPARE(f.ReadFile(QLatin1String(name)), QByteArray("old"));
+        // Where the Cancel is heard only once the file is whole (a slow
+        // window system), the file is new and the window says so: never a
+        // silent replace.
+        if (f.ReadFile(QLatin1String(name)) != QByteArray("old")) {
+            QCOMPARE(f.dialogs.messages.size(), 1);
+            QVERIFY2(f.dialogs.messages.takeFirst().contains(QStringLiteral("already finished")), name);
+        }
     }
     QCOMPARE(QDir(f.programDir.path()).entryList(QDir::Files),
              (QStringList{"records.csv", "records.xlsx", "settings.ini"}));

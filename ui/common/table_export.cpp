@@ -139,6 +139,7 @@ void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, cons
     const Form::DeletionHold hold(window);  // closing the window meanwhile ends the export
     std::optional<WaitCursor> hourglass(std::in_place);
     std::optional<QString> failure;
+    bool cancelledTooLate = false;
     {
         LongWork work(&window, QObject::tr("Exporting %1").arg(QFileInfo(fileName).fileName()), timing);
         const ExportJob job = prepare(fileName, kind);
@@ -147,10 +148,15 @@ void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, cons
         } catch (const LongWork::Cancelled&) {
             return;
         }
+        // A Cancel heard only once the file was whole: it has been replaced.
+        cancelledTooLate = work.WasCancelled() && !failure;
     }
     hourglass.reset();  // the pointer is back before the message shows
     if (failure)
         dialogs.Message(ExportFailedMessage(fileName, *failure));
+    else if (cancelledTooLate)
+        dialogs.Message(QObject::tr("The export to %1 was already finished when it was cancelled.")
+                            .arg(QDir::toNativeSeparators(fileName)));
 }
 
 }  // namespace korvane
