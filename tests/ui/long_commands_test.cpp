@@ -188,9 +188,12 @@ void LongCommandsTest::capacityTablesCancelledKeepTheirRows()
     QVERIFY(!calculation->findChild<QPushButton*>(QStringLiteral("ComClearComparison"))->isEnabled());
     QVERIFY(f.dialogs.messages.isEmpty());
 
-    // Coming back to the window makes the table of the step typed.
+    // Cancel is final: coming back to the window does not start the work
+    // again; typing the step again does.
     WindowFixture::Activate(f.window);
     WindowFixture::Activate(calculation);
+    QCOMPARE(steps->Rows(), kLines + 1);
+    type(QStringLiteral("0.5"));
     QCOMPARE(steps->Rows(), 2 * kLines - 1 + 1);
 }
 

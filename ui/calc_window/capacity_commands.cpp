@@ -157,13 +157,15 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
     return ComparedSurvey{file, *ends, std::move(rows)};
 }
 
-Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap)
+Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap, bool activated)
 {
     const Text typed(TrimSpaces(TextStep->Text()));
     const std::optional<DepthStep> step = ParseDepthStep(typed);
     CapacityInputs wanted{volumeRows_, typed, compared_ ? compared_->rows : nullptr};
     if (wanted == capacityInputs_)
         return Made::Made;
+    if (activated && wanted == cancelledInputs_)
+        return Made::Cancelled;
 
     CapacityTable stepTable, comparisonTable;
     if (volumeRows_ && (step || compared_)) {
@@ -183,10 +185,13 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap)
                 return 0;
             });
         } catch (const LongWork::Cancelled&) {
+            cancelledInputs_ = wanted;
             return Made::Cancelled;
         }
-        if (work.WasCancelled() || Closed())
+        if (work.WasCancelled() || Closed()) {
+            cancelledInputs_ = wanted;
             return Made::Cancelled;
+        }
         if (refuseNoOverlap && compared_ && comparisonTable.outcome == CapacityTable::Outcome::NoOverlap)
             return Made::NoOverlap;
     }
@@ -217,6 +222,7 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap)
     LabelCapacity->setVisible(!notes.isEmpty());
 
     capacityInputs_ = std::move(wanted);
+    cancelledInputs_.reset();
     ShowCapacityTables();
     return Made::Made;
 }

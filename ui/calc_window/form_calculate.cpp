@@ -237,7 +237,7 @@ void Form_Calculate::Form_Activate()
         TextDepthAtVolume_Change();
     });
     // The step and comparison tables follow the volume table.
-    RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [this] { RebuildCapacityTables(); });
+    RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [this] { RebuildCapacityTables(false, true); });
 }
 
 Form_Calculate::Rebuilt Form_Calculate::RebuildVolumeRows()

@@ -89,8 +89,10 @@ private:
     // The step and comparison tables of the rows shown, made anew when the
     // rows, the step or the compared survey changed since they were made.
     // Cancelled, and NoOverlap when `refuseNoOverlap`, leave them as they were.
+    // A cancel is final: an activation (`activated`) never makes again the
+    // tables it cancelled; a change of what they are made from does.
     enum class Made { Made, Cancelled, NoOverlap };
-    Made RebuildCapacityTables(bool refuseNoOverlap = false);
+    Made RebuildCapacityTables(bool refuseNoOverlap = false, bool activated = false);
     void ShowCapacityTables();
     // A window about its first size grows when the tables first appear.
     void GrowForTables();
@@ -143,6 +145,7 @@ private:
         bool operator==(const CapacityInputs&) const = default;
     };
     CapacityInputs capacityInputs_;
+    std::optional<CapacityInputs> cancelledInputs_;
 };
 
 }  // namespace korvane
