@@ -471,11 +471,18 @@ void FormKorvaneTest::openDialogStartFolder()
 {
     WindowFixture f(SettingsBytes(22, 36));
     f.Click("ComOpen");
-    qputenv("USERPROFILE", "/home/engineer");
+    // A profile with a "My Documents" folder, and one without (current Windows).
+    QTemporaryDir profile;
+    QVERIFY(QDir(profile.path()).mkdir(QStringLiteral("My Documents")));
+    qputenv("USERPROFILE", profile.path().toLocal8Bit());
     f.Click("ComOpen");
-    QCOMPARE(f.dialogs.openRequests.size(), std::size_t(2));
-    QCOMPARE(f.dialogs.openRequests[0].initDir, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    QCOMPARE(f.dialogs.openRequests[1].initDir, QStringLiteral("/home/engineer/My Documents"));
+    qputenv("USERPROFILE", f.programDir.path().toLocal8Bit());
+    f.Click("ComOpen");
+    QCOMPARE(f.dialogs.openRequests.size(), std::size_t(3));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(f.dialogs.openRequests[0].initDir, documents);
+    QCOMPARE(f.dialogs.openRequests[1].initDir, QDir(profile.path()).filePath(QStringLiteral("My Documents")));
+    QCOMPARE(f.dialogs.openRequests[2].initDir, documents);
     QCOMPARE(f.dialogs.openRequests[1].filter, QStringLiteral("Text (.txt)|*.txt"));
     QCOMPARE(f.dialogs.openRequests[1].title, QStringLiteral("Open a file..."));
 }

@@ -29,11 +29,17 @@ namespace korvane {
 
 namespace {
 
+// The profile's "My Documents" where there is one; current Windows keeps
+// only a hidden link of that name, which the dialog cannot open.
 QString StartFolder()
 {
     const QString profile = qEnvironmentVariable("USERPROFILE");
-    if (!profile.isEmpty())
-        return QDir(profile).filePath(QStringLiteral("My Documents"));
+    if (!profile.isEmpty()) {
+        const QString documents = QDir(profile).filePath(QStringLiteral("My Documents"));
+        const QFileInfo folder(documents);
+        if (folder.isDir() && !folder.isSymLink() && !folder.isJunction())
+            return documents;
+    }
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
