@@ -54,6 +54,7 @@ private slots:
     void closingTakesTheCalculationWindowAlong();
     void controlsAreNamedForScreenReaders();
     void textThatMustLineUpHasEqualAdvances();
+    void theColumnLabelsAreReadableBesideTheirBoxes();
     void failuresEndInTheCommandsMessage();
 };
 
@@ -697,6 +698,27 @@ void FormKorvaneTest::textThatMustLineUpHasEqualAdvances()
     QCOMPARE(QFontInfo(shipped).family(), QStringLiteral("DejaVu Sans Mono"));
     QVERIFY(equalAdvances(shipped));
     QVERIFY(!korvane::HasEqualAdvances(QFont(QStringLiteral("DejaVu Sans"), 9)));
+}
+
+// Never below 8 points, and never under the column box beside it, with
+// the dialog font Windows gives (8 points) and a larger one.
+void FormKorvaneTest::theColumnLabelsAreReadableBesideTheirBoxes()
+{
+    const QFont before = QApplication::font();
+    for (const double points : {8.0, 11.0}) {
+        QFont font = before;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        WindowFixture f(SettingsBytes(5, 8));
+        for (const auto& [label, box] : {std::pair{"Label1", "TextCol(1)"}, std::pair{"Label2", "TextCol(2)"}}) {
+            const auto* shown = f.Control<QLabel>(label);
+            QVERIFY2(shown->font().pointSizeF() >= 8.0, label);
+            const int advance = QFontMetrics(shown->font()).horizontalAdvance(shown->text());
+            QVERIFY2(advance <= shown->width(), label);
+            QVERIFY2(shown->x() + advance < f.Control<QWidget>(box)->x(), label);
+        }
+    }
+    QApplication::setFont(before);
 }
 
 void FormKorvaneTest::failuresEndInTheCommandsMessage()

@@ -2,7 +2,10 @@
 // Layout and start-up of the main window.
 #include "form_korvane.h"
 
+#include <algorithm>
+
 #include <QDir>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QScrollBar>
 #include <QStyle>
@@ -90,14 +93,6 @@ void Form_Korvane::BuildControls()
     PlaceInTwips(*Label2, 4500, 4500, 1035, 255);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2->setObjectName(QStringLiteral("Label2"));
-    // The labels' places were made for a small dialog font; keep the text
-    // clear of the column boxes beside them.
-    for (QLabel* label : {Label1, Label2}) {
-        QFont small = label->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        label->setFont(small);
-    }
-
     const struct {
         int barLeft;
         QColor bar, box;
@@ -138,6 +133,24 @@ void Form_Korvane::BuildControls()
         connect(bar, &ColourBar::DragCancelled, this,
                 trapped(kColumnEndErrorMessage, [this, i] { FrameCol_DragCancelled(i); }));
     }
+    // The labels' places were made for a small dialog font; keep the text
+    // clear of the column boxes beside them, but never below 8 points,
+    // under which Windows' dialog font loses strokes at 96 dpi. A label
+    // whose text would reach its box moves to the left, away from it.
+    constexpr double kSmallestLabelPoints = 8.0;
+    constexpr int kGapBeforeBox = 3;  // pixels
+    for (int i = 1; i <= 2; ++i) {
+        QLabel* label = i == 1 ? Label1 : Label2;
+        QFont small = label->font();
+        small.setPointSizeF(std::max(small.pointSizeF() * 0.85, kSmallestLabelPoints));
+        label->setFont(small);
+        const int needed = QFontMetrics(small).horizontalAdvance(label->text());
+        const int room = TextCol(i).x() - kGapBeforeBox - label->x();
+        if (needed > room)
+            label->setGeometry(label->geometry().translated(room - needed, 0));
+        label->resize(std::max(label->width(), needed), label->height());
+    }
+
     connect(TextRuler, &MultiLineTextBox::Pressed, this,
             trapped(kColumnEndErrorMessage, [this](double x) { TextRuler_Pressed(x); }));
     connect(TextRuler, &MultiLineTextBox::PressedMove, this,
