@@ -40,11 +40,11 @@ using namespace korvane;
 
 namespace {
 
+// Each form of the usage on one line, so the manual page made from this
+// help lists every one of them under SYNOPSIS.
 constexpr char kUsage[] =
-    "Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume]\n"
-    "                       [--format tsv|csv|xlsx] [--output FILE] REPORT\n"
-    "  or:  korvane-extract --volume [--step S] [--compare OTHER [--compare-end1 N]\n"
-    "                       [--compare-end2 N]] [options] REPORT\n"
+    "Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume] [--format tsv|csv|xlsx] [--output FILE] REPORT\n"
+    "  or:  korvane-extract --volume [--step S] [--compare OTHER [--compare-end1 N] [--compare-end2 N]] [options] REPORT\n"
     "  or:  korvane-extract [options] --format xlsx --output BOOK.xlsx REPORT...\n"
     "  or:  korvane-extract --suggest REPORT\n"
     "  or:  korvane-extract --help | --version\n"
@@ -74,7 +74,7 @@ constexpr char kUsage[] =
     "                   named after its file (--format xlsx only)\n"
     "  --suggest        print the two column ends suggested for REPORT's lines\n"
     "  --threads N      cut the report on N threads, 1 to 64 (default: the\n"
-    "                   processor's cores)\n"
+    "                   processor's cores, at most 16)\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "\n"
@@ -344,8 +344,14 @@ static int Run(int argc, char** argv)
     // read; any other is decoded and cut by the general path.
     const auto columnEnds = ColumnEnds(options, argv[0]);
     if (const auto* failure = std::get_if<SettingsFailure>(&columnEnds)) {
-        std::fprintf(stderr, "%s: %s: %s\n", EncodeFileText(TrimSpaces(kSettingsLoadErrorMessage)).c_str(),
-                     failure->file.string().c_str(), failure->reason.c_str());
+        // A file given with --settings is named as given; settings.ini found
+        // on its own has the window's message.
+        if (options.settings)
+            std::fprintf(stderr, "korvane-extract: --settings %s: %s\n", failure->file.string().c_str(),
+                         failure->reason.c_str());
+        else
+            std::fprintf(stderr, "%s: %s: %s\n", EncodeFileText(TrimSpaces(kSettingsLoadErrorMessage)).c_str(),
+                         failure->file.string().c_str(), failure->reason.c_str());
         return 1;
     }
     const Ends ends = std::get<Ends>(columnEnds);

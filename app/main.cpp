@@ -7,18 +7,25 @@
 
 #include <csignal>
 #include <cstdio>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "depth_records.h"
 #include "form.h"
 #include "form_korvane.h"
 #include "settings_file.h"
 #include "user_dialogs.h"
+#include "window_command.h"
 
 int main(int argc, char** argv)
 {
-    // Answered before the window system starts, so it works without a display.
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    // Answered before the window system starts, so they need no display.
+    const korvane::WindowCommand asked = korvane::ParseWindowCommand(std::vector<std::string>(argv + 1, argv + argc));
+    if (std::holds_alternative<korvane::ShowWindowHelp>(asked)) {
+        std::fputs(korvane::kWindowUsage, stdout);
+        return 0;
+    }
+    if (std::holds_alternative<korvane::ShowWindowVersion>(asked)) {
         std::printf("korvane %s\n", KORVANE_VERSION);
         return 0;
     }
@@ -32,6 +39,19 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/korvane.svg")));
 
+    // What is left once the window system has taken its own options.
+    QStringList left = QApplication::arguments();
+    left.removeFirst();
+    std::vector<std::string> arguments;
+    for (const QString& argument : left)
+        arguments.push_back(argument.toStdString());
+    const korvane::WindowCommand command = korvane::ParseWindowCommand(arguments);
+    if (const auto* mistake = std::get_if<korvane::WindowUsageMistake>(&command)) {
+        std::fprintf(stderr, "korvane: %s\nTry 'korvane --help'.\n", mistake->what.c_str());
+        return 2;
+    }
+    const std::optional<std::string>& report = std::get<korvane::OpenWindow>(command).report;
+
     korvane::DepthRecords depthRecords;
     korvane::FormCollection forms;
     korvane::QtUserDialogs dialogs;
@@ -41,7 +61,7 @@ int main(int argc, char** argv)
     main->Show();
     // `korvane REPORT` opens the report once the settings are applied.
     // The caption names it by its full path, as the open dialog gives it.
-    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
-        main->OpenReportFile(QFileInfo(arguments.at(1)).absoluteFilePath());
+    if (report)
+        main->OpenReportFile(QFileInfo(QString::fromStdString(*report)).absoluteFilePath());
     return QApplication::exec();
 }

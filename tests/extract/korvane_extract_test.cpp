@@ -147,8 +147,7 @@ TEST(KorvaneExtract, ABadSettingsFileIsAnError)
         const Outcome run = Extract(folder, "--settings " + file + " --end2 29 " + report);
         EXPECT_EQ(run.status, 1) << c.fault;
         EXPECT_EQ(run.out, "") << c.fault;
-        EXPECT_EQ(run.err, "There is an error in the ...\\settings.ini file: " + file + ": " + c.reason + "\n")
-            << c.fault;
+        EXPECT_EQ(run.err, "korvane-extract: --settings " + file + ": " + c.reason + "\n") << c.fault;
     }
 }
 
@@ -170,6 +169,14 @@ TEST(KorvaneExtract, ColumnEndsFromTheUsersFolder)
     // Without any settings file, 40 and 60: the whole line is depth.
     std::filesystem::remove(UserConfig(folder) / "settings.ini");
     EXPECT_NE(Extract(folder, report, "", program).out.find("-1.000\t12.3\t\t\n"), std::string::npos);
+
+    // The settings.ini found there but unreadable: the window's message.
+    std::ofstream(UserConfig(folder) / "settings.ini", std::ios::binary) << "\"[ TextCol_1 ]\"\r\n";
+    const Outcome broken = Extract(folder, report, "", program);
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err, "There is an error in the ...\\settings.ini file: "
+                              + (UserConfig(folder) / "settings.ini").string()
+                              + ": a column label has no value after it\n");
 }
 
 TEST(KorvaneExtract, FormatsAndOutputFiles)
@@ -418,8 +425,10 @@ TEST(KorvaneExtract, HelpPrintsUsage)
     TestFolder folder;
     const Outcome run = Extract(folder, "--help");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume]\n"
-                            "                       [--format tsv|csv|xlsx] [--output FILE] REPORT\n",
+    // Every form on a line of its own, as the manual page's synopsis takes them.
+    EXPECT_EQ(run.out.rfind("Usage: korvane-extract [--end1 N] [--end2 N] [--settings FILE] [--volume] "
+                            "[--format tsv|csv|xlsx] [--output FILE] REPORT\n"
+                            "  or:  korvane-extract --volume ",
                             0),
               0u);
     EXPECT_NE(run.out.find("the one the window program saves in the user's"), std::string::npos)
