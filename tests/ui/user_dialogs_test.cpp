@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -56,7 +57,31 @@ class UserDialogsTest : public QObject {
 
 private slots:
     void columnEndsDialog();
+    void aShortMessageKeepsItsCaptionVisible();
 };
+
+// "No settings file !" in a box as wide as its text cut "Korvane" under a
+// title bar; the box leaves room for the caption and the bar's buttons.
+void UserDialogsTest::aShortMessageKeepsItsCaptionVisible()
+{
+    QApplication::setApplicationName(QStringLiteral("Korvane"));
+    int width = 0;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        width = box->width();
+        caption = box->windowTitle();
+        box->accept();
+    });
+    korvane::QtUserDialogs().Message(QStringLiteral("No settings file !"));
+    QCOMPARE(caption, QStringLiteral("Korvane"));
+    QFont title = QApplication::font();
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    // The bar's icon and three buttons take about two lines' height each.
+    QVERIFY2(width >= metrics.horizontalAdvance(caption) + 8 * metrics.height(), qPrintable(QString::number(width)));
+}
 
 void UserDialogsTest::columnEndsDialog()
 {

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStringList>
 
 #include <algorithm>
@@ -28,11 +30,27 @@ QString QtFilter(const QString& filter)
     return filters.join(QLatin1String(";;"));
 }
 
+// A box as narrow as a short message would cut its own caption under a
+// window manager's title bar ("K… e" for "Korvane"): it is made wide
+// enough for the caption beside the title bar's buttons.
+void KeepCaptionVisible(QMessageBox& box)
+{
+    QFont title = box.font();
+    title.setBold(true);  // title bars mostly are
+    const QFontMetrics metrics(title);
+    constexpr int kTitleBarButtons = 3;
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + (kTitleBarButtons + 2) * 2 * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 int Ask(QMessageBox::StandardButtons buttons, const QString& text, const QString& detail = QString())
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, buttons,
                     QApplication::activeWindow());
     box.setInformativeText(detail);
+    KeepCaptionVisible(box);
     return box.exec();
 }
 
