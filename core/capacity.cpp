@@ -343,6 +343,24 @@ const char16_t* CapacityRefusal(CapacityTable::Outcome outcome)
     return u"";
 }
 
+namespace {
+
+// The decimals a table's depths are written with: as many as asked, but no
+// more than a double holds at the depths' size (15 significant digits), so
+// a step typed with 20 decimals writes no floating-point noise.
+int DepthDecimalsAt(int wanted, const std::vector<CurvePoint>& curve)
+{
+    constexpr int kSignificantDigits = 15;
+    if (curve.empty())
+        return wanted;
+    const CurveReader reader(curve);
+    const double largest = std::max(std::abs(reader.Low()), std::abs(reader.High()));
+    const int integerDigits = largest >= 1 ? static_cast<int>(std::floor(std::log10(largest))) + 1 : 0;
+    return std::clamp(kSignificantDigits - integerDigits, 0, wanted);
+}
+
+}  // namespace
+
 CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const CapacityProgress& progress)
 {
     const auto steps = CapacitySteps(volumes.Curve(), step, progress);
@@ -352,7 +370,8 @@ CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const Capac
                                                                                  : CapacityTable::Outcome::TooManyDepths,
                 {}};
     }
-    return {CapacityTable::Outcome::Made, StepTable(*steps, std::max(volumes.DepthDecimals(), step.decimals))};
+    return {CapacityTable::Outcome::Made,
+            StepTable(*steps, DepthDecimalsAt(std::max(volumes.DepthDecimals(), step.decimals), volumes.Curve()))};
 }
 
 CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::optional<DepthStep> step,
@@ -370,7 +389,9 @@ CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::o
         break;
     }
     const int decimals = std::max({a.DepthDecimals(), b.DepthDecimals(), step ? step->decimals : 0});
-    return {CapacityTable::Outcome::Made, ComparisonTable(comparison.rows, decimals)};
+    return {CapacityTable::Outcome::Made,
+            ComparisonTable(comparison.rows, std::min(DepthDecimalsAt(decimals, a.Curve()),
+                                                      DepthDecimalsAt(decimals, b.Curve())))};
 }
 
 }  // namespace korvane

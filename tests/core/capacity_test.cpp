@@ -109,6 +109,38 @@ TEST(Capacity, AStepTooFineForTheDepthsIsRefused)
     }
 }
 
+// A step typed with more decimals than a double holds at the depths' size
+// writes its depths with the digits it holds, no floating-point noise.
+TEST(Capacity, DepthsAreWrittenWithTheDigitsADoubleHolds)
+{
+    const struct {
+        const char16_t *from, *to, *step;
+        std::size_t decimals;
+    } cases[] = {
+        {u"100.000", u"101.000", u"0.12345588901234567891", 12},
+        {u"0.000", u"1.000", u"0.12345588901234567891", 14},
+        {u"0.000", u"0.900", u"0.12345588901234567891", 15},
+        {u"-0.5", u"0.5", u"0.25", 2},
+        {u"100.000", u"101.000", u"0.25", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step, c.step + std::char_traits<char16_t>::length(c.step)));
+        VolumeRows survey;
+        survey.Add(c.from, u"0.0", 0);
+        survey.Add(c.to, u"4.0", 4);
+        const auto step = ParseDepthStep(c.step);
+        ASSERT_TRUE(step.has_value());
+        const CapacityTable table = StepTableOf(survey, *step);
+        ASSERT_EQ(table.outcome, CapacityTable::Outcome::Made);
+        ASSERT_GT(table.rows.Count(), 0u);
+        const TextView depth = table.rows.Cell(0, 0);
+        EXPECT_EQ(depth.size() - depth.find(u'.') - 1, c.decimals);
+        const CapacityTable compared = ComparisonTableOf(survey, survey, *step);
+        ASSERT_EQ(compared.outcome, CapacityTable::Outcome::Made);
+        EXPECT_EQ(compared.rows.Cell(0, 0), depth);
+    }
+}
+
 TEST(Capacity, ParsesAStep)
 {
     const struct {
