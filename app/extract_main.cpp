@@ -91,6 +91,11 @@ using Options = ExtractOptions;
 
 void PrintError(TextView message) { std::fprintf(stderr, "%s\n", EncodeFileText(message).c_str()); }
 
+void PrintReportError(const std::filesystem::path& file, TextView message)
+{
+    std::fprintf(stderr, "korvane-extract: %s: %s\n", file.string().c_str(), EncodeFileText(message).c_str());
+}
+
 // Rows of a report that the capacity tables leave out, on stderr; the
 // table is made all the same.
 void PrintCurveGaps(const std::filesystem::path& file, const VolumeRows& rows)
@@ -241,14 +246,20 @@ CutOutcome CutReport(const std::filesystem::path& file, Ends ends)
 // The compared survey's volume rows, or the line that says what failed.
 using ComparedOutcome = std::variant<VolumeRows, std::string>;
 
+// Every failure of the compared report names it: the report's own messages
+// would read as if about REPORT.
 ComparedOutcome CutComparedSurvey(const std::filesystem::path& file, Ends ends)
 {
+    const std::string named = "korvane-extract: " + file.string() + ": ";
+    if (ends.end1 >= ends.end2)
+        return named + EncodeFileText(kColumnsOutOfOrderMessage) + " (its column ends, --compare-end1 "
+               + std::to_string(ends.end1) + " and --compare-end2 " + std::to_string(ends.end2) + ")";
     CutOutcome cut = CutReport(file, ends);
     if (auto* failure = std::get_if<std::string>(&cut))
         return std::move(*failure);
     VolumeRows rows;
     if (BuildVolumeRows(std::get<DepthRecords>(cut), rows) != VolumeResult::Success)
-        return EncodeFileText(kNoValidDataMessage);
+        return named + EncodeFileText(kNoValidDataMessage);
     return rows;
 }
 
@@ -285,7 +296,11 @@ std::unique_ptr<ReportTable> MakeTable(const Options& options, const std::filesy
         return made;
     }
     if (BuildVolumeRows(t.records, t.volumes) != VolumeResult::Success) {
-        PrintError(kNoValidDataMessage);
+        // Among several reports, the one that failed is named.
+        if (options.reports.size() > 1)
+            PrintReportError(file, kNoValidDataMessage);
+        else
+            PrintError(kNoValidDataMessage);
         return nullptr;
     }
     const std::optional<const VolumeRows*> survey = comparedSurvey();
@@ -300,6 +315,9 @@ std::unique_ptr<ReportTable> MakeTable(const Options& options, const std::filesy
             PrintError(CapacityRefusal(capacity.outcome));
             return nullptr;
         }
+        if (!compared)
+            if (const Text empty = EmptyStepTableNote(t.volumes, capacity, options.stepText); !empty.empty())
+                std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(empty).c_str());
         t.capacity = std::move(capacity.rows);
         t.sheetName = compared ? "Comparison" : "Steps";
     } else {
@@ -428,7 +446,11 @@ static int Run(int argc, char** argv)
     for (const std::filesystem::path& file : options.reports) {
         CutOutcome records = CutReport(file, ends);
         if (const auto* failure = std::get_if<std::string>(&records)) {
-            std::fprintf(stderr, "%s\n", failure->c_str());
+            // The open's message names its file already.
+            if (options.reports.size() > 1 && failure->find(file.string()) == std::string::npos)
+                std::fprintf(stderr, "korvane-extract: %s: %s\n", file.string().c_str(), failure->c_str());
+            else
+                std::fprintf(stderr, "%s\n", failure->c_str());
             return 1;
         }
         tables.push_back(MakeTable(options, file, std::move(std::get<DepthRecords>(records)), comparedSurvey));

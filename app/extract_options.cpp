@@ -93,8 +93,11 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         return UsageMistake{"--format xlsx needs --output FILE"};
     if (*stepOption) {
         options.step = ParseDepthStep(Text(step.begin(), step.end()));
+        options.stepText = Text(step.begin(), step.end());
         if (!options.step)
-            return UsageMistake{"--step: '" + step + "' is not a positive number"};
+            return UsageMistake{StepMistakeOf(Text(step.begin(), step.end())) == StepMistake::Exponent
+                                    ? "--step: '" + step + "' has an exponent: write the step without one, such as 0.001"
+                                    : "--step: '" + step + "' is not a positive number"};
     }
     if (*compareOption)
         options.compare = std::filesystem::path(compare);

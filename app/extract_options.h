@@ -26,6 +26,7 @@ struct ExtractOptions {
     // The volumes at regular depth steps, and another survey to compare
     // with, cut at its own column ends where given, else at the report's.
     std::optional<DepthStep> step;
+    Text stepText;  // as typed
     std::optional<std::filesystem::path> compare;
     std::optional<std::int16_t> compareEnd1, compareEnd2;
     // One report, or several for one workbook of a sheet each.

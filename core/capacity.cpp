@@ -178,6 +178,13 @@ std::optional<DepthStep> ParseDepthStep(TextView text)
     return DepthStep{size, point == TextView::npos ? 0 : static_cast<int>(text.size() - point - 1)};
 }
 
+StepMistake StepMistakeOf(TextView text)
+{
+    text = TrimSpaces(text);
+    return ReadsAsNumber(text) && text.find_first_of(u"eE") != TextView::npos ? StepMistake::Exponent
+                                                                               : StepMistake::NotPositive;
+}
+
 std::optional<std::vector<StepRow>> CapacitySteps(const std::vector<CurvePoint>& curve, DepthStep step,
                                                   const CapacityProgress& progress)
 {
@@ -326,6 +333,17 @@ TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecima
                              WriteOneDecimal(100.0 * (row.volumeB - row.volumeA) / row.volumeA, change);
                          table.AddRow({depth, volumeA, volumeB, difference, change});
                      });
+}
+
+Text EmptyStepTableNote(const VolumeRows& volumes, const CapacityTable& table, TextView typed)
+{
+    if (table.outcome != CapacityTable::Outcome::Made || table.rows.Count() > 0 || volumes.Curve().empty())
+        return {};
+    const CurveReader reader(volumes.Curve());
+    Text low, high;
+    FormatFixedTo(reader.Low(), volumes.DepthDecimals(), low);
+    FormatFixedTo(reader.High(), volumes.DepthDecimals(), high);
+    return u"No multiple of " + Text(TrimSpaces(typed)) + u" lies between " + low + u" and " + high;
 }
 
 const char16_t* CapacityRefusal(CapacityTable::Outcome outcome)

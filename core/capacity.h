@@ -53,6 +53,10 @@ struct DepthStep {
 };
 // Nothing when the text is not a plain positive number.
 std::optional<DepthStep> ParseDepthStep(TextView text);
+// Why a text is no step: no positive number, or one written with an
+// exponent (1e-9), which a step never is.
+enum class StepMistake { NotPositive, Exponent };
+StepMistake StepMistakeOf(TextView text);
 
 // More depths than this are refused: no spreadsheet holds them, and their
 // table would fill the memory.
@@ -116,6 +120,10 @@ struct CapacityTable {
     Outcome outcome = Outcome::Made;
     TextRows rows;
 };
+// Why a step table has no row, as the user is told ("No multiple of 1000
+// lies between 100.000 and 109.500"); empty when it has rows or the curve
+// none. `typed` is the step as typed.
+Text EmptyStepTableNote(const VolumeRows& volumes, const CapacityTable& table, TextView typed);
 // Why a capacity table was not made, as the user is told; empty for one made.
 const char16_t* CapacityRefusal(CapacityTable::Outcome outcome);
 CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const CapacityProgress& progress = {});

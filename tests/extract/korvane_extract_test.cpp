@@ -345,6 +345,7 @@ TEST(KorvaneExtract, UsageMistakesAreNamedInOneLine)
         {"--volume --step 0 " + report, "--step: '0' is not a positive number"},
         {"--volume --step -0.5 " + report, "--step: '-0.5' is not a positive number"},
         {"--volume --step x " + report, "--step: 'x' is not a positive number"},
+        {"--volume --step 1e-9 " + report, "--step: '1e-9' has an exponent: write the step without one, such as 0.001"},
         {"--step 0.5 " + report, "--step needs --volume"},
         {"--compare " + report + " " + report, "--compare needs --volume"},
         {"--volume --compare-end1 5 " + report, "--compare-end1 and --compare-end2 need --compare"},
@@ -470,6 +471,7 @@ TEST(KorvaneExtract, CapacityTables)
     const auto single = folder.Write("single.txt", ReportOf({{-1, 3}})).string();
     const auto far = folder.Write("far.txt", ReportOf({{10, 1}, {11, 1}})).string();
     const auto zero = folder.Write("zero.txt", ReportOf({{0, 0}, {1, 5}, {2, 5}})).string();
+    const auto headers = folder.Write("headers.txt", "VOLUME REPORT\r\nTOTAL\r\n").string();
     // A heading line holding ">" above the intervals: no depth of the curve.
     const auto headed = folder.Write("headed.txt", "VOLUME REPORT\r\nElevation (m) > datum\r\n"
                                                    + ReportOf({{10, 4}, {11, 6}}).substr(15))
@@ -528,7 +530,12 @@ TEST(KorvaneExtract, CapacityTables)
          "There is an error opening the file: " + rising + ".missing: No such file or directory\n"},
         {"the compared report at its own ends, out of order",
          "--compare " + later + " --compare-end1 30 --compare-end2 20 " + rising, 1, "",
-         "Value cols NOK : Column 1 is bigger then Column 2 !\n"},
+         "korvane-extract: " + later + ": Value cols NOK : Column 1 is bigger then Column 2 ! (its column ends, "
+         "--compare-end1 30 and --compare-end2 20)\n"},
+        {"a compared report without intervals", "--compare " + headers + " " + rising, 1, "",
+         "korvane-extract: " + headers + ": No valid data in Grid !\n"},
+        {"a step with no multiple within the table", "--step 1000 " + far, 0, "Depth\tVolume\tMean Area\n",
+         "korvane-extract: No multiple of 1000 lies between 10.000 and 11.000\n"},
     };
     for (const auto& c : cases) {
         const Outcome run = Extract(folder, kEnds + "--volume " + c.args);

@@ -104,6 +104,10 @@ void CapacityTest::aStepAddsTheStepTable()
     QVERIFY(note->isVisible());
     QVERIFY2(note->text().contains(QStringLiteral("positive number")), qPrintable(note->text()));
     QVERIFY(!tabs->isVisible());
+    c.TypeStep(QStringLiteral("1e-9"));
+    QVERIFY2(note->text().contains(QStringLiteral("without an exponent")), qPrintable(note->text()));
+    c.TypeStep(QStringLiteral("1000"));  // the table has a header only
+    QCOMPARE(note->text(), QStringLiteral("No multiple of 1000 lies between -5.000 and -0.250"));
     c.TypeStep(QStringLiteral("0.0000001"));
     QCOMPARE(note->text(), korvane::Translated(korvane::kTooManyDepthsMessage));
     c.TypeStep(QStringLiteral("0.0000000000000001"));  // 10^16 steps to -5.0
@@ -112,7 +116,7 @@ void CapacityTest::aStepAddsTheStepTable()
     // Fill Grid with other ends, then back to the window: the steps follow
     // the new records (cut at 22 and 30, the cut column is nearly empty).
     c.TypeStep(QStringLiteral("1"));
-    QVERIFY(!note->isVisible());
+    QVERIFY2(!note->isVisible(), qPrintable(note->text()));
     QCOMPARE(Row(c.Steps(), 2), (QStringList{"-4.000", "83.1", "25.6"}));
     WindowFixture::Activate(c.f.window);
     c.f.Type(2, QStringLiteral("30"));

@@ -196,6 +196,7 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap,
             return Made::NoOverlap;
     }
 
+    const Text emptySteps = volumeRows_ && step ? EmptyStepTableNote(*volumeRows_, stepTable, typed) : Text();
     const auto kept = [](CapacityTable& table, bool wantedTable) -> std::shared_ptr<const TextRows> {
         if (!wantedTable || table.outcome != CapacityTable::Outcome::Made)
             return nullptr;
@@ -207,7 +208,10 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap,
     // Why a table the user asked for is not there.
     QStringList notes;
     if (!typed.empty() && !step)
-        notes << tr("Step: type a positive number, such as 0.5");
+        notes << (StepMistakeOf(typed) == StepMistake::Exponent ? tr("Step: write it without an exponent, such as 0.001")
+                                                                : tr("Step: type a positive number, such as 0.5"));
+    if (!emptySteps.empty())
+        notes << ToQString(emptySteps);
     for (const CapacityTable::Outcome outcome : {stepTable.outcome, comparisonTable.outcome}) {
         const QString note = Translated(CapacityRefusal(outcome));
         if (!note.isEmpty() && !notes.contains(note) && (compared_ || outcome != CapacityTable::Outcome::NoOverlap))
