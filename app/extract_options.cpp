@@ -39,6 +39,19 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
             return ShowVersion{};
     }
 
+    // An option given twice is a slip, named as one.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--")
+            break;
+        if (!arg.starts_with("--"))
+            continue;
+        const std::string_view name = arg.substr(0, arg.find('='));
+        for (int j = 1; j < i; ++j)
+            if (std::string_view(argv[j]).substr(0, std::string_view(argv[j]).find('=')) == name)
+                return UsageMistake{std::string(name) + " is given twice"};
+    }
+
     CLI::App app("korvane-extract", "korvane-extract");
     app.set_help_flag();  // the program prints its own help
     // A path such as /data/report.txt is a report, never an option.
@@ -67,7 +80,7 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         app.add_option("--compare-end1", compareEnd1)->check(WholeNumber(0, 32767))->type_name("N");
     CLI::Option* compareEnd2Option =
         app.add_option("--compare-end2", compareEnd2)->check(WholeNumber(0, 32767))->type_name("N");
-    app.add_option("REPORT", reports)->required();
+    app.add_option("REPORT", reports);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -84,6 +97,8 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         options.output = std::filesystem::path(output);
     if (*threadsOption)
         options.threads = static_cast<unsigned>(threads);
+    if (csv && *formatOption && format != "csv")
+        return UsageMistake{"--csv and --format " + format + " disagree"};
     if (csv)
         options.format = ExportFormat::Csv;
     if (*formatOption)
@@ -99,6 +114,11 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
                                     ? "--step: '" + step + "' has an exponent: write the step without one, such as 0.001"
                                     : "--step: '" + step + "' is not a positive number"};
     }
+    // An OTHER forgotten after --compare: it took an option, or the report.
+    if (*compareOption && (compare.starts_with("-") || reports.empty()))
+        return UsageMistake{"--compare needs OTHER, the report to compare with, before REPORT"};
+    if (reports.empty())
+        return UsageMistake{"REPORT is required"};
     if (*compareOption)
         options.compare = std::filesystem::path(compare);
     if (*compareEnd1Option)

@@ -353,6 +353,13 @@ TEST(KorvaneExtract, UsageMistakesAreNamedInOneLine)
          "--compare-end2: 'x' is not a whole number from 0 to 32767"},
         {report + " --output", "--output: 1 required FILE missing"},
         {"--end1", "--end1: 1 required N missing"},
+        {"--bogus", "The following argument was not expected: --bogus"},
+        {"--end1 5 --end1 6 " + report, "--end1 is given twice"},
+        {"--volume --volume " + report, "--volume is given twice"},
+        {"--output=a.tsv --output b.tsv " + report, "--output is given twice"},
+        {"--csv --format tsv " + report, "--csv and --format tsv disagree"},
+        {"--volume --compare " + report, "--compare needs OTHER, the report to compare with, before REPORT"},
+        {"--volume --compare --step 1 " + report, "--compare needs OTHER, the report to compare with, before REPORT"},
     };
     for (const auto& c : cases) {
         const Outcome run = Extract(folder, c.args);
