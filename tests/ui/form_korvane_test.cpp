@@ -745,6 +745,7 @@ void FormKorvaneTest::failuresEndInTheCommandsMessage()
         f.Click("ComFillGrid");
     }
     QCOMPARE(f.dialogs.messages.last(), QStringLiteral("Fill Grid could not list the records."));
+    QCOMPARE(f.dialogs.details.last(), QStringLiteral("not enough memory"));
     QCOMPARE(f.Grid()->Rows(), 1);
 
     f.Click("ComFillGrid");
