@@ -5,7 +5,10 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <system_error>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +16,13 @@
 
 #include "file_bytes.h"
 #include "file_text.h"
+
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace korvane {
 
@@ -35,7 +45,61 @@ struct WorkbookCloser {
     }
 };
 
-[[noreturn]] void Fail(lxw_error error) { throw FileError(lxw_strerror(error)); }
+// A failure to write the package is told by the system's reason ("No
+// space left on device"), which libxlsxwriter leaves in errno; its own
+// words ("Zip generic error ZIP_ERRNO") for all else.
+[[noreturn]] void Fail(lxw_error error, int systemError = 0)
+{
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (systemError != 0)
+            throw FileError(std::generic_category().message(systemError), systemError);
+        break;
+    default:
+        break;
+    }
+    throw FileError(lxw_strerror(error));
+}
+
+// libxlsxwriter prints its errors to the standard error itself; Korvane
+// tells them in its own words, once. While this lives, what is written to
+// the standard error goes nowhere.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        saved_ = dup(kStandardError);
+#ifdef _WIN32
+        const int nowhere = open("NUL", O_WRONLY);
+#else
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+#endif
+        if (saved_ >= 0 && nowhere >= 0)
+            dup2(nowhere, kStandardError);
+        if (nowhere >= 0)
+            close(nowhere);
+    }
+    ~QuietStandardError()
+    {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, kStandardError);
+            close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    static constexpr int kStandardError = 2;
+    int saved_ = -1;
+};
 
 void Check(lxw_error error)
 {
@@ -136,8 +200,11 @@ void WriteWorkbook(const std::filesystem::path& file, const std::vector<XlsxShee
     for (const XlsxSheet& sheet : sheets)
         if (sheet.table.progress)
             sheet.table.progress(kRowsShare);
+    errno = 0;
     const lxw_error closed = workbook_close(workbook.release());
-    Check(closed);
+    const int reason = errno;
+    if (closed != LXW_NO_ERROR)
+        Fail(closed, reason);
 }
 
 }  // namespace
@@ -154,7 +221,10 @@ void WriteXlsxFile(const std::filesystem::path& path, const std::vector<XlsxShee
         if (sheet.table.rows > kMaxXlsxDataRows)
             throw FileError("an Excel sheet holds at most " + std::to_string(kMaxXlsxDataRows) +
                             " rows besides the header");
-    ReplaceFileByName(path, [&](const std::filesystem::path& temporary) { WriteWorkbook(temporary, sheets, title); });
+    ReplaceFileByName(path, [&](const std::filesystem::path& temporary) {
+        const QuietStandardError quiet;
+        WriteWorkbook(temporary, sheets, title);
+    });
 }
 
 namespace {

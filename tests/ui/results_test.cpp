@@ -392,7 +392,7 @@ void ResultsTest::anExportToAFullDiskKeepsTheOldFile()
     Calculated c;
     QVERIFY(c.calculation);
     const QDir full(QString::fromStdString(tinyFolder_->string()));
-    const QStringList names = {"old.csv", "old.tsv", "old.png", "old.svg", "old.pdf"};
+    const QStringList names = {"old.csv", "old.tsv", "old.xlsx", "old.png", "old.svg", "old.pdf"};
     for (const QString& name : names) {
         QFile old(full.filePath(name));
         QVERIFY(old.open(QIODevice::WriteOnly));
