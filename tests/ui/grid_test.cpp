@@ -27,6 +27,7 @@ private slots:
     void cellsChangedOverAndOverKeepTheirRows();
     void rowsDroppedAndAddedAgain();
     void rowsShownFromElsewhere();
+    void columnsWidenToTheirLongestNumber();
 };
 
 void GridTest::cellsChangedOverAndOverKeepTheirRows()
@@ -135,3 +136,38 @@ void GridTest::rowsShownFromElsewhere()
 
 QTEST_MAIN(GridTest)
 #include "grid_test.moc"
+
+namespace {
+
+// A column of volumes with one very long one far down, and a short column.
+class Volumes : public korvane::GridRows {
+public:
+    std::size_t Count() const override { return 100000; }
+    std::u16string_view Cell(std::size_t row, int col) const override
+    {
+        if (col == 1)
+            return u"1";
+        return row == 77777 ? u"-100000000000000.0" : u"12.5";
+    }
+};
+
+}  // namespace
+
+// A long number anywhere in the table widens its column to show it whole,
+// sign and all; a column its texts fit keeps its width.
+void GridTest::columnsWidenToTheirLongestNumber()
+{
+    Grid grid(nullptr);
+    grid.SetCols(2);
+    grid.SetRows(1);
+    grid.SetFixedRows(1);
+    grid.SetTextMatrix(0, 0, u"Difference");
+    grid.SetTextMatrix(0, 1, u"Depth");
+    grid.ShowRows(std::make_shared<Volumes>());
+    grid.SetColWidth(0, 600);
+    grid.SetColWidth(1, 1250);
+    const int narrowWidth = grid.columnWidth(1);
+    grid.WidenColumnsToContents();
+    QVERIFY(grid.columnWidth(0) > QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("-100000000000000.0")));
+    QCOMPARE(grid.columnWidth(1), narrowWidth);
+}

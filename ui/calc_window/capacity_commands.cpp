@@ -48,6 +48,7 @@ void ShowTable(Grid& grid, const std::shared_ptr<const TextRows>& rows)
         grid.SetColWidth(static_cast<int>(c), kCapacityColWidth);
     }
     grid.ShowRows(std::make_shared<TextGridRows>(rows));
+    grid.WidenColumnsToContents();  // a volume of 10^15 or a minus sign is never cut
 }
 
 }  // namespace

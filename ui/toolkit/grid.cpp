@@ -5,11 +5,13 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTimer>
 
 #include "text_conversion.h"
@@ -354,6 +356,24 @@ std::u16string Grid::TextMatrix(int row, int col) const { return model_.Cell(row
 void Grid::SetTextMatrix(int row, int col, std::u16string_view text) { model_.SetCell(row, col, text); }
 
 void Grid::SetColWidth(int col, int twips) { setColumnWidth(col, TwipsToPixels(twips)); }
+
+void Grid::WidenColumnsToContents()
+{
+    const std::shared_ptr<const GridRows> rows = model_.RowsNow();
+    const QFontMetrics cells(font()), header(horizontalHeader()->font());
+    // The cell's own margins, on both sides, as the style draws them.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    for (int c = 0; c < model_.columnCount(); ++c) {
+        std::u16string_view longest;
+        for (std::size_t r = 0; rows && r < rows->Count(); ++r)
+            if (const std::u16string_view cell = rows->Cell(r, c); cell.size() > longest.size())
+                longest = cell;
+        const int wanted = std::max(cells.horizontalAdvance(ToQString(longest)),
+                                    header.horizontalAdvance(ToQString(TextMatrix(0, c)))) + margins;
+        if (wanted > columnWidth(c))
+            setColumnWidth(c, wanted);
+    }
+}
 
 double Grid::Width() const { return PixelsToTwips(width()); }
 

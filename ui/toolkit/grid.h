@@ -96,6 +96,10 @@ public:
     std::shared_ptr<const GridRows> RowsNow() const { return model_.RowsNow(); }
     void SetTextMatrix(int row, int col, std::u16string_view text);
     void SetColWidth(int col, int twips);
+    // Widens every column that its longest text, the header's included,
+    // does not fit, so no number is cut: found by the texts' lengths, then
+    // measured once. Never narrows a column.
+    void WidenColumnsToContents();
     // The grid's width in twips.
     double Width() const;
     void AddItem(std::u16string_view tabSeparated) { model_.AppendRow(tabSeparated); }
