@@ -57,6 +57,13 @@ void FormCalculateTest::showsTheRunningTotal()
     QCOMPARE(calculation->windowTitle(), QStringLiteral("Calculation of: Korvane v:5.1.0"));
     QCOMPARE(Rows(calculation), (QStringList{"Depth|Volume", "a|0.0", "c|5.0", "e|5.0", "g|5.0"}));
     QVERIFY(f.dialogs.messages.isEmpty());
+
+    // A taller window gives the volume grid its height, as it gives the curve's side.
+    auto* grid = calculation->findChild<korvane::Grid*>(QStringLiteral("MSFlexGrid1"));
+    const int gap = calculation->height() - grid->geometry().bottom();
+    calculation->resize(calculation->width(), calculation->height() + 300);
+    QApplication::processEvents();
+    QCOMPARE(calculation->height() - grid->geometry().bottom(), gap);
 }
 
 void FormCalculateTest::rebuildsOnActivation()

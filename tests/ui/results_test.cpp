@@ -200,11 +200,12 @@ void ResultsTest::theCurveHasAPointPerRowAndFollowsTheTable()
     QCOMPARE(curve->PointCount(), 3);
     QCOMPARE(curve->Points().back(), QPointF(-4.5, 53.3));
 
-    // The window is larger than the table, which keeps its design place.
+    // The window is larger than the table, which keeps its design width and
+    // takes the height the window gives it.
     auto* grid = c.calculation->findChild<korvane::Grid*>(QStringLiteral("MSFlexGrid1"));
     QCOMPARE(grid->geometry(), QRect(0, 0, 317, 541));
     c.calculation->resize(c.calculation->size() + QSize(100, 100));
-    QCOMPARE(grid->geometry(), QRect(0, 0, 317, 541));
+    QCOMPARE(grid->geometry(), QRect(0, 0, 317, 641));
     QVERIFY(curve->width() >= 620);
 }
 

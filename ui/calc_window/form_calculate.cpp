@@ -155,6 +155,7 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     buttons->addWidget(ComExport);
 
     // The table keeps its place and size; the side takes the room.
+    resizeRules_.Add(MSFlexGrid1, {.growY = 1});  // the volumes take the height the window has
     resizeRules_.Add(side, {.growX = 1, .growY = 1});
     setMinimumSize(DesignSize());
 

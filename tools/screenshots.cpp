@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Makes the README's pictures from the current build: the real windows,
+// offscreen, with the sample reports, each grabbed as a user would see it
+// once the commands have run.
+//   screenshots EXAMPLES_FOLDER OUTPUT_FOLDER
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include <cstdio>
+
+#include "grid.h"
+#include "window_fixture.h"
+
+namespace {
+
+bool Save(QWidget* window, const QDir& out, const char* name)
+{
+    QApplication::processEvents();
+    const QString file = out.filePath(QLatin1String(name));
+    if (!window->grab().save(file)) {
+        std::fprintf(stderr, "screenshots: %s could not be written\n", qPrintable(file));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
+void TypeStep(QWidget* calculation, const QString& step)
+{
+    auto* box = calculation->findChild<korvane::TextBox*>(QStringLiteral("TextStep"));
+    box->selectAll();
+    box->insert(step);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc != 3) {
+        std::fputs("usage: screenshots EXAMPLES_FOLDER OUTPUT_FOLDER\n", stderr);
+        return 2;
+    }
+    const QDir examples(QString::fromLocal8Bit(argv[1])), out(QString::fromLocal8Bit(argv[2]));
+    WindowFixture f(SettingsBytes(22, 36));
+
+    // The sample report cut at 22 and 36, its records listed.
+    f.dialogs.opens = {examples.filePath(QStringLiteral("sample-report.txt"))};
+    f.Click("ComOpen");
+    f.Click("ComFillGrid");
+    bool saved = Save(f.window, out, "screenshot.png");
+
+    // A larger window after Suggest.
+    f.window->resize(900, 750);
+    f.Click("ComSuggest");
+    f.Click("ComFillGrid");
+    saved = Save(f.window, out, "preview.png") && saved;
+
+    // The calculation window with a step table, then the later survey compared.
+    f.ClickCalculate();
+    QWidget* calculation = f.Calculation();
+    if (!calculation) {
+        std::fputs("screenshots: the calculation window did not open\n", stderr);
+        return 1;
+    }
+    TypeStep(calculation, QStringLiteral("0.5"));
+    saved = Save(calculation, out, "calculation.png") && saved;
+    f.dialogs.opens = {examples.filePath(QStringLiteral("later-survey.txt"))};
+    f.dialogs.endsAnswers = {ColumnEndsAnswer{ColumnEndsAnswer::Press::SuggestThenOk, std::nullopt}};
+    QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComCompare")), Qt::LeftButton);
+    calculation->resize(1100, 820);
+    saved = Save(calculation, out, "comparison.png") && saved;
+    if (!f.dialogs.messages.isEmpty())
+        std::fprintf(stderr, "screenshots: the windows said: %s\n", qPrintable(f.dialogs.messages.join(u" / ")));
+    return saved ? 0 : 1;
+}
