@@ -232,6 +232,13 @@ void CapacityTest::reportWritesAPdf()
     c.f.dialogs.saves = {SaveChoice{pdf, 0}};
     c.Click("ComReport");
     QCOMPARE(c.f.dialogs.saveFilters.back(), QStringList{"PDF (*.pdf)"});
+    QCOMPARE(c.f.dialogs.saveRequests.back().second, QStringLiteral("Report"));
+    QVERIFY(c.f.dialogs.saveRequests.back().first.endsWith(QStringLiteral("sample-report.pdf")));
+    // An export offers a file named after the table in front.
+    c.Click("ComExport");
+    QVERIFY2(c.f.dialogs.saveRequests.back().first.endsWith(QStringLiteral("comparison.csv")),
+             qPrintable(c.f.dialogs.saveRequests.back().first));
+    QCOMPARE(c.f.dialogs.saveRequests.back().second, QStringLiteral("Export"));
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
     const QByteArray bytes = c.f.ReadFile(QStringLiteral("client.pdf"));
     QVERIFY(bytes.startsWith("%PDF-"));

@@ -9,6 +9,8 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "user_dialogs.h"
 
@@ -39,6 +41,7 @@ public:
     std::vector<OpenRequest> openRequests;
     std::deque<std::optional<korvane::SaveChoice>> saves;  // a chosen file and filter, or nothing for Cancel
     std::vector<QStringList> saveFilters;                  // the filters each save dialog offered
+    std::vector<std::pair<QString, QString>> saveRequests;  // each save dialog's file offered and title
     std::vector<bool> hourglassAtMessage;        // whether the hourglass was up as each message showed
 
     QStringList details;                         // each message's detail, empty when it had none
@@ -71,9 +74,11 @@ public:
         opens.pop_front();
         return chosen ? std::optional<QString>(path) : std::nullopt;
     }
-    std::optional<korvane::SaveChoice> SaveFile(const QStringList& filters, const QString&, const QString&) override
+    std::optional<korvane::SaveChoice> SaveFile(const QStringList& filters, const QString& initialFile,
+                                                const QString& title) override
     {
         saveFilters.push_back(filters);
+        saveRequests.push_back({initialFile, title});
         if (saves.empty())
             return std::nullopt;
         const auto choice = saves.front();

@@ -367,7 +367,11 @@ void Form_Calculate::ComExport_Click(const Grid* table)
     const std::vector<ExportKind> kinds = {ExportKind::Csv, ExportKind::Tsv, ExportKind::Xlsx,
                                            ExportKind::Png, ExportKind::Svg, ExportKind::Pdf};
     const Grid& delimited = table ? *table : TableShown();
-    RunExport(*this, longWorkTiming_, dialogs_, kinds, QDir(folder).filePath(QStringLiteral("volumes.csv")),
+    // The file is named after the table it takes.
+    const QString name = &delimited == GridComparison ? QStringLiteral("comparison.csv")
+                         : &delimited == GridSteps    ? QStringLiteral("steps.csv")
+                                                      : QStringLiteral("volumes.csv");
+    RunExport(*this, longWorkTiming_, dialogs_, kinds, QDir(folder).filePath(name),
               [&](const QString& fileName, ExportKind kind) -> ExportJob {
                   const auto image = [&](CurveView::ImageFormat format) -> ExportJob {
                       // The image is drawn here, whole in memory, then written as every file is.

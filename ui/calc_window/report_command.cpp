@@ -45,7 +45,8 @@ void Form_Calculate::ComReport_Click()
                       pdf.table.progress = progress;
                       return WritePdfReport(fileName, pdf);
                   };
-              });
+              },
+              {tr("Report"), tr("Writing the report %1")});
 }
 
 }  // namespace korvane

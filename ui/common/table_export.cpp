@@ -129,10 +129,12 @@ QString ExportFailedMessage(const QString& fileName, const QString& reason)
     return QObject::tr("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
+ExportWords ExportWordsOfExport() { return {QObject::tr("Export"), QObject::tr("Exporting %1")}; }
+
 void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportKind>& kinds,
-               const QString& initialFile, const ExportWriter& prepare)
+               const QString& initialFile, const ExportWriter& prepare, const ExportWords& words)
 {
-    const auto choice = dialogs.SaveFile(ExportFilters(kinds), initialFile, QObject::tr("Export"));
+    const auto choice = dialogs.SaveFile(ExportFilters(kinds), initialFile, words.dialogTitle);
     if (!choice)
         return;
     const auto [fileName, kind] = ChosenExport(*choice, kinds);
@@ -141,7 +143,7 @@ void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, cons
     std::optional<QString> failure;
     bool cancelledTooLate = false;
     {
-        LongWork work(&window, QObject::tr("Exporting %1").arg(QFileInfo(fileName).fileName()), timing);
+        LongWork work(&window, words.progress.arg(QFileInfo(fileName).fileName()), timing);
         const ExportJob job = prepare(fileName, kind);
         try {
             failure = work.RunAside([&] { return job([&work](double done) { work.ProgressAside(done); }); });

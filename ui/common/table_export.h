@@ -64,7 +64,13 @@ QString ExportFailedMessage(const QString& fileName, const QString& reason);
 using ExportProgress = std::function<void(double done)>;
 using ExportJob = std::function<std::optional<QString>(const ExportProgress& progress)>;
 using ExportWriter = std::function<ExportJob(const QString& fileName, ExportKind kind)>;
+// What the save dialog is titled and the progress says ("%1": the file's name).
+struct ExportWords {
+    QString dialogTitle;
+    QString progress;
+};
+ExportWords ExportWordsOfExport();
 void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportKind>& kinds,
-               const QString& initialFile, const ExportWriter& prepare);
+               const QString& initialFile, const ExportWriter& prepare, const ExportWords& words = ExportWordsOfExport());
 
 }  // namespace korvane
