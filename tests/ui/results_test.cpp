@@ -265,6 +265,16 @@ void ResultsTest::theCurveTicksOnRoundValues()
     WindowFixture::Activate(c.calculation);
     QCOMPARE(curve->PointCount(), 1);
     QVERIFY(qobject_cast<QLineSeries*>(curve->chart()->series().value(0))->pointsVisible());
+
+    // Two surveys span the depths they share: one reaching to 5,000,000
+    // does not flatten the other, which ends at 10.
+    korvane::CurveView compared(nullptr, QStringLiteral("Depth"), QStringLiteral("Volume"));
+    compared.SetPoints({{-8.7, 0}, {0, 40}, {10, 100}}, 3, 1);
+    compared.SetSecondPoints({{5, 0}, {10, 30}, {5'000'000, 1e9}}, QStringLiteral("A"), QStringLiteral("B"));
+    const QValueAxis* depths = AxisOf(&compared, Qt::Horizontal);
+    QVERIFY2(depths->min() <= 5 && depths->min() > -8.7 && depths->max() >= 10 && depths->max() < 100,
+             qPrintable(QStringLiteral("%1 to %2").arg(depths->min()).arg(depths->max())));
+    QVERIFY(AxisOf(&compared, Qt::Vertical)->max() < 1e9);
 }
 
 void ResultsTest::readOffs_data()

@@ -97,13 +97,28 @@ void CurveView::SpanAxes()
     points.append(second_->points());
     if (points.isEmpty())
         return;
-    const auto [left, right] = std::minmax_element(points.begin(), points.end(),
-                                                   [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-    const auto [bottom, top] = std::minmax_element(points.begin(), points.end(),
-                                                   [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+    const auto byX = [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); };
+    const auto byY = [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); };
+    auto [left, right] = std::minmax_element(points.begin(), points.end(), byX);
+    double xLow = left->x(), xHigh = right->x();
+    // Two curves are compared where both are: the axes span the depths they
+    // share, so a survey reaching far beyond the other does not flatten it.
+    if (series_->count() > 0 && second_->count() > 0) {
+        const QList<QPointF> first = series_->points(), second = second_->points();
+        const auto [a0, a1] = std::minmax_element(first.begin(), first.end(), byX);
+        const auto [b0, b1] = std::minmax_element(second.begin(), second.end(), byX);
+        const double low = std::max(a0->x(), b0->x()), high = std::min(a1->x(), b1->x());
+        if (low <= high) {
+            xLow = low;
+            xHigh = high;
+            const auto outside = [&](const QPointF& p) { return p.x() < low || p.x() > high; };
+            points.erase(std::remove_if(points.begin(), points.end(), outside), points.end());
+        }
+    }
+    const auto [bottom, top] = std::minmax_element(points.begin(), points.end(), byY);
     // A single point, or a flat curve, still gets axes of some length.
     const auto span = [](double low, double high) { return high > low ? std::pair(low, high) : std::pair(low - 1, high + 1); };
-    const auto [x0, x1] = span(left->x(), right->x());
+    const auto [x0, x1] = span(xLow, xHigh);
     const auto [y0, y1] = span(bottom->y(), top->y());
     SetNiceRange(*xAxis_, x0, x1, xDecimals_);
     SetNiceRange(*yAxis_, y0, y1, yDecimals_);

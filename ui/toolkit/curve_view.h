@@ -25,7 +25,8 @@ public:
     void SetPoints(const QList<QPointF>& points, int xDecimals, int yDecimals);
     int PointCount() const { return static_cast<int>(series_->count()); }
     QList<QPointF> Points() const { return series_->points(); }
-    // The second curve, none when `points` is empty; the axes span both.
+    // The second curve, none when `points` is empty; the axes span the
+    // depths both curves share, where they share any.
     // With a second curve the legend names both.
     void SetSecondPoints(const QList<QPointF>& points, const QString& firstName, const QString& secondName);
     QList<QPointF> SecondPoints() const { return second_->points(); }
