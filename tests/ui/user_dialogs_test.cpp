@@ -22,6 +22,7 @@ struct Answer {
     QString button;
     bool suggestEnabled = false;
     QString text;
+    QString caption;
 };
 
 void AnswerWhenShown(Answer& answer)
@@ -29,6 +30,7 @@ void AnswerWhenShown(Answer& answer)
     QTimer::singleShot(0, [&answer] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
+        answer.caption = dialog->windowTitle();
         const auto boxes = dialog->findChildren<QSpinBox*>();
         QCOMPARE(boxes.size(), 2);
         if (answer.typed) {
@@ -109,6 +111,7 @@ void UserDialogsTest::columnEndsDialog()
         QVERIFY2(ends == c.expected, c.what);
         QCOMPARE(answer.suggestEnabled, c.suggestion.has_value());
         QVERIFY2(answer.text.contains(QStringLiteral("Column ends of later.txt")), c.what);
+        QCOMPARE(answer.caption, QStringLiteral("Column ends"));  // short enough for any title bar
     }
 }
 

@@ -85,10 +85,12 @@ std::optional<SaveChoice> QtUserDialogs::SaveFile(const QStringList& filters, co
 std::optional<ColumnEndsChoice> QtUserDialogs::AskColumnEnds(const QString& title, ColumnEndsChoice ends, int largest,
                                                              std::optional<ColumnEndsChoice> suggestion)
 {
+    // A title bar is too short for a report's name beside its buttons: the
+    // name stands in the dialog itself, where it has room.
     QDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(title);
+    dialog.setWindowTitle(QObject::tr("Column ends"));
     auto* form = new QFormLayout(&dialog);
-    form->addRow(new QLabel(title, &dialog));  // which report, also where a window has no title bar
+    form->addRow(new QLabel(title, &dialog));
     const auto box = [&](const QString& name, int value) {
         auto* spin = new QSpinBox(&dialog);
         spin->setRange(0, largest);
