@@ -4,9 +4,12 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPageSize>
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 #include <filesystem>
 
 #include "file_bytes.h"
@@ -35,7 +38,66 @@ struct PageLayout {
     }
 };
 
+constexpr double kMarginMillimetres = 18;
+constexpr double kMillimetresPerInch = 25.4;
+// The smallest type a table is set in before it no longer fits the page.
+constexpr double kSmallestTablePoints = 5;
+constexpr double kTablePoints = 9;  // the text's own size
+
+// Each column as wide as its widest text, the header's included (found by
+// length, then measured), with a gap before the next.
+std::vector<double> ColumnWidths(const ExportTable& table, const QFontMetricsF& body, const QFontMetricsF& bold)
+{
+    std::vector<double> widths;
+    for (std::size_t c = 0; c < table.header.size(); ++c) {
+        TextView longest;
+        for (std::size_t r = 0; r < table.rows; ++r)
+            if (const TextView cell = table.cell(r, c); cell.size() > longest.size())
+                longest = cell;
+        widths.push_back(std::max(body.horizontalAdvance(CellText(longest)),
+                                  bold.horizontalAdvance(CellText(table.header[c])))
+                         + 2 * body.averageCharWidth());
+    }
+    return widths;
+}
+
 }  // namespace
+
+QSizeF PdfCurveSize(double dpi)
+{
+    const double width = (QPageSize(QPageSize::A4).size(QPageSize::Millimeter).width() - 2 * kMarginMillimetres)
+                         / kMillimetresPerInch * dpi;
+    return {width, width / 2};
+}
+
+PdfTableLayout LayOutPdfTable(const ExportTable& table, double pageWidth, QPaintDevice& device)
+{
+    // In the text's size where the widest cells fit the page, in a smaller
+    // one where they do not; never a number cut. What is left of the page's
+    // width is shared out, so the table spans it.
+    QFont body(QStringLiteral("DejaVu Sans"), kTablePoints);
+    std::vector<double> widths;
+    for (;;) {
+        QFont boldBody = body;
+        boldBody.setBold(true);
+        widths = ColumnWidths(table, QFontMetricsF(body, &device), QFontMetricsF(boldBody, &device));
+        const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
+        if (total <= pageWidth || body.pointSizeF() <= kSmallestTablePoints)
+            break;
+        body.setPointSizeF(std::max(kSmallestTablePoints, body.pointSizeF() * pageWidth / total * 0.98));
+    }
+    PdfTableLayout layout{body.pointSizeF(), {}, widths};
+    const double spare = pageWidth - std::accumulate(widths.begin(), widths.end(), 0.0);
+    if (spare > 0 && !widths.empty())
+        for (double& width : layout.widths)
+            width += spare / static_cast<double>(widths.size());
+    double left = 0;
+    for (const double width : layout.widths) {
+        layout.lefts.push_back(left);
+        left += width;
+    }
+    return layout;
+}
 
 QByteArray PdfReportBytes(const PdfReport& report)
 {
@@ -46,25 +108,35 @@ QByteArray PdfReportBytes(const PdfReport& report)
     pdf.setTitle(report.title);
     pdf.setCreator(QStringLiteral("Korvane"));
     pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
+    pdf.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+                       QPageLayout::Millimeter);
     // The curve is recorded at the picture's resolution; laid out at the same,
     // its lines and texts keep their proportions. The page stays vector.
     pdf.setResolution(report.curve.logicalDpiX());
 
     QPainter painter(&pdf);
-    const QFont body(QStringLiteral("DejaVu Sans"), 9);
-    QFont bold = body;
-    bold.setBold(true);
-    QFont heading = bold;
+    const QFont text(QStringLiteral("DejaVu Sans"), kTablePoints);
+    QFont heading = text;
+    heading.setBold(true);
     heading.setPointSizeF(15);
-    const QFontMetricsF bodyMetrics(body, &pdf), headingMetrics(heading, &pdf);
+    const QFontMetricsF textMetrics(text, &pdf), headingMetrics(heading, &pdf);
 
     PageLayout layout;
     layout.page = QRectF(QPointF(0, 0), pdf.pageLayout().paintRectPixels(pdf.resolution()).size());
+
+    const ExportTable& table = report.table;
+    const PdfTableLayout columns = LayOutPdfTable(table, layout.page.width(), pdf);
+    QFont body = text;
+    body.setPointSizeF(columns.points);
+    QFont bold = body;
+    bold.setBold(true);
+    const QFontMetricsF bodyMetrics(body, &pdf);
+    const std::vector<double>& lefts = columns.lefts;
+    const std::vector<double>& widths = columns.widths;
     layout.rowHeight = bodyMetrics.height() * 1.35;
-    layout.footerHeight = bodyMetrics.height() * 2;
+    layout.footerHeight = textMetrics.height() * 2;
     double y = headingMetrics.height() * 1.2;
-    y += report.facts.size() * bodyMetrics.height() * 1.3 + bodyMetrics.height();
+    y += report.facts.size() * textMetrics.height() * 1.3 + textMetrics.height();
     const QRectF pictured = report.curve.boundingRect();
     if (!pictured.isEmpty()) {
         const double height = layout.page.width() * pictured.height() / pictured.width();
@@ -73,29 +145,37 @@ QByteArray PdfReportBytes(const PdfReport& report)
     }
     layout.tableTopFirst = y;
 
-    const ExportTable& table = report.table;
+    // A table a few rows too long for the first page takes them from the
+    // curve's height rather than start a page of its own for them.
+    const std::size_t fitting = layout.RowsFrom(layout.tableTopFirst);
+    if (!layout.curve.isEmpty() && table.rows > fitting) {
+        const double missing = static_cast<double>(table.rows - fitting) * layout.rowHeight;
+        if (missing <= layout.curve.height() / 4) {
+            layout.curve.setHeight(layout.curve.height() - missing);
+            layout.tableTopFirst -= missing;
+        }
+    }
     const std::size_t firstRows = layout.RowsFrom(layout.tableTopFirst);
     const std::size_t laterRows = layout.RowsFrom(0);
     const std::size_t pages =
         1 + (table.rows > firstRows ? (table.rows - firstRows + laterRows - 1) / laterRows : 0);
-    const std::size_t cols = std::max<std::size_t>(table.header.size(), 1);
-    const double colWidth = std::min(layout.page.width() / static_cast<double>(cols), layout.page.width() / 3);
+    const double tableWidth = widths.empty() ? 0 : lefts.back() + widths.back();
     const auto drawRow = [&](double top, const auto& cellAt) {
         for (std::size_t c = 0; c < table.header.size(); ++c) {
-            const QRectF cell(static_cast<double>(c) * colWidth, top, colWidth - bodyMetrics.averageCharWidth(),
-                              layout.rowHeight);
-            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, cellAt(c));
+            // Never clipped: a cell is as wide as the widest text of its column.
+            const QRectF cell(lefts[c], top, widths[c] - bodyMetrics.averageCharWidth(), layout.rowHeight);
+            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, cellAt(c));
         }
     };
     const auto header = [&](double top) {
         painter.setFont(bold);
         drawRow(top, [&](std::size_t c) { return CellText(table.header[c]); });
-        painter.drawLine(QPointF(0, top + layout.rowHeight), QPointF(colWidth * static_cast<double>(cols), top + layout.rowHeight));
+        painter.drawLine(QPointF(0, top + layout.rowHeight), QPointF(tableWidth, top + layout.rowHeight));
         painter.setFont(body);
         return top + layout.rowHeight;
     };
     const auto footer = [&](std::size_t page) {
-        painter.setFont(body);
+        painter.setFont(text);
         painter.drawText(QRectF(0, layout.page.bottom() - layout.footerHeight, layout.page.width(), layout.footerHeight),
                          Qt::AlignHCenter | Qt::AlignBottom,
                          report.pageNumber.arg(QString::number(page), QString::number(pages)));
@@ -104,16 +184,21 @@ QByteArray PdfReportBytes(const PdfReport& report)
     try {
         painter.setFont(heading);
         painter.drawText(QPointF(0, headingMetrics.ascent()), report.title);
-        painter.setFont(body);
-        double factsY = headingMetrics.height() * 1.2 + bodyMetrics.ascent();
+        painter.setFont(text);
+        double factsY = headingMetrics.height() * 1.2 + textMetrics.ascent();
         for (const QString& fact : report.facts) {
             painter.drawText(QPointF(0, factsY), fact);
-            factsY += bodyMetrics.height() * 1.3;
+            factsY += textMetrics.height() * 1.3;
         }
+        painter.setFont(body);
         if (!layout.curve.isEmpty()) {
+            // Scaled alike both ways, so its labels keep their shape.
+            const double scale =
+                std::min(layout.curve.width() / pictured.width(), layout.curve.height() / pictured.height());
             painter.save();
-            painter.translate(layout.curve.topLeft());
-            painter.scale(layout.curve.width() / pictured.width(), layout.curve.height() / pictured.height());
+            painter.translate(layout.curve.left() + (layout.curve.width() - pictured.width() * scale) / 2,
+                              layout.curve.top());
+            painter.scale(scale, scale);
             painter.translate(-pictured.topLeft());
             painter.drawPicture(0, 0, report.curve);
             painter.restore();

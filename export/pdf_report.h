@@ -4,11 +4,14 @@
 // as it needs, its header row on every page and each page numbered.
 #pragma once
 
+#include <QPaintDevice>
 #include <QPicture>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 #include "export_table.h"
 
@@ -23,6 +26,19 @@ struct PdfReport {
     // How a page is numbered, with %1 the page and %2 the pages in all.
     QString pageNumber = QStringLiteral("Page %1 of %2");
 };
+
+// The size the curve takes on the page at `dpi` dots per inch: drawn at
+// that size, its labels are as large on paper as they are on the screen.
+QSizeF PdfCurveSize(double dpi);
+
+// How a table is set on a page `pageWidth` wide (in `device` units): the
+// type size, and each column's left edge and width, at least as wide as
+// the column's widest text.
+struct PdfTableLayout {
+    double points = 0;
+    std::vector<double> lefts, widths;
+};
+PdfTableLayout LayOutPdfTable(const ExportTable& table, double pageWidth, QPaintDevice& device);
 
 // The document's bytes. The table's progress is told as its rows are laid
 // out; it may throw to stop.

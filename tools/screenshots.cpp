@@ -2,7 +2,9 @@
 // Makes the README's pictures from the current build: the real windows,
 // offscreen, with the sample reports, each grabbed as a user would see it
 // once the commands have run.
-//   screenshots EXAMPLES_FOLDER OUTPUT_FOLDER
+// With REPORT_PDF, the comparison's PDF report is written there too, to be
+// looked at.
+//   screenshots EXAMPLES_FOLDER OUTPUT_FOLDER [REPORT_PDF]
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -39,8 +41,8 @@ void TypeStep(QWidget* calculation, const QString& step)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc != 3) {
-        std::fputs("usage: screenshots EXAMPLES_FOLDER OUTPUT_FOLDER\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: screenshots EXAMPLES_FOLDER OUTPUT_FOLDER [REPORT_PDF]\n", stderr);
         return 2;
     }
     const QDir examples(QString::fromLocal8Bit(argv[1])), out(QString::fromLocal8Bit(argv[2]));
@@ -72,6 +74,10 @@ int main(int argc, char** argv)
     QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComCompare")), Qt::LeftButton);
     calculation->resize(1100, 820);
     saved = Save(calculation, out, "comparison.png") && saved;
+    if (argc == 4) {
+        f.dialogs.saves = {korvane::SaveChoice{QString::fromLocal8Bit(argv[3]), 0}};
+        QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComReport")), Qt::LeftButton);
+    }
     if (!f.dialogs.messages.isEmpty())
         std::fprintf(stderr, "screenshots: the windows said: %s\n", qPrintable(f.dialogs.messages.join(u" / ")));
     return saved ? 0 : 1;

@@ -3,11 +3,14 @@
 // compared, and the PDF report, driven through the dialogs as a user would.
 #include <QtTest>
 
+#include <QBuffer>
 #include <QLabel>
+#include <QPdfWriter>
 #include <QTabWidget>
 
 #include "curve_view.h"
 #include "messages.h"
+#include "pdf_report.h"
 #include "translated.h"
 #include "window_fixture.h"
 
@@ -50,6 +53,7 @@ private slots:
     void compareShowsBothSurveysAndBothCurves();
     void theWorkbookHasASheetPerTable();
     void reportWritesAPdf();
+    void aReportsTableShowsEveryDigitOfWideNumbers();
 
 private:
     struct Calculated : CalculatedSample {
@@ -259,6 +263,41 @@ void CapacityTest::reportWritesAPdf()
     QCOMPARE(c.f.dialogs.messages.size(), 1);
     QVERIFY(c.f.dialogs.messages[0].startsWith(QStringLiteral("The file ")));
     QVERIFY(!QFile::exists(nowhere));
+}
+
+// Volumes of 10^15 with signs: each column at least as wide as its widest
+// text in the type the table is set in, the whole within the page, and a
+// narrow table spread over the page's width.
+void CapacityTest::aReportsTableShowsEveryDigitOfWideNumbers()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(96);
+    const double page = 657;  // A4's width inside the margins at 96 dpi
+    const std::vector<std::vector<korvane::Text>> wide = {
+        {u"-5.000", u"1000000000000000.0", u"900000000000000.0", u"-100000000000000.0", u"-10.0"},
+        {u"-4.500", u"1000000000000001.0", u"0.0", u"-1000000000000001.0", u"-100.0"}};
+    const std::vector<std::vector<korvane::Text>> narrow = {{u"-5.000", u"0.0"}, {u"-4.750", u"16.0"}};
+    const auto table = [](const std::vector<korvane::Text>& header, const std::vector<std::vector<korvane::Text>>& rows) {
+        return korvane::ExportTable{header, rows.size(),
+                                    [&rows](std::size_t r, std::size_t c) { return korvane::TextView(rows[r][c]); }};
+    };
+    for (const auto& [rows, header] :
+         {std::pair{&wide, std::vector<korvane::Text>{u"Depth", u"Volume A", u"Volume B", u"Difference", u"Change %"}},
+          std::pair{&narrow, std::vector<korvane::Text>{u"Depth", u"Volume"}}}) {
+        const korvane::PdfTableLayout layout = korvane::LayOutPdfTable(table(header, *rows), page, pdf);
+        QVERIFY(layout.points >= 5);
+        QFont body(QStringLiteral("DejaVu Sans"));
+        body.setPointSizeF(layout.points);
+        const QFontMetricsF metrics(body, &pdf);
+        for (std::size_t c = 0; c < header.size(); ++c)
+            for (const auto& row : *rows)
+                QVERIFY2(layout.widths[c] >= metrics.horizontalAdvance(korvane::ToQString(row[c])), qPrintable(korvane::ToQString(row[c])));
+        QVERIFY(layout.lefts.back() + layout.widths.back() <= page + 0.5);
+        QVERIFY(layout.lefts.back() + layout.widths.back() >= page - 0.5);  // spans the page
+    }
 }
 
 QTEST_MAIN(CapacityTest)

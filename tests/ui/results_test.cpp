@@ -247,7 +247,7 @@ void ResultsTest::theCurveTicksOnRoundValues()
     QVERIFY(AxisOf(curve, Qt::Horizontal)->min() <= -5.0 && AxisOf(curve, Qt::Horizontal)->max() >= -0.25);
     QVERIFY(AxisOf(curve, Qt::Vertical)->max() >= 329.8);
 
-    // Huge volumes are labelled without long runs of digits.
+    // Huge volumes are labelled as the table writes them, the thousands grouped.
     WindowFixture::Activate(c.f.window);
     c.f.TextEdit()->SetText(u"1 > 2  2054316000.4\r\n2 > 3  1000000000.0\r\n");
     c.f.Type(1, QStringLiteral("5"));
@@ -255,7 +255,9 @@ void ResultsTest::theCurveTicksOnRoundValues()
     c.f.Click("ComFillGrid");
     WindowFixture::Activate(c.calculation);
     QCOMPARE(curve->PointCount(), 2);
-    QCOMPARE(AxisOf(curve, Qt::Vertical)->labelFormat(), QStringLiteral("%.3g"));
+    QCOMPARE(AxisOf(curve, Qt::Vertical)->labelFormat(), QStringLiteral("%.1f"));
+    QVERIFY(curve->chart()->localizeNumbers());
+    QCOMPARE(curve->chart()->locale().toString(40000000.0, 'f', 1), QStringLiteral("40,000,000.0"));
 
     // A single row is drawn as a point.
     QVERIFY(!qobject_cast<QLineSeries*>(curve->chart()->series().value(0))->pointsVisible());

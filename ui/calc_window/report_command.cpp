@@ -38,7 +38,7 @@ void Form_Calculate::ComReport_Click()
                   if (steps_ || (comparison_ && !TextStep->text().trimmed().isEmpty()))
                       facts << tr("Step: %1").arg(TextStep->text().trimmed());
                   facts << tr("Date: %1").arg(QDate::currentDate().toString(Qt::ISODate));
-                  pdf.curve = Curve->Picture(Curve->size());
+                  pdf.curve = Curve->Picture(PdfCurveSize(Curve->logicalDpiX()));
                   pdf.table = TableOfGrid(TableShown());
                   pdf.pageNumber = tr("Page %1 of %2");
                   return [fileName, pdf](const ExportProgress& progress) mutable {

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QLegendMarker>
 #include <QMouseEvent>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
@@ -32,6 +33,10 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
         series->attachAxis(xAxis_);
         series->attachAxis(yAxis_);
     }
+    // The axes' numbers as the tables write them, long ones with their
+    // thousands grouped ("40,000,000.0"), whatever the user's region.
+    curve->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    curve->setLocalizeNumbers(true);
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     // The chart always fills the view. At a fractional scale (125 % under
@@ -44,14 +49,12 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
 namespace {
 
 // Ticks on round values (Qt's nice numbers), labelled with `decimals`
-// decimals; values of a million and more in the exponent form, so no label
-// is a long run of digits.
+// decimals as the table writes them, the thousands grouped.
 void SetNiceRange(QValueAxis& axis, double low, double high, int decimals)
 {
     axis.setRange(low, high);
     axis.applyNiceNumbers();
-    const double largest = std::max(std::abs(axis.min()), std::abs(axis.max()));
-    axis.setLabelFormat(largest >= 1e6 ? QStringLiteral("%.3g") : QStringLiteral("%.%1f").arg(decimals));
+    axis.setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
 }
 
 }  // namespace
@@ -167,11 +170,16 @@ QByteArray CurveView::Image(ImageFormat format)
 
 QPicture CurveView::Picture(QSizeF size)
 {
+    // Laid out anew at that size, so its labels keep their size in points
+    // instead of shrinking with the whole; put back before anything repaints.
+    const QSizeF shown = chart()->size();
+    chart()->resize(size);
     QPicture picture;
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    render(&painter, QRectF(QPointF(0, 0), size), rect());
+    scene()->render(&painter, QRectF(QPointF(0, 0), size), QRectF(chart()->pos(), size));
     painter.end();
+    chart()->resize(shown);
     return picture;
 }
 
