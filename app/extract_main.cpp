@@ -23,17 +23,12 @@
 #include "file_bytes.h"
 #include "file_text.h"
 #include "messages.h"
-#include "program_directory.h"
+#include "process.h"
 #include "report_reader.h"
 #include "settings_file.h"
 #include "volume_table.h"
 #ifdef KORVANE_XLSX
 #include "xlsx_writer.h"
-#endif
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #endif
 
 using namespace korvane;
@@ -336,12 +331,7 @@ std::unique_ptr<ReportTable> MakeTable(const Options& options, const std::filesy
 
 static int Run(int argc, char** argv)
 {
-#ifdef _WIN32
-    // The table and the messages go out with LF line ends, as on every
-    // other system.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-#endif
+    WriteStandardStreamsAsBytes();  // LF line ends on Windows too
     const ExtractCommand command =
         ParseExtractCommand(argc, argv, std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     if (std::holds_alternative<ShowHelp>(command)) {

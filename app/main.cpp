@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QIcon>
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "depth_records.h"
 #include "form.h"
 #include "form_korvane.h"
+#include "process.h"
 #include "settings_file.h"
 #include "user_dialogs.h"
 #include "window_command.h"
@@ -29,11 +29,7 @@ int main(int argc, char** argv)
         std::printf("korvane %s\n", KORVANE_VERSION);
         return 0;
     }
-#ifdef SIGXFSZ
-    // A write past the file size limit must fail like a full disk, with a
-    // message, instead of ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    korvane::FailWritesPastTheFileSizeLimit();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));

@@ -17,12 +17,7 @@
 #include "file_bytes.h"
 #include "file_text.h"
 
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "process.h"
 
 namespace korvane {
 
@@ -65,41 +60,6 @@ struct WorkbookCloser {
     }
     throw FileError(lxw_strerror(error));
 }
-
-// libxlsxwriter prints its errors to the standard error itself; Korvane
-// tells them in its own words, once. While this lives, what is written to
-// the standard error goes nowhere.
-class QuietStandardError {
-public:
-    QuietStandardError()
-    {
-        std::fflush(stderr);
-        saved_ = dup(kStandardError);
-#ifdef _WIN32
-        const int nowhere = open("NUL", O_WRONLY);
-#else
-        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-#endif
-        if (saved_ >= 0 && nowhere >= 0)
-            dup2(nowhere, kStandardError);
-        if (nowhere >= 0)
-            close(nowhere);
-    }
-    ~QuietStandardError()
-    {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, kStandardError);
-            close(saved_);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    static constexpr int kStandardError = 2;
-    int saved_ = -1;
-};
 
 void Check(lxw_error error)
 {
@@ -222,7 +182,9 @@ void WriteXlsxFile(const std::filesystem::path& path, const std::vector<XlsxShee
             throw FileError("an Excel sheet holds at most " + std::to_string(kMaxXlsxDataRows) +
                             " rows besides the header");
     ReplaceFileByName(path, [&](const std::filesystem::path& temporary) {
-        const QuietStandardError quiet;
+        // libxlsxwriter prints its errors itself; they are told once, in
+        // Korvane's words with the system's reason.
+        const SilencedStandardError quiet;
         WriteWorkbook(temporary, sheets, title);
     });
 }

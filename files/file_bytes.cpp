@@ -13,15 +13,7 @@
 #include <vector>
 
 #include "large_buffer.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "system_files.h"
 
 namespace korvane {
 
@@ -51,80 +43,33 @@ FileHandle Open(const std::filesystem::path& path, const char* mode)
     return file;
 }
 
-// Creates `path` for writing with `mode` (before the umask); never opens a
-// file that is already there, so a link of that name can't lead the write
-// to another file.
-FileHandle CreateNew(const std::filesystem::path& path, [[maybe_unused]] int mode = 0666)
+// Creates `path` for writing (CreateNewFile); the system's reason on failure.
+FileHandle CreateNew(const std::filesystem::path& path, bool ownerOnly)
 {
-    errno = 0;
-#ifdef _WIN32
-    const int fd = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-    FileHandle file(fd >= 0 ? _fdopen(fd, "wb") : nullptr);
-    const auto closeDescriptor = [fd] { _close(fd); };
-#else
-    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
-    FileHandle file(fd >= 0 ? fdopen(fd, "wb") : nullptr);
-    const auto closeDescriptor = [fd] { ::close(fd); };
-#endif
-    if (!file) {
-        const int error = errno ? errno : EIO;
-        if (fd >= 0)
-            closeDescriptor();
-        ThrowSystemError(error);
-    }
+    FileHandle file(CreateNewFile(path, ownerOnly));
+    if (!file)
+        ThrowSystemError(errno ? errno : EIO);
     return file;
-}
-
-bool FlushToDisk(std::FILE* file)
-{
-    if (std::fflush(file) != 0)
-        return false;
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-#ifndef _WIN32
-// Reads up to `size` bytes at `at`, fewer only at the file's end; 0 or an
-// errno value in `error`.
-std::size_t ReadAt(int fd, char* into, std::size_t size, off_t at, int& error)
-{
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = pread(fd, into + got, size - got, at + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errno ? errno : EIO;
-            return got;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got;
 }
 
 // Copying a large piece out of the system's file cache is work a single
 // thread does at a few gigabytes a second; a slice of it for each of
 // `readers` threads reads the piece in a fraction of that. Hands on the
 // pieces as ReadFileChunks does.
-std::uintmax_t ReadChunksAtOnce(int fd, const LargeBuffer& buffer, unsigned readers,
+std::uintmax_t ReadChunksAtOnce(std::FILE* file, const LargeBuffer& buffer, unsigned readers,
                                 const std::function<void(std::string_view)>& chunk)
 {
     constexpr std::size_t kAlign = 64 << 10;
     const std::size_t slice = (buffer.size() / readers + kAlign - 1) / kAlign * kAlign;
     std::vector<std::size_t> got(readers);
     std::vector<int> errors(readers);
-    off_t at = 0;
+    std::uint64_t at = 0;
     for (;;) {
         const auto read = [&](unsigned i) {
             const std::size_t from = std::min(buffer.size(), i * slice);
             const std::size_t size = std::min(buffer.size(), from + slice) - from;
             errors[i] = 0;
-            got[i] = ReadAt(fd, buffer.data() + from, size, at + static_cast<off_t>(from), errors[i]);
+            got[i] = ReadFileAt(file, buffer.data() + from, size, at + from, errors[i]);
         };
         {
             std::vector<std::jthread> threads;
@@ -150,27 +95,23 @@ std::uintmax_t ReadChunksAtOnce(int fd, const LargeBuffer& buffer, unsigned read
         }
         if (size > 0)
             chunk(std::string_view(buffer.data(), size));
-        at += static_cast<off_t>(size);
+        at += size;
         if (size < buffer.size())
             return static_cast<std::uintmax_t>(at);
     }
 }
-#endif
 
 }  // namespace
 
 std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
                               const std::function<void(std::string_view)>& chunk, std::size_t chunkSize,
-                              [[maybe_unused]] unsigned readers)
+                              unsigned readers)
 {
     const FileHandle file = Open(path, "rb");
     const std::size_t kChunk = chunkSize;
     const LargeBuffer buffer(kChunk);
-#ifndef _WIN32
-    struct stat status {};
-    if (readers > 1 && fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode))
-        return ReadChunksAtOnce(fileno(file.get()), buffer, readers, chunk);
-#endif
+    if (readers > 1 && ReadsAtOffsets(file.get()))
+        return ReadChunksAtOnce(file.get(), buffer, readers, chunk);
     std::uintmax_t total = 0;
     for (;;) {
         errno = 0;
@@ -243,7 +184,7 @@ Temporary CreateTemporaryBeside(const std::filesystem::path& target)
         std::filesystem::path temporary = target;
         temporary += "." + part + ".saving";
         try {
-            return {temporary, CreateNew(temporary, permissions ? 0600 : 0666), permissions};
+            return {temporary, CreateNew(temporary, permissions.has_value()), permissions};
         } catch (const FileError& clash) {
             if (clash.Code() != EEXIST)
                 throw;

@@ -7,6 +7,7 @@
 #include "file_bytes.h"
 #include "file_text.h"
 #include "item_reader.h"
+#include "process.h"
 
 namespace korvane {
 
@@ -29,13 +30,13 @@ std::string IntegerItem(std::int16_t value) { return EncodeFileText(IntToText(va
 std::filesystem::path UserSettingsFolder()
 {
 #ifdef _WIN32
-    if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData)
-        return std::filesystem::path(appData) / "Korvane";
+    if (const auto appData = EnvironmentPath("APPDATA"))
+        return *appData / "Korvane";
 #else
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
-        return std::filesystem::path(config) / "korvane";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".config" / "korvane";
+    if (const auto config = EnvironmentPath("XDG_CONFIG_HOME"); config && config->is_absolute())
+        return *config / "korvane";
+    if (const auto home = EnvironmentPath("HOME"))
+        return *home / ".config" / "korvane";
 #endif
     return {};
 }
