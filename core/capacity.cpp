@@ -271,16 +271,12 @@ Comparison CompareCurves(const std::vector<CurvePoint>& a, const std::vector<Cur
 
 namespace {
 
-// One decimal as the volume table writes it; a value that rounds to zero
-// shows no minus sign, and one too large for a number is left empty.
+// A volume as FormatVolume writes it; one too large for a number is left empty.
 void WriteOneDecimal(double value, Text& out)
 {
     out.clear();
-    if (!std::isfinite(value))
-        return;
-    FormatOneDecimalTo(value, out);
-    if (out == u"-.0")
-        out.erase(0, 1);
+    if (std::isfinite(value))
+        FormatVolumeTo(value, out);
 }
 
 // The rows written into one table, in pieces on several threads when they
@@ -327,9 +323,9 @@ TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecima
                          WriteOneDecimal(row.volumeA, volumeA);
                          WriteOneDecimal(row.volumeB, volumeB);
                          WriteOneDecimal(row.volumeB - row.volumeA, difference);
-                         // No change in percent of a volume A that is shown as zero.
+                         // No change in percent of a volume A that is written as zero.
                          change.clear();
-                         if (!volumeA.empty() && volumeA != u".0")
+                         if (!volumeA.empty() && volumeA != u"0.0")
                              WriteOneDecimal(100.0 * (row.volumeB - row.volumeA) / row.volumeA, change);
                          table.AddRow({depth, volumeA, volumeB, difference, change});
                      });

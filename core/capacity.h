@@ -106,8 +106,8 @@ Comparison CompareCurves(const std::vector<CurvePoint>& a, const std::vector<Cur
 
 // The tables as both the window and korvane-extract write them: depths
 // with `depthDecimals`, volumes, mean areas and differences with one
-// decimal as the volume table writes them, the change in percent with one
-// decimal and empty where volume A is written as .0.
+// decimal and a leading zero (0.4), the change in percent likewise and
+// empty where volume A is written as 0.0.
 TextRows StepTable(const std::vector<StepRow>& rows, int depthDecimals);
 TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecimals);
 

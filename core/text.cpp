@@ -448,6 +448,23 @@ void FormatFixedTo(double value, int decimals, Text& out)
         out.erase(0, 1);
 }
 
+void FormatVolumeTo(double value, Text& out)
+{
+    FormatOneDecimalTo(value, out);
+    const std::size_t point = out.find(u'.');
+    if (point == 0 || (point == 1 && out[0] == u'-'))
+        out.insert(point, 1, u'0');
+    if (out == u"-0.0")
+        out.erase(0, 1);
+}
+
+Text FormatVolume(double value)
+{
+    Text out;
+    FormatVolumeTo(value, out);
+    return out;
+}
+
 Text FormatFixed(double value, int decimals)
 {
     Text shown;

@@ -101,6 +101,12 @@ void FormatOneDecimalTo(double value, std::string& out);
 // 10^14 in size.
 void FormatTenthsTo(std::int64_t tenths, std::string& out);
 void FormatTenthsTo(std::int64_t tenths, Text& out);
+// A volume as the tables Korvane adds write it (the step and comparison
+// tables, the read-offs, the PDF): the "#.0" pattern's digits, halves away
+// from zero, with a leading zero (0.0, 0.4, -0.2); a value that rounds to
+// zero shows no minus sign.
+void FormatVolumeTo(double value, Text& out);
+Text FormatVolume(double value);
 // The value with `decimals` decimals (0 to 15), rounded to the nearest, with
 // a leading zero; a value that rounds to zero shows no minus sign. How
 // depths read off the curve are written.

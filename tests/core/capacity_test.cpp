@@ -238,7 +238,7 @@ TEST(Capacity, WritesTheTables)
     const TextRows steps = StepTable({{-5.0, 0.04, 20.05}, {-4.5, 12.25, std::nullopt}}, 3);
     ASSERT_EQ(steps.Count(), 2u);
     EXPECT_EQ(steps.Header(), (std::vector<Text>{u"Depth", u"Volume", u"Mean Area"}));
-    const std::vector<std::vector<Text>> expectedSteps = {{u"-5.000", u".0", u"20.1"}, {u"-4.500", u"12.3", u""}};
+    const std::vector<std::vector<Text>> expectedSteps = {{u"-5.000", u"0.0", u"20.1"}, {u"-4.500", u"12.3", u""}};
     for (std::size_t r = 0; r < 2; ++r)
         for (std::size_t c = 0; c < 3; ++c)
             EXPECT_EQ(steps.Cell(r, c), expectedSteps[r][c]) << r << "," << c;
@@ -248,10 +248,10 @@ TEST(Capacity, WritesTheTables)
         ComparisonTable({{0.0, 0.0, 3.0}, {-0.0004, 40.0, 30.0}, {1.5, 10.0, 9.98}, {2, 0.01, 0.1}}, 2);
     EXPECT_EQ(compared.Header(),
               (std::vector<Text>{u"Depth", u"Volume A", u"Volume B", u"Difference", u"Change %"}));
-    const std::vector<std::vector<Text>> expected = {{u"0.00", u".0", u"3.0", u"3.0", u""},
+    const std::vector<std::vector<Text>> expected = {{u"0.00", u"0.0", u"3.0", u"3.0", u""},
                                                      {u"0.00", u"40.0", u"30.0", u"-10.0", u"-25.0"},
-                                                     {u"1.50", u"10.0", u"10.0", u".0", u"-.2"},
-                                                     {u"2.00", u".0", u".1", u".1", u""}};
+                                                     {u"1.50", u"10.0", u"10.0", u"0.0", u"-0.2"},
+                                                     {u"2.00", u"0.0", u"0.1", u"0.1", u""}};
     ASSERT_EQ(compared.Count(), 4u);
     for (std::size_t r = 0; r < 4; ++r)
         for (std::size_t c = 0; c < 5; ++c)

@@ -493,22 +493,22 @@ TEST(KorvaneExtract, CapacityTables)
         std::string out, err;
     } cases[] = {
         {"steps on the rows", "--step 1 " + rising, 0,
-         "Depth\tVolume\tMean Area\n0.000\t.0\t10.0\n1.000\t10.0\t.0\n2.000\t10.0\t20.0\n3.000\t30.0\t\n", ""},
+         "Depth\tVolume\tMean Area\n0.000\t0.0\t10.0\n1.000\t10.0\t0.0\n2.000\t10.0\t20.0\n3.000\t30.0\t\n", ""},
         {"steps between the rows", "--step 1.25 " + rising, 0,
-         "Depth\tVolume\tMean Area\n0.000\t.0\t8.0\n1.250\t10.0\t8.0\n2.500\t20.0\t\n", ""},
-        {"a step larger than the table", "--step 5 " + rising, 0, "Depth\tVolume\tMean Area\n0.000\t.0\t\n", ""},
+         "Depth\tVolume\tMean Area\n0.000\t0.0\t8.0\n1.250\t10.0\t8.0\n2.500\t20.0\t\n", ""},
+        {"a step larger than the table", "--step 5 " + rising, 0, "Depth\tVolume\tMean Area\n0.000\t0.0\t\n", ""},
         {"a step of more decimals than the depths", "--step 0.0625 " + single, 0,
-         "Depth\tVolume\tMean Area\n-1.0000\t.0\t\n", ""},
+         "Depth\tVolume\tMean Area\n-1.0000\t0.0\t\n", ""},
         {"descending depths", "--step 0.5 " + falling, 0,
-         "Depth\tVolume\tMean Area\n2.000\t.0\t4.0\n1.500\t2.0\t4.0\n1.000\t4.0\t6.0\n0.500\t7.0\t6.0\n"
+         "Depth\tVolume\tMean Area\n2.000\t0.0\t4.0\n1.500\t2.0\t4.0\n1.000\t4.0\t6.0\n0.500\t7.0\t6.0\n"
          "0.000\t10.0\t\n",
          ""},
         {"equal surveys", "--compare " + rising + " " + rising, 0,
-         "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.000\t.0\t.0\t.0\t\n1.000\t10.0\t10.0\t.0\t.0\n"
-         "2.000\t10.0\t10.0\t.0\t.0\n3.000\t30.0\t30.0\t.0\t.0\n",
+         "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.000\t0.0\t0.0\t0.0\t\n1.000\t10.0\t10.0\t0.0\t0.0\n"
+         "2.000\t10.0\t10.0\t0.0\t0.0\n3.000\t30.0\t30.0\t0.0\t0.0\n",
          ""},
         {"shifted, partly overlapping surveys", "--compare " + later + " " + rising, 0,
-         "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.500\t5.0\t.0\t-5.0\t-100.0\n"
+         "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.500\t5.0\t0.0\t-5.0\t-100.0\n"
          "1.000\t10.0\t2.0\t-8.0\t-80.0\n1.500\t10.0\t4.0\t-6.0\t-60.0\n2.000\t10.0\t8.0\t-2.0\t-20.0\n"
          "2.500\t20.0\t12.0\t-8.0\t-40.0\n3.000\t30.0\t16.0\t-14.0\t-46.7\n",
          ""},
@@ -517,7 +517,7 @@ TEST(KorvaneExtract, CapacityTables)
          "2.000\t10.0\t8.0\t-2.0\t-20.0\n3.000\t30.0\t16.0\t-14.0\t-46.7\n",
          ""},
         {"A = 0 leaves the change empty", "--compare " + rising + " " + zero, 0,
-         "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.000\t.0\t.0\t.0\t\n1.000\t.0\t10.0\t10.0\t\n"
+         "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.000\t0.0\t0.0\t0.0\t\n1.000\t0.0\t10.0\t10.0\t\n"
          "2.000\t5.0\t10.0\t5.0\t100.0\n",
          ""},
         {"disjoint surveys", "--compare " + far + " " + rising, 1, "",
@@ -525,7 +525,7 @@ TEST(KorvaneExtract, CapacityTables)
         {"too many steps", "--step 0.0000001 " + rising, 1, "",
          "The step gives more depths than a table can hold (at most 5,000,000); choose a larger step.\n"},
         {"a heading line is left out of the steps", "--step 1 " + headed, 0,
-         "Depth\tVolume\tMean Area\n10.000\t.0\t4.0\n11.000\t4.0\t\n",
+         "Depth\tVolume\tMean Area\n10.000\t0.0\t4.0\n11.000\t4.0\t\n",
          "korvane-extract: " + headed + ": 1 row left out of the curve: its depth 'Elevation' is not a number\n"},
         {"a heading line's depth is not 0 in a comparison", "--compare " + rising + " " + headed, 1, "",
          "korvane-extract: " + headed + ": 1 row left out of the curve: its depth 'Elevation' is not a number\n"

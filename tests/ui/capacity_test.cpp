@@ -95,7 +95,7 @@ void CapacityTest::aStepAddsTheStepTable()
     // -5.0 to -0.5 in half metres: the volumes read off the table.
     QCOMPARE(c.Steps().Rows(), 1 + 10);
     QCOMPARE(Row(c.Steps(), 0), (QStringList{"Depth", "Volume", "Mean Area"}));
-    QCOMPARE(Row(c.Steps(), 1), (QStringList{"-5.000", ".0", "106.6"}));
+    QCOMPARE(Row(c.Steps(), 1), (QStringList{"-5.000", "0.0", "106.6"}));
     QCOMPARE(Row(c.Steps(), 2), (QStringList{"-4.500", "53.3", "59.6"}));
     QCOMPARE(Row(c.Steps(), 10), (QStringList{"-0.500", "319.2", ""}));
     // The volume table itself is as it was.
@@ -126,7 +126,7 @@ void CapacityTest::aStepAddsTheStepTable()
     c.f.Type(2, QStringLiteral("30"));
     c.f.Click("ComFillGrid");
     WindowFixture::Activate(c.calculation);
-    QCOMPARE(Row(c.Steps(), 2), (QStringList{"-4.000", ".0", ".0"}));
+    QCOMPARE(Row(c.Steps(), 2), (QStringList{"-4.000", "0.0", "0.0"}));
     QVERIFY(c.f.dialogs.messages.isEmpty());
 }
 
@@ -154,7 +154,7 @@ void CapacityTest::compareShowsBothSurveysAndBothCurves()
     QCOMPARE(Row(comparison, 0), (QStringList{"Depth", "Volume A", "Volume B", "Difference", "Change %"}));
     // The depths both surveys hold: -5.000 to -3.000.
     QCOMPARE(comparison.Rows(), 1 + 9);
-    QCOMPARE(Row(comparison, 1), (QStringList{"-5.000", ".0", ".0", ".0", ""}));
+    QCOMPARE(Row(comparison, 1), (QStringList{"-5.000", "0.0", "0.0", "0.0", ""}));
     QCOMPARE(Row(comparison, 3), (QStringList{"-4.500", "53.3", "16.0", "-37.3", "-70.0"}));
     QCOMPARE(Row(comparison, 9), (QStringList{"-3.000", "108.7", "64.0", "-44.7", "-41.1"}));
 

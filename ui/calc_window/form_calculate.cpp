@@ -289,7 +289,8 @@ QString Form_Calculate::DepthText(double depth) const
     return ToQString(FormatFixed(depth, volumeRows_ ? volumeRows_->DepthDecimals() : 0));
 }
 
-// Volumes are shown with the table's one decimal.
+// Volumes read off with one decimal and a leading zero, as the capacity
+// tables write theirs.
 QString Form_Calculate::VolumeText(double volume) { return ToQString(FormatFixed(volume, 1)); }
 
 QString Form_Calculate::ReadOffText(const QString& typed, bool volumeAtDepth) const
