@@ -211,57 +211,21 @@ void RenameOver(const Temporary& temporary, const std::filesystem::path& target)
 
 }  // namespace
 
-void ReplaceFileByName(const std::filesystem::path& path,
-                       const std::function<void(const std::filesystem::path& temporary)>& write)
-{
-    const std::filesystem::path target = FileToReplace(path);
-    Temporary temporary = CreateTemporaryBeside(target);
-    std::fclose(temporary.file.release());
-    std::error_code ignored;
-    try {
-        write(temporary.path);
-        {
-            FileHandle file = Open(temporary.path, "rb+");
-            if (!FlushToDisk(file.get()))
-                ThrowSystemError(errno ? errno : EIO);
-        }
-        RenameOver(temporary, target);
-    } catch (...) {
-        std::filesystem::remove(temporary.path, ignored);
-        throw;
-    }
-}
+namespace {
 
-bool ReplaceFileContents(const std::filesystem::path& path, const std::function<bool(const ByteSink& sink)>& write)
+// The one way a file is replaced: `fill` writes the new contents into the
+// temporary file made beside the file replaced, flushed to the disk, and
+// says whether they are whole; only then does the temporary file take the
+// replaced file's place. Whatever goes wrong, it is removed again.
+bool Replace(const std::filesystem::path& path, const std::function<bool(Temporary& temporary)>& fill)
 {
     const std::filesystem::path target = FileToReplace(path);
     Temporary temporary = CreateTemporaryBeside(target);
     std::error_code ignored;
     try {
-        {
-            FileHandle file = std::move(temporary.file);
-            int writeError = 0;
-            bool written = true;
-            const bool complete = write([&](std::string_view bytes) {
-                errno = 0;
-                written = written && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-                if (!written && writeError == 0)
-                    writeError = errno ? errno : EIO;
-                return written;
-            });
-            if (written && complete) {
-                errno = 0;
-                written = FlushToDisk(file.get());
-                writeError = errno;
-            }
-            // A full disk may show only when the last buffer goes out at close.
-            written = std::fclose(file.release()) == 0 && written;
-            if (!written)
-                ThrowSystemError(writeError ? writeError : (errno ? errno : EIO));
-            if (!complete) {
-                std::filesystem::remove(temporary.path, ignored);
-                return false;
-            }
+        if (!fill(temporary)) {
+            std::filesystem::remove(temporary.path, ignored);
+            return false;
         }
         RenameOver(temporary, target);
         return true;
@@ -269,6 +233,47 @@ bool ReplaceFileContents(const std::filesystem::path& path, const std::function<
         std::filesystem::remove(temporary.path, ignored);
         throw;
     }
+}
+
+}  // namespace
+
+void ReplaceFileByName(const std::filesystem::path& path,
+                       const std::function<void(const std::filesystem::path& temporary)>& write)
+{
+    Replace(path, [&](Temporary& temporary) {
+        std::fclose(temporary.file.release());
+        write(temporary.path);
+        const FileHandle file = Open(temporary.path, "rb+");
+        if (!FlushToDisk(file.get()))
+            ThrowSystemError(errno ? errno : EIO);
+        return true;
+    });
+}
+
+bool ReplaceFileContents(const std::filesystem::path& path, const std::function<bool(const ByteSink& sink)>& write)
+{
+    return Replace(path, [&](Temporary& temporary) {
+        FileHandle file = std::move(temporary.file);
+        int writeError = 0;
+        bool written = true;
+        const bool complete = write([&](std::string_view bytes) {
+            errno = 0;
+            written = written && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+            if (!written && writeError == 0)
+                writeError = errno ? errno : EIO;
+            return written;
+        });
+        if (written && complete) {
+            errno = 0;
+            written = FlushToDisk(file.get());
+            writeError = errno;
+        }
+        // A full disk may show only when the last buffer goes out at close.
+        written = std::fclose(file.release()) == 0 && written;
+        if (!written)
+            ThrowSystemError(writeError ? writeError : (errno ? errno : EIO));
+        return complete;
+    });
 }
 
 void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes)
