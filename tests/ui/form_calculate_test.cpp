@@ -54,7 +54,7 @@ void FormCalculateTest::showsTheRunningTotal()
     korvane::Form_Calculate* calculation = f.Calculation();
     QVERIFY(calculation);
     QApplication::processEvents();
-    QCOMPARE(calculation->windowTitle(), QStringLiteral("Calculation of: Korvane v:5.1.0"));
+    QCOMPARE(calculation->windowTitle(), QStringLiteral("Calculation of: Korvane v:" KORVANE_VERSION));
     QCOMPARE(Rows(calculation), (QStringList{"Depth|Volume", "a|0.0", "c|5.0", "e|5.0", "g|5.0"}));
     QVERIFY(f.dialogs.messages.isEmpty());
 

@@ -100,7 +100,7 @@ void FormKorvaneTest::startUp()
     QTEST(f.TextCol(1)->text(), "text1");
     QTEST(f.TextCol(2)->text(), "text2");
     QTEST(f.window->SettingsChanged(), "changed");
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Korvane v:5.1.0"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Korvane v:" KORVANE_VERSION));
     QCOMPARE(f.Grid()->Rows(), 1);
     QCOMPARE(ToQString(f.Grid()->TextMatrix(0, 2)), QStringLiteral("Cut Volume"));
 }
@@ -294,7 +294,7 @@ void FormKorvaneTest::openingReports()
     QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("-1.000 > 0.000               45.0\r\n"));
     f.Click("ComOpen");
     QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("   1,000 > 2,000\r\n"));
-    const QString afterTwo = QStringLiteral("Korvane v:5.1.0 => ") + QDir::toNativeSeparators(first) + " => "
+    const QString afterTwo = QStringLiteral("Korvane v:" KORVANE_VERSION " => ") + QDir::toNativeSeparators(first) + " => "
                              + QDir::toNativeSeparators(second);
     QCOMPARE(f.window->windowTitle(), afterTwo);
 

@@ -208,7 +208,7 @@ void MarkerMovesTest::droppedFileAndPathOpenLikeTheButton()
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.window, &drop);
     QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("-1.000 > 0.000  45.0\r\n"));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Korvane v:5.1.0 => ") + QDir::toNativeSeparators(report));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Korvane v:" KORVANE_VERSION " => ") + QDir::toNativeSeparators(report));
     QVERIFY(f.dialogs.openRequests.empty());
 
     // A path given at start-up; one that cannot be read leaves the box as it was.

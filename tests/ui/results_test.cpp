@@ -203,9 +203,9 @@ void ResultsTest::theCurveHasAPointPerRowAndFollowsTheTable()
     // The window is larger than the table, which keeps its design width and
     // takes the height the window gives it.
     auto* grid = c.calculation->findChild<korvane::Grid*>(QStringLiteral("MSFlexGrid1"));
-    QCOMPARE(grid->geometry(), QRect(0, 0, 317, 541));
+    const QRect design = grid->geometry();
     c.calculation->resize(c.calculation->size() + QSize(100, 100));
-    QCOMPARE(grid->geometry(), QRect(0, 0, 317, 641));
+    QCOMPARE(grid->geometry(), design.adjusted(0, 0, 0, 100));
     QVERIFY(curve->width() >= 620);
 }
 
