@@ -179,7 +179,7 @@ int WriteTables(const Options& options, const std::vector<NamedTable>& sheets, c
 {
     const ExportFormat format = options.format;
     try {
-        if (format == ExportFormat::Xlsx) {
+        if (FactsOf(format).severalSheets) {
 #ifdef KORVANE_XLSX
             std::vector<XlsxSheet> book;
             for (const NamedTable& sheet : sheets)
@@ -367,7 +367,7 @@ static int Run(int argc, char** argv)
     // The byte path cuts one report into one table of records or volumes.
     const bool onePlainTable = options.reports.size() == 1 && !options.step && !options.compare;
     std::optional<AsciiReportCutter> cutter;
-    if (onePlainTable && !options.suggest && options.format != ExportFormat::Xlsx && ends.end1 < ends.end2)
+    if (onePlainTable && !options.suggest && FactsOf(options.format).delimited && ends.end1 < ends.end2)
         cutter.emplace(AsciiReportCut{ends.end1, ends.end2, options.format, options.volume, kMaxIntervalLineLength,
                                       options.threads});
     if (cutter) {

@@ -67,8 +67,11 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     CLI::Option* end2Option = app.add_option("--end2", end2)->check(WholeNumber(0, 32767))->type_name("N");
     CLI::Option* settingsOption = app.add_option("--settings", settings)->type_name("FILE");
     app.add_flag("--volume", options.volume);
-    CLI::Option* formatOption =
-        app.add_option("--format", format)->check(CLI::IsMember({"tsv", "csv", "xlsx"}))->type_name("F");
+    std::vector<std::string> formatNames;  // the table formats of the one list, in its order
+    for (const ExportFormatFacts& facts : kExportFormats)
+        if (facts.name)
+            formatNames.emplace_back(facts.name);
+    CLI::Option* formatOption = app.add_option("--format", format)->check(CLI::IsMember(formatNames))->type_name("F");
     app.add_flag("--csv", csv);
     CLI::Option* outputOption = app.add_option("--output", output)->type_name("FILE");
     CLI::Option* threadsOption =
@@ -102,10 +105,10 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     if (csv)
         options.format = ExportFormat::Csv;
     if (*formatOption)
-        options.format = format == "csv" ? ExportFormat::Csv : format == "xlsx" ? ExportFormat::Xlsx : ExportFormat::Tsv;
+        options.format = *ExportFormatNamed(format);
     // A workbook is no text for a terminal.
-    if (options.format == ExportFormat::Xlsx && !options.output)
-        return UsageMistake{"--format xlsx needs --output FILE"};
+    if (!FactsOf(options.format).delimited && !options.output)
+        return UsageMistake{std::string("--format ") + FactsOf(options.format).name + " needs --output FILE"};
     if (*stepOption) {
         options.step = ParseDepthStep(Text(step.begin(), step.end()));
         options.stepText = Text(step.begin(), step.end());
@@ -144,7 +147,7 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         }
     }
     // Several tables fit in a workbook only, one sheet each.
-    if (options.reports.size() > 1 && (options.format != ExportFormat::Xlsx || options.suggest))
+    if (options.reports.size() > 1 && (!FactsOf(options.format).severalSheets || options.suggest))
         return UsageMistake{"several reports need --format xlsx and --output FILE"};
     return options;
 }

@@ -4,11 +4,15 @@
 #include "file_text.h"
 #include "spreadsheet_cells.h"
 
+#include <stdexcept>
+
 namespace korvane {
 
-DelimitedWriter::DelimitedWriter(Delimiter delimiter, Sink sink)
-    : delimiter_(delimiter), sink_(std::move(sink)), buffer_(kSize)
+DelimitedWriter::DelimitedWriter(ExportFormat format, Sink sink)
+    : comma_(format == ExportFormat::Csv), sink_(std::move(sink)), buffer_(kSize)
 {
+    if (!FactsOf(format).delimited)
+        throw std::logic_error("a delimited writer for a format that is not delimited text");
 }
 
 void DelimitedWriter::Row(std::initializer_list<TextView> fields)
@@ -24,7 +28,7 @@ void DelimitedWriter::Row(std::initializer_list<TextView> fields)
 void DelimitedWriter::Field(TextView field, bool first)
 {
     if (!first)
-        PutByte(delimiter_ == Delimiter::Comma ? ',' : '\t');
+        PutByte(comma_ ? ',' : '\t');
     const auto needsQuotes = [](TextView text) {
         for (const char16_t c : text)
             if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
@@ -37,7 +41,7 @@ void DelimitedWriter::Field(TextView field, bool first)
         Field(marked, true);
         return;
     }
-    if (delimiter_ == Delimiter::Comma && needsQuotes(field)) {
+    if (comma_ && needsQuotes(field)) {
         Text quoted = u"\"";
         for (const char16_t c : field)
             quoted.append(c == u'"' ? 2 : 1, c);

@@ -11,18 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "export_formats.h"
 #include "text.h"
 
 namespace korvane {
-
-enum class Delimiter { Tab, Comma };
 
 class DelimitedWriter {
 public:
     // `sink` takes each block of bytes and returns false when it could not.
     using Sink = std::function<bool(std::string_view bytes)>;
 
-    DelimitedWriter(Delimiter delimiter, Sink sink);
+    // `format` is one of the delimited ones (CSV or TSV).
+    DelimitedWriter(ExportFormat format, Sink sink);
 
     void Row(std::initializer_list<TextView> fields);
     template <typename Fields>
@@ -47,7 +47,7 @@ private:
     void Put(TextView field);
     void FlushSome();
 
-    Delimiter delimiter_;
+    bool comma_;  // CSV; else TSV
     Sink sink_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;

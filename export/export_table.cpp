@@ -10,23 +10,6 @@
 
 namespace korvane {
 
-std::optional<ExportFormat> ExportFormatOf(std::u16string_view fileName)
-{
-    const std::size_t dot = fileName.rfind(u'.');
-    if (dot == std::u16string_view::npos)
-        return std::nullopt;
-    Text extension(fileName.substr(dot + 1));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; });
-    if (extension == u"csv")
-        return ExportFormat::Csv;
-    if (extension == u"tsv")
-        return ExportFormat::Tsv;
-    if (extension == u"xlsx")
-        return ExportFormat::Xlsx;
-    return std::nullopt;
-}
-
 std::string DelimitedText(const ExportTable& table, ExportFormat format)
 {
     std::string text;
@@ -40,10 +23,10 @@ std::string DelimitedText(const ExportTable& table, ExportFormat format)
 namespace {
 
 // Rows [from, to) through one writer; false when the sink refused.
-bool WriteRows(const ExportTable& table, Delimiter delimiter, std::size_t from, std::size_t to,
+bool WriteRows(const ExportTable& table, ExportFormat format, std::size_t from, std::size_t to,
                const std::function<bool(std::string_view)>& sink)
 {
-    DelimitedWriter writer(delimiter, sink);
+    DelimitedWriter writer(format, sink);
     std::vector<TextView> row(table.header.size());
     for (std::size_t r = from; r < to; ++r) {
         table.RowsWritten(r);
@@ -58,8 +41,7 @@ bool WriteRows(const ExportTable& table, Delimiter delimiter, std::size_t from, 
 
 bool WriteDelimited(const ExportTable& table, ExportFormat format, const std::function<bool(std::string_view)>& sink)
 {
-    const Delimiter delimiter = format == ExportFormat::Csv ? Delimiter::Comma : Delimiter::Tab;
-    DelimitedWriter header(delimiter, sink);
+    DelimitedWriter header(format, sink);
     header.Row(table.header);
     if (!header.Finish())
         return false;
@@ -69,7 +51,7 @@ bool WriteDelimited(const ExportTable& table, ExportFormat format, const std::fu
     constexpr std::size_t kPieceRows = 1 << 16;
     const std::size_t threads = table.progress ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     if (threads == 1 || table.rows < 2 * kPieceRows) {
-        const bool written = WriteRows(table, delimiter, 0, table.rows, sink);
+        const bool written = WriteRows(table, format, 0, table.rows, sink);
         table.AllRowsWritten();
         return written;
     }
@@ -82,7 +64,7 @@ bool WriteDelimited(const ExportTable& table, ExportFormat format, const std::fu
             const std::size_t to = std::min(table.rows, from + kPieceRows);
             pieces[t].clear();
             writers.push_back(std::async(std::launch::async, [&, t, from, to] {
-                WriteRows(table, delimiter, from, to, [&piece = pieces[t]](std::string_view bytes) {
+                WriteRows(table, format, from, to, [&piece = pieces[t]](std::string_view bytes) {
                     piece.append(bytes);
                     return true;
                 });

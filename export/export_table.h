@@ -13,6 +13,8 @@
 
 #include "text.h"
 
+#include "export_formats.h"
+
 namespace korvane {
 
 struct ExportTable {
@@ -38,12 +40,6 @@ struct ExportTable {
             progress(1.0);
     }
 };
-
-enum class ExportFormat { Csv, Tsv, Xlsx };
-
-// The format a file name's extension names (.csv, .tsv, .xlsx, in any
-// case); nothing for another extension.
-std::optional<ExportFormat> ExportFormatOf(std::u16string_view fileName);
 
 // The whole table as CSV or TSV text, header first.
 std::string DelimitedText(const ExportTable& table, ExportFormat format);

@@ -365,15 +365,15 @@ void Form_Calculate::ComExport_Click(const Grid* table)
 {
     const QFileInfo report(reportFile_ ? reportFile_() : QString());
     const QString folder = report.filePath().isEmpty() ? QString() : report.absolutePath();
-    const std::vector<ExportKind> kinds = {ExportKind::Csv, ExportKind::Tsv, ExportKind::Xlsx,
-                                           ExportKind::Png, ExportKind::Svg, ExportKind::Pdf};
+    const std::vector<ExportFormat> kinds = {ExportFormat::Csv, ExportFormat::Tsv, ExportFormat::Xlsx,
+                                           ExportFormat::Png, ExportFormat::Svg, ExportFormat::Pdf};
     const Grid& delimited = table ? *table : TableShown();
     // The file is named after the table it takes.
     const QString name = &delimited == GridComparison ? QStringLiteral("comparison.csv")
                          : &delimited == GridSteps    ? QStringLiteral("steps.csv")
                                                       : QStringLiteral("volumes.csv");
     RunExport(*this, longWorkTiming_, dialogs_, kinds, QDir(folder).filePath(name),
-              [&](const QString& fileName, ExportKind kind) -> ExportJob {
+              [&](const QString& fileName, ExportFormat kind) -> ExportJob {
                   const auto image = [&](CurveView::ImageFormat format) -> ExportJob {
                       // The image is drawn here, whole in memory, then written as every file is.
                       QByteArray bytes = Curve->Image(format);
@@ -384,13 +384,13 @@ void Form_Calculate::ComExport_Click(const Grid* table)
                       };
                   };
                   switch (kind) {
-                  case ExportKind::Png:
+                  case ExportFormat::Png:
                       return image(CurveView::ImageFormat::Png);
-                  case ExportKind::Svg:
+                  case ExportFormat::Svg:
                       return image(CurveView::ImageFormat::Svg);
-                  case ExportKind::Pdf:
+                  case ExportFormat::Pdf:
                       return image(CurveView::ImageFormat::Pdf);
-                  case ExportKind::Xlsx: {
+                  case ExportFormat::Xlsx: {
                       // A sheet for each table there is.
                       std::vector<std::pair<std::string, ExportTable>> sheets = {{"Volumes", TableOfGrid(*MSFlexGrid1)}};
                       if (steps_)
@@ -404,8 +404,8 @@ void Form_Calculate::ComExport_Click(const Grid* table)
                           return WriteWorkbookFile(fileName, sheets, title);
                       };
                   }
-                  case ExportKind::Csv:
-                  case ExportKind::Tsv:
+                  case ExportFormat::Csv:
+                  case ExportFormat::Tsv:
                       break;
                   }
                   return [fileName, kind, table = TableOfGrid(delimited),

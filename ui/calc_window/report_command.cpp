@@ -16,8 +16,8 @@ void Form_Calculate::ComReport_Click()
     const QFileInfo report(reportFile_ ? reportFile_() : QString());
     const QString folder = report.filePath().isEmpty() ? QString() : report.absolutePath();
     const QString base = report.completeBaseName().isEmpty() ? QStringLiteral("capacity") : report.completeBaseName();
-    RunExport(*this, longWorkTiming_, dialogs_, {ExportKind::Pdf}, QDir(folder).filePath(base + QStringLiteral(".pdf")),
-              [&](const QString& fileName, ExportKind) -> ExportJob {
+    RunExport(*this, longWorkTiming_, dialogs_, {ExportFormat::Pdf}, QDir(folder).filePath(base + QStringLiteral(".pdf")),
+              [&](const QString& fileName, ExportFormat) -> ExportJob {
                   const auto ends = [](const ColumnEndsChoice& e) {
                       return tr("%1 and %2").arg(QString::number(e.end1), QString::number(e.end2));
                   };

@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <stdexcept>
+
 #include "file_bytes.h"
 #include "spreadsheet_cells.h"
 #include "text_conversion.h"
+#include "translated.h"
 #include "wait_cursor.h"
 #ifdef KORVANE_XLSX
 #include "xlsx_writer.h"
@@ -15,47 +18,23 @@
 
 namespace korvane {
 
-namespace {
-
-struct KindFacts {
-    ExportKind kind;
-    const char* filter;
-    const char* extension;
-};
-
-// The filters are shown in the save dialog, in the user's language.
-const KindFacts kKinds[] = {
-    {ExportKind::Csv, QT_TRANSLATE_NOOP("korvane::Export", "CSV (*.csv)"), "csv"},
-    {ExportKind::Tsv, QT_TRANSLATE_NOOP("korvane::Export", "TSV (*.tsv)"), "tsv"},
-    {ExportKind::Xlsx, QT_TRANSLATE_NOOP("korvane::Export", "Excel (*.xlsx)"), "xlsx"},
-    {ExportKind::Png, QT_TRANSLATE_NOOP("korvane::Export", "PNG image (*.png)"), "png"},
-    {ExportKind::Svg, QT_TRANSLATE_NOOP("korvane::Export", "SVG image (*.svg)"), "svg"},
-    {ExportKind::Pdf, QT_TRANSLATE_NOOP("korvane::Export", "PDF (*.pdf)"), "pdf"},
-};
-
-const KindFacts& FactsOf(ExportKind kind)
-{
-    return *std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindFacts& f) { return f.kind == kind; });
-}
-
-}  // namespace
-
-QStringList ExportFilters(const std::vector<ExportKind>& kinds)
+QStringList ExportFilters(const std::vector<ExportFormat>& formats)
 {
     QStringList filters;
-    for (const ExportKind kind : kinds)
-        filters << QCoreApplication::translate("korvane::Export", FactsOf(kind).filter);
+    for (const ExportFormat format : formats)
+        filters << Translated(FactsOf(format).filter);
     return filters;
 }
 
-std::pair<QString, ExportKind> ChosenExport(const SaveChoice& choice, const std::vector<ExportKind>& kinds)
+std::pair<QString, ExportFormat> ChosenExport(const SaveChoice& choice, const std::vector<ExportFormat>& formats)
 {
     const QString suffix = QFileInfo(choice.fileName).suffix().toLower();
-    for (const ExportKind kind : kinds)
-        if (suffix == QLatin1String(FactsOf(kind).extension))
-            return {choice.fileName, kind};
-    const ExportKind kind = kinds.at(static_cast<std::size_t>(std::clamp(choice.filter, 0, int(kinds.size()) - 1)));
-    return {choice.fileName + QLatin1Char('.') + QLatin1String(FactsOf(kind).extension), kind};
+    for (const ExportFormat format : formats)
+        if (suffix == QLatin1String(FactsOf(format).extension))
+            return {choice.fileName, format};
+    const ExportFormat format =
+        formats.at(static_cast<std::size_t>(std::clamp(choice.filter, 0, int(formats.size()) - 1)));
+    return {choice.fileName + QLatin1Char('.') + QLatin1String(FactsOf(format).extension), format};
 }
 
 ExportTable TableOfGrid(const Grid& grid)
@@ -69,13 +48,15 @@ ExportTable TableOfGrid(const Grid& grid)
     return table;
 }
 
-std::optional<QString> WriteTableFile(const QString& fileName, ExportKind kind, const ExportTable& table,
+std::optional<QString> WriteTableFile(const QString& fileName, ExportFormat format, const ExportTable& table,
                                       const std::string& sheetName, const std::string& title)
 {
-    if (kind == ExportKind::Xlsx)
+    const ExportFormatFacts& facts = FactsOf(format);
+    if (facts.severalSheets)
         return WriteWorkbookFile(fileName, {{sheetName, table}}, title);
+    if (!facts.delimited)
+        throw std::logic_error("a table written as a format that holds none");
     // Written as it is made: a million rows need no second copy in memory.
-    const ExportFormat format = kind == ExportKind::Csv ? ExportFormat::Csv : ExportFormat::Tsv;
     try {
         ReplaceFileContents(std::filesystem::path(fileName.toStdU16String()),
                             [&](const ByteSink& sink) { return WriteDelimited(table, format, sink); });
@@ -131,7 +112,7 @@ QString ExportFailedMessage(const QString& fileName, const QString& reason)
 
 ExportWords ExportWordsOfExport() { return {QObject::tr("Export"), QObject::tr("Exporting %1")}; }
 
-void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportKind>& kinds,
+void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportFormat>& kinds,
                const QString& initialFile, const ExportWriter& prepare, const ExportWords& words)
 {
     const auto choice = dialogs.SaveFile(ExportFilters(kinds), initialFile, words.dialogTitle);

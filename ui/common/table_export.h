@@ -21,21 +21,21 @@
 
 namespace korvane {
 
-enum class ExportKind { Csv, Tsv, Xlsx, Png, Svg, Pdf };
-
-QStringList ExportFilters(const std::vector<ExportKind>& kinds);
+// The save dialog's filters of `formats`, in the user's language.
+QStringList ExportFilters(const std::vector<ExportFormat>& formats);
 
 // The file name and kind for the user's choice: the kind the name's
 // extension names when it is one offered, else the chosen filter's kind,
 // with its extension added to the name.
-std::pair<QString, ExportKind> ChosenExport(const SaveChoice& choice, const std::vector<ExportKind>& kinds);
+std::pair<QString, ExportFormat> ChosenExport(const SaveChoice& choice, const std::vector<ExportFormat>& formats);
 
 // The grid's header row and data rows, as it shows them now; the rows may
 // be read aside.
 ExportTable TableOfGrid(const Grid& grid);
 
-// Writes `table` as CSV, TSV or Excel; nothing on success, else the reason.
-std::optional<QString> WriteTableFile(const QString& fileName, ExportKind kind, const ExportTable& table,
+// Writes `table` in a table format (CSV, TSV, Excel); nothing on success,
+// else the reason.
+std::optional<QString> WriteTableFile(const QString& fileName, ExportFormat kind, const ExportTable& table,
                                       const std::string& sheetName, const std::string& title);
 
 // Writes the tables as the sheets of one Excel workbook, each under its
@@ -63,14 +63,14 @@ QString ExportFailedMessage(const QString& fileName, const QString& reason);
 // then told; cancelled, the file is left as it was.
 using ExportProgress = std::function<void(double done)>;
 using ExportJob = std::function<std::optional<QString>(const ExportProgress& progress)>;
-using ExportWriter = std::function<ExportJob(const QString& fileName, ExportKind kind)>;
+using ExportWriter = std::function<ExportJob(const QString& fileName, ExportFormat kind)>;
 // What the save dialog is titled and the progress says ("%1": the file's name).
 struct ExportWords {
     QString dialogTitle;
     QString progress;
 };
 ExportWords ExportWordsOfExport();
-void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportKind>& kinds,
+void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportFormat>& kinds,
                const QString& initialFile, const ExportWriter& prepare, const ExportWords& words = ExportWordsOfExport());
 
 }  // namespace korvane

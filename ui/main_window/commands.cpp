@@ -104,8 +104,8 @@ void Form_Korvane::ComExport_Click()
 {
     const QFileInfo report(reportFile_);
     const QString folder = reportFile_.isEmpty() ? QString() : report.absolutePath();
-    RunExport(*this, longWorkTiming_, dialogs_, {ExportKind::Csv, ExportKind::Tsv, ExportKind::Xlsx},
-              QDir(folder).filePath(QStringLiteral("records.csv")), [&](const QString& fileName, ExportKind kind) {
+    RunExport(*this, longWorkTiming_, dialogs_, {ExportFormat::Csv, ExportFormat::Tsv, ExportFormat::Xlsx},
+              QDir(folder).filePath(QStringLiteral("records.csv")), [&](const QString& fileName, ExportFormat kind) {
                   return [fileName, kind, table = TableOfGrid(*MSFlexGrid1),
                           title = report.fileName().toStdString()](const ExportProgress& progress) mutable {
                       table.progress = progress;
