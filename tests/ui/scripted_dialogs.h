@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "column_ends_dialog.h"
 #include "user_dialogs.h"
 
 struct ColumnEndsRequest {
@@ -85,22 +86,31 @@ public:
         saves.pop_front();
         return choice;
     }
-    std::optional<korvane::ColumnEndsChoice> AskColumnEnds(const QString& title, korvane::ColumnEndsChoice ends, int,
-                                                           std::optional<korvane::ColumnEndsChoice> suggestion) override
+    // The column ends dialog, as the windows ask it through AskColumnEnds.
+    std::optional<std::vector<int>> AskNumbers(const korvane::NumbersRequest& request) override
     {
-        endsRequests.push_back({title, ends, suggestion});
+        const korvane::ColumnEndsChoice ends{request.fields.at(0).second, request.fields.at(1).second};
+        std::optional<korvane::ColumnEndsChoice> suggestion;
+        if (request.fill)
+            suggestion = korvane::ColumnEndsChoice{request.fill->at(0), request.fill->at(1)};
+        endsRequests.push_back({request.heading, ends, suggestion});
         if (endsAnswers.empty())
             return std::nullopt;
         const ColumnEndsAnswer answer = endsAnswers.front();
         endsAnswers.pop_front();
+        std::optional<korvane::ColumnEndsChoice> chosen;
         switch (answer.press) {
         case ColumnEndsAnswer::Press::Ok:
-            return answer.typed.value_or(ends);
+            chosen = answer.typed.value_or(ends);
+            break;
         case ColumnEndsAnswer::Press::SuggestThenOk:
-            return suggestion.value_or(ends);
+            chosen = suggestion.value_or(ends);
+            break;
         case ColumnEndsAnswer::Press::Cancel:
             break;
         }
-        return std::nullopt;
+        if (!chosen)
+            return std::nullopt;
+        return std::vector<int>{chosen->end1, chosen->end2};
     }
 };

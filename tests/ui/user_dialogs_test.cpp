@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "column_ends_dialog.h"
 #include "user_dialogs.h"
 
 using korvane::ColumnEndsChoice;
@@ -107,7 +108,8 @@ void UserDialogsTest::columnEndsDialog()
         answer.typed = c.typed;
         answer.button = c.button;
         AnswerWhenShown(answer);
-        const auto ends = dialogs.AskColumnEnds(QStringLiteral("Column ends of later.txt"), {22, 36}, 80, c.suggestion);
+        const auto ends =
+            korvane::AskColumnEnds(dialogs, QStringLiteral("Column ends of later.txt"), {22, 36}, 80, c.suggestion);
         QVERIFY2(ends == c.expected, c.what);
         QCOMPARE(answer.suggestEnabled, c.suggestion.has_value());
         QVERIFY2(answer.text.contains(QStringLiteral("Column ends of later.txt")), c.what);

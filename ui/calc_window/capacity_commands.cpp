@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "column_ends.h"
+#include "column_ends_dialog.h"
 #include "column_suggestion.h"
 #include "file_detail.h"
 #include "form_calculate.h"
@@ -122,7 +123,7 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
 
     // Cut at the ends the records were cut at unless the user says otherwise.
     const ColumnEndsChoice given = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
-    const auto ends = dialogs_.AskColumnEnds(tr("Column ends of %1").arg(QFileInfo(file).fileName()), given,
+    const auto ends = AskColumnEnds(dialogs_, tr("Column ends of %1").arg(QFileInfo(file).fileName()), given,
                                              kLargestColumnEnd, suggestion);
     if (!ends || Closed())
         return std::nullopt;

@@ -26,6 +26,7 @@
 #include "long_work.h"
 #include "resize_rules.h"
 #include "text_box.h"
+#include "column_ends_dialog.h"
 #include "user_dialogs.h"
 #include "volume_table.h"
 

@@ -21,6 +21,7 @@
 #include "resize_rules.h"
 #include "scroll_bar.h"
 #include "text_box.h"
+#include "column_ends_dialog.h"
 #include "user_dialogs.h"
 
 namespace korvane {

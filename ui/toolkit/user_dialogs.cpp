@@ -82,40 +82,41 @@ std::optional<SaveChoice> QtUserDialogs::SaveFile(const QStringList& filters, co
     return SaveChoice{file, static_cast<int>(std::max<qsizetype>(filters.indexOf(selected), 0))};
 }
 
-std::optional<ColumnEndsChoice> QtUserDialogs::AskColumnEnds(const QString& title, ColumnEndsChoice ends, int largest,
-                                                             std::optional<ColumnEndsChoice> suggestion)
+std::optional<std::vector<int>> QtUserDialogs::AskNumbers(const NumbersRequest& request)
 {
-    // A title bar is too short for a report's name beside its buttons: the
-    // name stands in the dialog itself, where it has room.
     QDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(QObject::tr("Column ends"));
+    dialog.setWindowTitle(request.title);
     auto* form = new QFormLayout(&dialog);
-    form->addRow(new QLabel(title, &dialog));
-    const auto box = [&](const QString& name, int value) {
+    form->addRow(new QLabel(request.heading, &dialog));
+    std::vector<QSpinBox*> boxes;
+    for (const auto& [label, value] : request.fields) {
         auto* spin = new QSpinBox(&dialog);
-        spin->setRange(0, largest);
+        spin->setRange(0, request.largest);
         spin->setValue(value);
-        spin->setAccessibleName(name);
-        form->addRow(name, spin);
-        return spin;
-    };
-    QSpinBox* end1 = box(QObject::tr("End of the depth column"), ends.end1);
-    QSpinBox* end2 = box(QObject::tr("End of the cut volume column"), ends.end2);
+        spin->setAccessibleName(label);
+        form->addRow(label, spin);
+        boxes.push_back(spin);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QPushButton* suggest = buttons->addButton(QObject::tr("Suggest"), QDialogButtonBox::ActionRole);
-    suggest->setEnabled(suggestion.has_value());
-    if (!suggestion)
-        suggest->setToolTip(QObject::tr("No column ends can be suggested for this report"));
-    QObject::connect(suggest, &QPushButton::clicked, &dialog, [&] {
-        end1->setValue(suggestion->end1);
-        end2->setValue(suggestion->end2);
-    });
+    if (!request.fillName.isEmpty()) {
+        QPushButton* fill = buttons->addButton(request.fillName, QDialogButtonBox::ActionRole);
+        fill->setEnabled(request.fill.has_value());
+        if (!request.fill)
+            fill->setToolTip(request.noFill);
+        QObject::connect(fill, &QPushButton::clicked, &dialog, [&] {
+            for (std::size_t i = 0; i < boxes.size() && i < request.fill->size(); ++i)
+                boxes[i]->setValue((*request.fill)[i]);
+        });
+    }
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return ColumnEndsChoice{end1->value(), end2->value()};
+    std::vector<int> values;
+    for (const QSpinBox* box : boxes)
+        values.push_back(box->value());
+    return values;
 }
 
 }  // namespace korvane

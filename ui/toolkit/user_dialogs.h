@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The modal windows the program asks the user through: message boxes and
-// the open-file and save-file dialogs. Tests put a scripted stand-in in their place.
+// The modal windows the program asks the user through: message boxes, the
+// open-file and save-file dialogs, and a dialog of whole numbers. Tests put a scripted stand-in in their place.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace korvane {
 
@@ -16,11 +18,16 @@ struct SaveChoice {
     int filter = 0;
 };
 
-// Two column ends, as the column ends dialog asks for them.
-struct ColumnEndsChoice {
-    int end1 = 0;
-    int end2 = 0;
-    bool operator==(const ColumnEndsChoice&) const = default;
+// Whole numbers asked for in one dialog: each field's label and value, from
+// 0 to `largest`, under a heading; a button named `fillName` puts `fill`'s
+// values in, when there are some, and is off with `noFill` as its tip when
+// there are none.
+struct NumbersRequest {
+    QString title, heading;
+    std::vector<std::pair<QString, int>> fields;
+    int largest = 0;
+    QString fillName, noFill;
+    std::optional<std::vector<int>> fill;
 };
 
 class UserDialogs {
@@ -42,11 +49,8 @@ public:
     // brackets, "CSV (*.csv)". Nothing when the user cancels.
     virtual std::optional<SaveChoice> SaveFile(const QStringList& filters, const QString& initialFile,
                                                const QString& title) = 0;
-    // Asks for two column ends from 0 to `largest`, starting from `ends`; a
-    // Suggest button puts in `suggestion`, when there is one. Nothing when
-    // the user cancels.
-    virtual std::optional<ColumnEndsChoice> AskColumnEnds(const QString& title, ColumnEndsChoice ends, int largest,
-                                                          std::optional<ColumnEndsChoice> suggestion) = 0;
+    // The numbers as the user leaves them; nothing when the user cancels.
+    virtual std::optional<std::vector<int>> AskNumbers(const NumbersRequest& request) = 0;
 };
 
 // The real dialogs, on QMessageBox and QFileDialog.
@@ -58,8 +62,7 @@ public:
     std::optional<QString> OpenFile(const QString& filter, const QString& initDir, const QString& title) override;
     std::optional<SaveChoice> SaveFile(const QStringList& filters, const QString& initialFile,
                                        const QString& title) override;
-    std::optional<ColumnEndsChoice> AskColumnEnds(const QString& title, ColumnEndsChoice ends, int largest,
-                                                  std::optional<ColumnEndsChoice> suggestion) override;
+    std::optional<std::vector<int>> AskNumbers(const NumbersRequest& request) override;
 };
 
 }  // namespace korvane
