@@ -2,7 +2,6 @@
 // korvane-extract: cuts a report's interval lines into depth records, or
 // the depth / cumulative cut volume table, for use in scripts.
 #include <algorithm>
-#include <thread>
 #include <charconv>
 #include <new>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include "file_text.h"
 #include "messages.h"
 #include "process.h"
+#include "threads.h"
 #include "report_reader.h"
 #include "settings_file.h"
 #include "volume_table.h"
@@ -333,7 +333,7 @@ static int Run(int argc, char** argv)
 {
     WriteStandardStreamsAsBytes();  // LF line ends on Windows too
     const ExtractCommand command =
-        ParseExtractCommand(argc, argv, std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+        ParseExtractCommand(argc, argv, ThreadsUpTo(16));
     if (std::holds_alternative<ShowHelp>(command)) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -415,7 +415,7 @@ static int Run(int argc, char** argv)
     std::future<ComparedOutcome> comparing;
     if (options.compare) {
         const Ends otherEnds{options.compareEnd1.value_or(ends.end1), options.compareEnd2.value_or(ends.end2)};
-        comparing = std::async(std::launch::async, CutComparedSurvey, *options.compare, otherEnds);
+        comparing = StartAside([file = *options.compare, otherEnds] { return CutComparedSurvey(file, otherEnds); });
     }
     std::optional<VolumeRows> compared;
 

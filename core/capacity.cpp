@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
-#include <thread>
 
 #include "messages.h"
+#include "threads.h"
 
 namespace korvane {
 
@@ -25,7 +24,7 @@ void TellProgress(const CapacityProgress& progress, std::size_t done, std::size_
 std::size_t PiecesFor(std::size_t count)
 {
     constexpr std::size_t kItemsForAThread = 1 << 16;
-    return std::clamp<std::size_t>(count / kItemsForAThread, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return std::clamp<std::size_t>(count / kItemsForAThread, 1, ThreadsUpTo(8));
 }
 
 // Runs `work(piece, from, to)` over `count` items in pieces, on several
@@ -35,13 +34,7 @@ template <typename Work>
 void InPieces(std::size_t count, const Work& work)
 {
     const std::size_t pieces = PiecesFor(count);
-    const auto run = [&](std::size_t piece) { work(piece, count * piece / pieces, count * (piece + 1) / pieces); };
-    std::vector<std::future<void>> others;
-    for (std::size_t piece = 1; piece < pieces; ++piece)
-        others.push_back(std::async(std::launch::async, run, piece));
-    run(0);
-    for (std::future<void>& other : others)
-        other.get();
+    RunAtOnce(pieces, [&](std::size_t piece) { work(piece, count * piece / pieces, count * (piece + 1) / pieces); });
 }
 
 // The volumes at `depths`, read on several threads, each with its own copy

@@ -8,7 +8,6 @@
 #include <optional>
 #include <new>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "large_buffer.h"
@@ -16,6 +15,7 @@
 #include "report_lines.h"
 #include "spreadsheet_cells.h"
 #include "text.h"
+#include "threads.h"
 
 namespace korvane {
 
@@ -229,29 +229,7 @@ template <typename Cut>
 bool CutPiecesAtOnce(std::size_t count, const Cut& cut)
 {
     std::vector<char> fits(count, 1);
-    std::vector<std::exception_ptr> failures(count);
-    const auto work = [&](std::size_t i) {
-        try {
-            fits[i] = cut(i);
-        } catch (...) {
-            failures[i] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 1; i < count; ++i) {
-            try {
-                threads.emplace_back(work, i);
-            } catch (const std::system_error&) {
-                work(i);
-            }
-        }
-        if (count > 0)
-            work(0);
-    }
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    RunAtOnce(count, [&](std::size_t i) { fits[i] = cut(i); });
     return std::find(fits.begin(), fits.end(), 0) == fits.end();
 }
 

@@ -2,11 +2,10 @@
 #include "export_table.h"
 
 #include <algorithm>
-#include <future>
 #include <string>
-#include <thread>
 
 #include "delimited_writer.h"
+#include "threads.h"
 
 namespace korvane {
 
@@ -49,7 +48,7 @@ bool WriteDelimited(const ExportTable& table, ExportFormat format, const std::fu
     // in batches of pieces on several threads, each piece into its own
     // text, handed on in order; the memory stays one batch.
     constexpr std::size_t kPieceRows = 1 << 16;
-    const std::size_t threads = table.progress ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::size_t threads = table.progress ? 1 : ThreadsUpTo(8);
     if (threads == 1 || table.rows < 2 * kPieceRows) {
         const bool written = WriteRows(table, format, 0, table.rows, sink);
         table.AllRowsWritten();
@@ -58,22 +57,17 @@ bool WriteDelimited(const ExportTable& table, ExportFormat format, const std::fu
     bool written = true;
     std::vector<std::string> pieces(threads);
     for (std::size_t start = 0; start < table.rows && written; start += threads * kPieceRows) {
-        std::vector<std::future<void>> writers;
-        for (std::size_t t = 0; t < threads; ++t) {
+        RunAtOnce(threads, [&](std::size_t t) {
             const std::size_t from = std::min(table.rows, start + t * kPieceRows);
             const std::size_t to = std::min(table.rows, from + kPieceRows);
             pieces[t].clear();
-            writers.push_back(std::async(std::launch::async, [&, t, from, to] {
-                WriteRows(table, format, from, to, [&piece = pieces[t]](std::string_view bytes) {
-                    piece.append(bytes);
-                    return true;
-                });
-            }));
-        }
-        for (std::size_t t = 0; t < threads; ++t) {
-            writers[t].get();
+            WriteRows(table, format, from, to, [&piece = pieces[t]](std::string_view bytes) {
+                piece.append(bytes);
+                return true;
+            });
+        });
+        for (std::size_t t = 0; t < threads; ++t)
             written = written && sink(pieces[t]);
-        }
     }
     return written;
 }

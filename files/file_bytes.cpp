@@ -9,11 +9,11 @@
 #include <optional>
 #include <random>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "large_buffer.h"
 #include "system_files.h"
+#include "threads.h"
 
 namespace korvane {
 
@@ -71,17 +71,7 @@ std::uintmax_t ReadChunksAtOnce(std::FILE* file, const LargeBuffer& buffer, unsi
             errors[i] = 0;
             got[i] = ReadFileAt(file, buffer.data() + from, size, at + from, errors[i]);
         };
-        {
-            std::vector<std::jthread> threads;
-            for (unsigned i = 1; i < readers; ++i) {
-                try {
-                    threads.emplace_back(read, i);
-                } catch (const std::system_error&) {
-                    read(i);
-                }
-            }
-            read(0);
-        }
+        RunAtOnce(readers, [&](std::size_t i) { read(static_cast<unsigned>(i)); });
         // The piece runs up to the first slice that came back short: the
         // file's end, unless the file grew meanwhile, and then the next
         // piece starts there.

@@ -22,6 +22,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "threads.h"
+
 namespace korvane {
 
 class Form;
@@ -66,13 +68,8 @@ public:
     template <typename Work>
     std::invoke_result_t<Work> RunAside(Work work)
     {
-        std::future<std::invoke_result_t<Work>> result;
-        try {
-            result = std::async(std::launch::async, work);
-        } catch (const std::system_error&) {
-            return work();
-        }
-        while (result.wait_for(timing_.letEventsRunEvery) != std::future_status::ready) {
+        std::future<std::invoke_result_t<Work>> result = StartAside(work);
+        while (result.wait_for(timing_.letEventsRunEvery) == std::future_status::timeout) {
             done_ = std::clamp(std::max(done_, asideDone_.load()), 0.0, 1.0);
             LetEventsRun();
         }
