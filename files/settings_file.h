@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "messages.h"
 #include "text.h"
 
 namespace korvane {
