@@ -23,6 +23,7 @@
 #include "file_text.h"
 #include "messages.h"
 #include "process.h"
+#include "report_tables.h"
 #include "threads.h"
 #include "report_reader.h"
 #include "settings_file.h"
@@ -112,7 +113,7 @@ std::variant<Ends, SettingsFailure> ColumnEnds(const Options& options, const cha
         return Ends{*options.end1, *options.end2};
     // As the window starts: its ends are 0 until the settings file sets
     // them, and 40 and 60 are typed in only when there is no file at all.
-    std::int16_t ends[2] = {40, 60};
+    std::int16_t ends[2] = {kDefaultEnd1, kDefaultEnd2};
     const SettingsPlaces places{ExecutableDirectory(argv0), UserSettingsFolder()};
     const auto folder = SettingsFolderToRead(places);
     if (options.settings || folder) {
@@ -222,18 +223,25 @@ std::string OpenErrorLine(const std::filesystem::path& file, const char* reason)
     return EncodeFileText(kOpenErrorMessage) + ": " + file.string() + ": " + reason;
 }
 
-CutOutcome CutReport(const std::filesystem::path& file, Ends ends)
+// A report's text, or the line that says why it could not be read.
+std::variant<Text, std::string> ReadReport(const std::filesystem::path& file)
 {
-    Text report;
     try {
-        report = ReadReportFile(file);
+        return ReadReportFile(file);
     } catch (const FileError& error) {
         return OpenErrorLine(file, error.what());
     } catch (const std::bad_alloc&) {
         return OpenErrorLine(file, "not enough memory");
     }
+}
+
+CutOutcome CutReport(const std::filesystem::path& file, Ends ends)
+{
+    std::variant<Text, std::string> read = ReadReport(file);
+    if (auto* failure = std::get_if<std::string>(&read))
+        return std::move(*failure);
     DepthRecords records;
-    if (ExtractRecords(records, std::move(report), ends.end1, ends.end2) == ExtractResult::ColumnsOutOfOrder)
+    if (ExtractRecords(records, std::move(std::get<Text>(read)), ends.end1, ends.end2) == ExtractResult::ColumnsOutOfOrder)
         return EncodeFileText(kColumnsOutOfOrderMessage);
     return records;
 }
@@ -249,13 +257,13 @@ ComparedOutcome CutComparedSurvey(const std::filesystem::path& file, Ends ends)
     if (ends.end1 >= ends.end2)
         return named + EncodeFileText(kColumnsOutOfOrderMessage) + " (its column ends, --compare-end1 "
                + std::to_string(ends.end1) + " and --compare-end2 " + std::to_string(ends.end2) + ")";
-    CutOutcome cut = CutReport(file, ends);
-    if (auto* failure = std::get_if<std::string>(&cut))
+    std::variant<Text, std::string> read = ReadReport(file);
+    if (auto* failure = std::get_if<std::string>(&read))
         return std::move(*failure);
-    VolumeRows rows;
-    if (BuildVolumeRows(std::get<DepthRecords>(cut), rows) != VolumeResult::Success)
-        return named + EncodeFileText(kNoValidDataMessage);
-    return rows;
+    SurveyVolumes survey = SurveyVolumesOf(std::move(std::get<Text>(read)), ends.end1, ends.end2);
+    if (const auto* refusal = std::get_if<const char16_t*>(&survey))
+        return named + EncodeFileText(*refusal);
+    return std::move(std::get<VolumeRows>(survey));
 }
 
 // One report's table as the options ask for it, with what it is made of;
@@ -265,7 +273,7 @@ struct ReportTable {
     VolumeRows volumes;
     TextRows capacity;
     ExportTable table;
-    const char* sheetName = "Records";
+    const char* sheetName = SheetName(TableKind::Records);
 };
 
 // The survey to compare with, once it is there: none when there is no
@@ -281,13 +289,7 @@ std::unique_ptr<ReportTable> MakeTable(const Options& options, const std::filesy
     ReportTable& t = *made;
     t.records = std::move(records);
     if (!options.volume) {
-        t.table = {{u"Initial Depth", u"End Depth", u"Cut Volume", u"Fill Volume"}, t.records.UpperBound(),
-                   [&records = t.records](std::size_t r, std::size_t c) {
-                       const DepthRecord record = records[r + 1];
-                       const TextView fields[] = {record.InitialDepth, record.EndDepth, record.CutVolume,
-                                                  record.FillVolume};
-                       return fields[c];
-                   }};
+        t.table = RecordsTable(t.records);
         return made;
     }
     if (BuildVolumeRows(t.records, t.volumes) != VolumeResult::Success) {
@@ -314,16 +316,12 @@ std::unique_ptr<ReportTable> MakeTable(const Options& options, const std::filesy
             if (const Text empty = EmptyStepTableNote(t.volumes, capacity, options.stepText); !empty.empty())
                 std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(empty).c_str());
         t.capacity = std::move(capacity.rows);
-        t.sheetName = compared ? "Comparison" : "Steps";
-    } else {
-        t.table = {{u"Depth", u"Volume"}, t.volumes.Count(), [&volumes = t.volumes](std::size_t r, std::size_t c) {
-                       return c == 0 ? volumes.Depth(r) : volumes.Volume(r);
-                   }};
-        t.sheetName = "Volumes";
+        t.sheetName = SheetName(compared ? TableKind::Comparison : TableKind::Steps);
+        t.table = RowsTable(t.capacity);
         return made;
     }
-    t.table = {t.capacity.Header(), t.capacity.Count(),
-               [&capacity = t.capacity](std::size_t r, std::size_t c) { return capacity.Cell(r, c); }};
+    t.table = VolumesTable(t.volumes);
+    t.sheetName = SheetName(TableKind::Volumes);
     return made;
 }
 
@@ -397,10 +395,7 @@ static int Run(int argc, char** argv)
             std::fprintf(stderr, "%s\n", OpenErrorLine(first, error.what()).c_str());
             return 1;
         }
-        std::vector<TextView> lines = DivideLines(report);
-        if (!lines.empty() && lines.back().empty())
-            lines.pop_back();  // the empty rest after the last line end
-        const auto outcome = SuggestColumnEnds(lines);
+        const auto outcome = SuggestColumnEnds(ReportLines(report));
         if (const auto* refused = std::get_if<NoSuggestion>(&outcome)) {
             PrintError(*refused == NoSuggestion::NoIntervalLines ? kNoIntervalLinesMessage : kNoSuggestionMessage);
             return 1;

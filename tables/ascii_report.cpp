@@ -13,6 +13,7 @@
 #include "large_buffer.h"
 #include "line_cut.h"
 #include "report_lines.h"
+#include "report_tables.h"
 #include "spreadsheet_cells.h"
 #include "text.h"
 #include "threads.h"
@@ -240,11 +241,22 @@ constexpr std::size_t kLongestPending = 8 << 20;
 
 AsciiReportCutter::AsciiReportCutter(const AsciiReportCut& cut) : cut_(cut)
 {
+    // The headings of the tables' own list, plain ASCII as they are.
+    const auto ascii = [](const char16_t* heading) {
+        std::string bytes;
+        for (const char16_t* c = heading; *c; ++c)
+            bytes.push_back(static_cast<char>(*c));
+        return bytes;
+    };
     RowText row(cut_.format, parts_.emplace_back());
-    if (cut_.volume)
-        row.Row({"Depth", "Volume"});
-    else
-        row.Row({"Initial Depth", "End Depth", "Cut Volume", "Fill Volume"});
+    if (cut_.volume) {
+        const std::string depth = ascii(kVolumeHeadings[0]), volume = ascii(kVolumeHeadings[1]);
+        row.Row({depth, volume});
+    } else {
+        const std::string initial = ascii(kRecordHeadings[0]), end = ascii(kRecordHeadings[1]),
+                          cutVolume = ascii(kRecordHeadings[2]), fill = ascii(kRecordHeadings[3]);
+        row.Row({initial, end, cutVolume, fill});
+    }
 }
 
 bool AsciiReportCutter::Feed(std::string_view bytes)

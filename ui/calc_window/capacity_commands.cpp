@@ -12,6 +12,7 @@
 #include "form_calculate.h"
 #include "messages.h"
 #include "report_reader.h"
+#include "report_tables.h"
 #include "text_conversion.h"
 #include "translated.h"
 
@@ -101,10 +102,7 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
         try {
             text = work.RunAside([&] {
                 Text read = ReadReportFile(path, [&work](double done) { work.ProgressAside(done * 0.8); });
-                std::vector<TextView> lines = DivideLines(read);
-                if (!lines.empty() && lines.back().empty())
-                    lines.pop_back();  // the empty rest after the last line end
-                const auto outcome = SuggestColumnEnds(lines);
+                const auto outcome = SuggestColumnEnds(ReportLines(read));
                 if (const auto* found = std::get_if<ColumnSuggestion>(&outcome))
                     suggestion = ColumnEndsChoice{found->end1, found->end2};
                 return read;
@@ -128,19 +126,14 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
     if (!ends || Closed())
         return std::nullopt;
 
-    auto rows = std::make_shared<VolumeRows>();
-    ExtractResult cut = ExtractResult::Success;
-    VolumeResult summed = VolumeResult::Success;
+    SurveyVolumes survey;
     {
         LongWork work(this, tr("Calculating the volumes of %1").arg(QFileInfo(file).fileName()), longWorkTiming_);
         try {
-            work.RunAside([&] {
-                DepthRecords records;
-                cut = ExtractRecords(records, std::move(text), static_cast<std::int16_t>(ends->end1),
-                                     static_cast<std::int16_t>(ends->end2));
-                if (cut == ExtractResult::Success)
-                    summed = BuildVolumeRows(records, *rows, [&work](double done) { work.ProgressAside(done); });
-                return 0;
+            survey = work.RunAside([&] {
+                return SurveyVolumesOf(std::move(text), static_cast<std::int16_t>(ends->end1),
+                                       static_cast<std::int16_t>(ends->end2),
+                                       [&work](double done) { work.ProgressAside(done); });
             });
         } catch (const LongWork::Cancelled&) {
             return std::nullopt;
@@ -148,14 +141,15 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
         if (work.WasCancelled() || Closed())
             return std::nullopt;
     }
-    if (cut == ExtractResult::ColumnsOutOfOrder) {
-        dialogs_.Message(Translated(kColumnsOutOfOrderMessage));
+    if (const auto* refusal = std::get_if<const char16_t*>(&survey)) {
+        // Which report has no intervals; the ends out of order are the ends just typed.
+        if (*refusal == kNoValidDataMessage)
+            dialogs_.Message(Translated(*refusal), QDir::toNativeSeparators(file));
+        else
+            dialogs_.Message(Translated(*refusal));
         return std::nullopt;
     }
-    if (summed != VolumeResult::Success) {
-        dialogs_.Message(Translated(kNoValidDataMessage), QDir::toNativeSeparators(file));
-        return std::nullopt;
-    }
+    auto rows = std::make_shared<VolumeRows>(std::move(std::get<VolumeRows>(survey)));
     return ComparedSurvey{file, *ends, std::move(rows)};
 }
 

@@ -12,6 +12,7 @@
 #include "long_work.h"
 #include "messages.h"
 #include "translated.h"
+#include "report_tables.h"
 #include "table_export.h"
 #include "text_conversion.h"
 #include "twips.h"
@@ -392,11 +393,11 @@ void Form_Calculate::ComExport_Click(const Grid* table)
                       return image(CurveView::ImageFormat::Pdf);
                   case ExportFormat::Xlsx: {
                       // A sheet for each table there is.
-                      std::vector<std::pair<std::string, ExportTable>> sheets = {{"Volumes", TableOfGrid(*MSFlexGrid1)}};
+                      std::vector<std::pair<std::string, ExportTable>> sheets = {{SheetName(TableKind::Volumes), TableOfGrid(*MSFlexGrid1)}};
                       if (steps_)
-                          sheets.push_back({"Steps", TableOfGrid(*GridSteps)});
+                          sheets.push_back({SheetName(TableKind::Steps), TableOfGrid(*GridSteps)});
                       if (comparison_)
-                          sheets.push_back({"Comparison", TableOfGrid(*GridComparison)});
+                          sheets.push_back({SheetName(TableKind::Comparison), TableOfGrid(*GridComparison)});
                       return [fileName, sheets, title = report.fileName().toStdString()](
                                  const ExportProgress& progress) mutable {
                           for (auto& sheet : sheets)
@@ -411,7 +412,7 @@ void Form_Calculate::ComExport_Click(const Grid* table)
                   return [fileName, kind, table = TableOfGrid(delimited),
                           title = report.fileName().toStdString()](const ExportProgress& progress) mutable {
                       table.progress = progress;
-                      return WriteTableFile(fileName, kind, table, "Volumes", title);
+                      return WriteTableFile(fileName, kind, table, SheetName(TableKind::Volumes), title);
                   };
               });
 }

@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "translated.h"
 #include "settings_file.h"
+#include "report_tables.h"
 #include "table_export.h"
 #include "text_conversion.h"
 
@@ -109,7 +110,7 @@ void Form_Korvane::ComExport_Click()
                   return [fileName, kind, table = TableOfGrid(*MSFlexGrid1),
                           title = report.fileName().toStdString()](const ExportProgress& progress) mutable {
                       table.progress = progress;
-                      return WriteTableFile(fileName, kind, table, "Records", title);
+                      return WriteTableFile(fileName, kind, table, SheetName(TableKind::Records), title);
                   };
               });
 }

@@ -17,6 +17,7 @@
 #include "handler_trap.h"
 #include "messages.h"
 #include "translated.h"
+#include "report_tables.h"
 #include "settings_file.h"
 #include "table_export.h"
 #include "text_conversion.h"
@@ -290,16 +291,15 @@ void Form_Korvane::LoadWindow()
     MSFlexGrid1->SetCols(4);
     MSFlexGrid1->SetFixedRows(1);
     MSFlexGrid1->SetRows(1);
-    const QString headers[] = {tr("Initial Depth"), tr("End Depth"), tr("Cut Volume"), tr("Fill Volume")};
     for (int c = 0; c < 4; ++c)
-        MSFlexGrid1->SetTextMatrix(0, c, ToText(headers[c]));
+        MSFlexGrid1->SetTextMatrix(0, c, ToText(Translated(kRecordHeadings[c])));
     SetRecordColumnWidths();
 
     const SettingsPlaces settings{facts_.directory, facts_.userConfigDirectory};
     if (!SettingsFileExists(settings)) {
         dialogs_.Message(Translated(kNoSettingsFileMessage));
-        TextCol(1).SetText(IntToText(40));
-        TextCol(2).SetText(IntToText(60));
+        TextCol(1).SetText(IntToText(kDefaultEnd1));
+        TextCol(2).SetText(IntToText(kDefaultEnd2));
         return;
     }
     // The message keeps its words; the detail names the real file and why.

@@ -12,6 +12,7 @@
 #include "long_work.h"
 
 #include "column_suggestion.h"
+#include "report_tables.h"
 #include "marker_positions.h"
 #include "messages.h"
 #include "translated.h"
@@ -59,10 +60,7 @@ void Form_Korvane::ComSuggest_Click()
         const int largest = HScrollCol(1).maximum();
         const CurrentEnds current{ColumnEnd(1), ColumnEnd(2)};
         outcome = work.RunAside([&] {
-            std::vector<TextView> lines = DivideLines(report);
-            if (!lines.empty() && lines.back().empty())
-                lines.pop_back();  // the rest after the last line end
-            return SuggestColumnEnds(lines, largest, current);
+            return SuggestColumnEnds(ReportLines(report), largest, current);
         });
         if (work.WasCancelled() || Closed())
             return;
