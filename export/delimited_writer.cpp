@@ -2,7 +2,7 @@
 #include "delimited_writer.h"
 
 #include "file_text.h"
-#include "spreadsheet_cells.h"
+#include "field_rule.h"
 
 #include <stdexcept>
 
@@ -29,26 +29,7 @@ void DelimitedWriter::Field(TextView field, bool first)
 {
     if (!first)
         PutByte(comma_ ? ',' : '\t');
-    const auto needsQuotes = [](TextView text) {
-        for (const char16_t c : text)
-            if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
-                return true;
-        return false;
-    };
-    if (ReadsAsFormula(field)) {
-        Text marked(1, kTextMark);
-        marked.append(field);
-        Field(marked, true);
-        return;
-    }
-    if (comma_ && needsQuotes(field)) {
-        Text quoted = u"\"";
-        for (const char16_t c : field)
-            quoted.append(c == u'"' ? 2 : 1, c);
-        Put(quoted.append(1, u'"'));
-    } else {
-        Put(field);
-    }
+    WriteField(field, comma_, [this](char mark) { PutByte(mark); }, [this](TextView run) { Put(run); });
 }
 
 bool DelimitedWriter::Finish()

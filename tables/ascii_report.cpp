@@ -14,6 +14,7 @@
 #include "line_cut.h"
 #include "report_lines.h"
 #include "report_tables.h"
+#include "field_rule.h"
 #include "spreadsheet_cells.h"
 #include "text.h"
 #include "threads.h"
@@ -118,38 +119,23 @@ private:
         end_ = spill.data() + spill.size();
     }
 
-    // A field a spreadsheet would take for a formula gets the text mark,
-    // inside the quotes when it has them.
+    // The field as every delimited writer writes it (field_rule.h).
     char* Put(std::string_view field, char* at) const
     {
-        const bool marked = ReadsAsFormula(field);
-        bool quoted = false;
-        if (csv_)
-            for (const char c : field)
-                quoted = quoted || c == ',' || c == '"';
-        if (!quoted) {
-            if (marked)
-                *at++ = kTextMark;
-            // A field of a report line is short: sixteen bytes copied at
-            // once, where they may be read and written, cost less than a
-            // copy of its own length.
-            if (field.empty())
-                return at;
-            if (field.size() <= 16 && end_ - at >= 16 && SixteenReadableAt(field.data()))
-                std::memcpy(at, field.data(), 16);
-            else
-                std::memcpy(at, field.data(), field.size());
-            return at + field.size();
-        }
-        *at++ = '"';
-        if (marked)
-            *at++ = kTextMark;
-        for (const char c : field) {
-            if (c == '"')
-                *at++ = '"';
-            *at++ = c;
-        }
-        *at++ = '"';
+        WriteField(
+            field, csv_, [&at](char mark) { *at++ = mark; },
+            [&](std::string_view run) {
+                // A field of a report line is short: sixteen bytes copied at
+                // once, where they may be read and written, cost less than a
+                // copy of its own length.
+                if (run.empty())
+                    return;
+                if (run.size() <= 16 && end_ - at >= 16 && SixteenReadableAt(run.data()))
+                    std::memcpy(at, run.data(), 16);
+                else
+                    std::memcpy(at, run.data(), run.size());
+                at += run.size();
+            });
         return at;
     }
 
