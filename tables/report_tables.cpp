@@ -50,6 +50,19 @@ ExportTable RowsTable(const TextRows& rows)
     return {rows.Header(), rows.Count(), [&rows](std::size_t r, std::size_t c) { return rows.Cell(r, c); }};
 }
 
+std::optional<std::string> GeneralTableText(Text report, std::int16_t end1, std::int16_t end2, bool volume,
+                                            ExportFormat format)
+{
+    DepthRecords records;
+    ExtractRecords(records, std::move(report), end1, end2);
+    if (!volume)
+        return DelimitedText(RecordsTable(records), format);
+    VolumeRows rows;
+    if (BuildVolumeRows(records, rows) != VolumeResult::Success)
+        return std::nullopt;
+    return DelimitedText(VolumesTable(rows), format);
+}
+
 std::vector<TextView> ReportLines(TextView report)
 {
     std::vector<TextView> lines = DivideLines(report);

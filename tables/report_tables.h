@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -37,6 +38,13 @@ const char* SheetName(TableKind kind);
 ExportTable RecordsTable(const DepthRecords& records);
 ExportTable VolumesTable(const VolumeRows& volumes);
 ExportTable RowsTable(const TextRows& rows);
+
+// The records, or with `volume` the volume table, of a report's text as
+// the general path makes them (korvane-extract's for any report, which its
+// byte path must agree with), written as `format`; nothing where the
+// volume table finds no valid data.
+std::optional<std::string> GeneralTableText(Text report, std::int16_t end1, std::int16_t end2, bool volume,
+                                            ExportFormat format);
 
 // The report's lines, without the empty rest after the last line end.
 std::vector<TextView> ReportLines(TextView report);

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The table text a report gives through the general path (decoding the
-// report, cutting it into DepthRecords, the volume rows, the delimited
-// writer), to hold the ASCII path's text against. Shared by the export
-// tests and the fuzz target that compares the two paths.
+// The table text a report gives through the general path and through the
+// ASCII path, to hold one against the other. Shared by the export tests
+// and the fuzz target that compares the two paths.
 #pragma once
 
 #include <array>
@@ -12,35 +11,17 @@
 #include <vector>
 
 #include "ascii_report.h"
+#include "report_tables.h"
 #include "depth_records.h"
 #include "export_table.h"
 #include "report_reader.h"
 #include "volume_table.h"
 
-// Nothing when the general path finds no valid data for the volume table.
+// The general path's table text, as korvane-extract makes it for any
+// report; nothing when it finds no valid data for the volume table.
 inline std::optional<std::string> GeneralPathTable(std::string_view bytes, const korvane::AsciiReportCut& cut)
 {
-    using namespace korvane;
-    DepthRecords records;
-    ExtractRecords(records, ReadReportBytes(bytes), cut.end1, cut.end2);
-    if (cut.volume) {
-        std::vector<std::array<Text, 2>> rows;
-        if (BuildVolumeRows(records, [&](TextView depth, TextView volume, double) {
-                rows.push_back({Text(depth), Text(volume)});
-            }) != VolumeResult::Success)
-            return std::nullopt;
-        return DelimitedText({{u"Depth", u"Volume"}, rows.size(),
-                              [&](std::size_t r, std::size_t c) { return TextView(rows[r][c]); }},
-                             cut.format);
-    }
-    return DelimitedText({{u"Initial Depth", u"End Depth", u"Cut Volume", u"Fill Volume"}, records.UpperBound(),
-                          [&](std::size_t r, std::size_t c) {
-                              const DepthRecord record = records[r + 1];
-                              const TextView fields[] = {record.InitialDepth, record.EndDepth, record.CutVolume,
-                                                         record.FillVolume};
-                              return fields[c];
-                          }},
-                         cut.format);
+    return korvane::GeneralTableText(korvane::ReadReportBytes(bytes), cut.end1, cut.end2, cut.volume, cut.format);
 }
 
 // The ASCII path's result and text for the same report.
