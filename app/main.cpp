@@ -12,7 +12,7 @@
 #include "depth_records.h"
 #include "form.h"
 #include "form_korvane.h"
-#include "process.h"
+#include "this_program.h"
 #include "settings_file.h"
 #include "user_dialogs.h"
 #include "window_command.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "messages.h"
-#include "threads.h"
+#include "work_threads.h"
 
 namespace korvane {
 

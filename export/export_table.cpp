@@ -5,7 +5,7 @@
 #include <string>
 
 #include "delimited_writer.h"
-#include "threads.h"
+#include "work_threads.h"
 
 namespace korvane {
 

@@ -17,7 +17,7 @@
 #include "file_bytes.h"
 #include "file_text.h"
 
-#include "process.h"
+#include "this_program.h"
 
 namespace korvane {
 

@@ -13,7 +13,7 @@
 
 #include "large_buffer.h"
 #include "system_files.h"
-#include "threads.h"
+#include "work_threads.h"
 
 namespace korvane {
 

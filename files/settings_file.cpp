@@ -7,7 +7,7 @@
 #include "file_bytes.h"
 #include "file_text.h"
 #include "item_reader.h"
-#include "process.h"
+#include "this_program.h"
 
 namespace korvane {
 

@@ -17,7 +17,7 @@
 #include "field_rule.h"
 #include "spreadsheet_cells.h"
 #include "text.h"
-#include "threads.h"
+#include "work_threads.h"
 
 namespace korvane {
 

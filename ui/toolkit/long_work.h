@@ -22,7 +22,7 @@
 #include <system_error>
 #include <type_traits>
 
-#include "threads.h"
+#include "work_threads.h"
 
 namespace korvane {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a program asks of the system about itself, in the forms for Windows
+// What this program asks of the system about itself, in the forms for Windows
 // and POSIX: where it was started from, its environment, its standard
 // streams, and what a write past the file size limit does.
 #pragma once

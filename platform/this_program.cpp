@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "process.h"
+#include "this_program.h"
 
 #include <csignal>
 #include <cstdio>
