@@ -10,6 +10,7 @@
 #include "column_suggestion.h"
 #include "file_detail.h"
 #include "form_calculate.h"
+#include "long_command.h"
 #include "messages.h"
 #include "report_reader.h"
 #include "report_tables.h"
@@ -95,29 +96,25 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
 {
     const DeletionHold hold(*this);  // closing the window meanwhile ends the reading
     const std::filesystem::path path(file.toStdU16String());
-    Text text;
+    std::optional<Text> text;
     std::optional<ColumnEndsChoice> suggestion;
-    {
-        LongWork work(this, tr("Reading %1").arg(QFileInfo(file).fileName()), longWorkTiming_);
-        try {
-            text = work.RunAside([&] {
-                Text read = ReadReportFile(path, [&work](double done) { work.ProgressAside(done * 0.8); });
-                const auto outcome = SuggestColumnEnds(ReportLines(read));
-                if (const auto* found = std::get_if<ColumnSuggestion>(&outcome))
-                    suggestion = ColumnEndsChoice{found->end1, found->end2};
-                return read;
-            });
-        } catch (const LongWork::Cancelled&) {
-            return std::nullopt;
-        } catch (const std::exception& error) {
-            const QString reason = dynamic_cast<const std::bad_alloc*>(&error) ? tr("not enough memory")
-                                                                               : QString::fromLocal8Bit(error.what());
-            dialogs_.Message(Translated(kOpenErrorMessage), FileDetail(file, reason));
-            return std::nullopt;
-        }
-        if (work.WasCancelled() || Closed())
-            return std::nullopt;
+    try {
+        text = RunLongCommand(*this, tr("Reading %1").arg(QFileInfo(file).fileName()), longWorkTiming_,
+                              [&](const AsideProgress& progress) {
+                                  Text read = ReadReportFile(path, [&](double done) { progress(done * 0.8); });
+                                  const auto outcome = SuggestColumnEnds(ReportLines(read));
+                                  if (const auto* found = std::get_if<ColumnSuggestion>(&outcome))
+                                      suggestion = ColumnEndsChoice{found->end1, found->end2};
+                                  return read;
+                              });
+    } catch (const std::exception& error) {
+        const QString reason = dynamic_cast<const std::bad_alloc*>(&error) ? tr("not enough memory")
+                                                                           : QString::fromLocal8Bit(error.what());
+        dialogs_.Message(Translated(kOpenErrorMessage), FileDetail(file, reason));
+        return std::nullopt;
     }
+    if (!text)
+        return std::nullopt;
 
     // Cut at the ends the records were cut at unless the user says otherwise.
     const ColumnEndsChoice given = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
@@ -126,22 +123,15 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
     if (!ends || Closed())
         return std::nullopt;
 
-    SurveyVolumes survey;
-    {
-        LongWork work(this, tr("Calculating the volumes of %1").arg(QFileInfo(file).fileName()), longWorkTiming_);
-        try {
-            survey = work.RunAside([&] {
-                return SurveyVolumesOf(std::move(text), static_cast<std::int16_t>(ends->end1),
-                                       static_cast<std::int16_t>(ends->end2),
-                                       [&work](double done) { work.ProgressAside(done); });
-            });
-        } catch (const LongWork::Cancelled&) {
-            return std::nullopt;
-        }
-        if (work.WasCancelled() || Closed())
-            return std::nullopt;
-    }
-    if (const auto* refusal = std::get_if<const char16_t*>(&survey)) {
+    std::optional<SurveyVolumes> survey =
+        RunLongCommand(*this, tr("Calculating the volumes of %1").arg(QFileInfo(file).fileName()), longWorkTiming_,
+                       [&](const AsideProgress& progress) {
+                           return SurveyVolumesOf(std::move(*text), static_cast<std::int16_t>(ends->end1),
+                                                  static_cast<std::int16_t>(ends->end2), progress);
+                       });
+    if (!survey)
+        return std::nullopt;
+    if (const auto* refusal = std::get_if<const char16_t*>(&*survey)) {
         // Which report has no intervals; the ends out of order are the ends just typed.
         if (*refusal == kNoValidDataMessage)
             dialogs_.Message(Translated(*refusal), QDir::toNativeSeparators(file));
@@ -149,7 +139,7 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
             dialogs_.Message(Translated(*refusal));
         return std::nullopt;
     }
-    auto rows = std::make_shared<VolumeRows>(std::move(std::get<VolumeRows>(survey)));
+    auto rows = std::make_shared<VolumeRows>(std::move(std::get<VolumeRows>(*survey)));
     return ComparedSurvey{file, *ends, std::move(rows)};
 }
 
@@ -165,26 +155,22 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap,
 
     CapacityTable stepTable, comparisonTable;
     if (volumeRows_ && (step || compared_)) {
-        const DeletionHold hold(*this);  // closing the window meanwhile ends the work
-        LongWork work(this, tr("Making the capacity tables"), longWorkTiming_);
         const double stepsShare = !step ? 0.0 : compared_ ? 0.5 : 1.0;
-        try {
-            // The work reads the rows `wanted` holds, whatever the window does meanwhile.
-            work.RunAside([&] {
-                if (step)
-                    stepTable = StepTableOf(*wanted.volumes, *step,
-                                            [&](double done) { work.ProgressAside(done * stepsShare); });
-                if (wanted.compared)
-                    comparisonTable = ComparisonTableOf(*wanted.volumes, *wanted.compared, step, [&](double done) {
-                        work.ProgressAside(stepsShare + done * (1 - stepsShare));
-                    });
-                return 0;
-            });
-        } catch (const LongWork::Cancelled&) {
-            cancelledInputs_ = wanted;
-            return Made::Cancelled;
-        }
-        if (work.WasCancelled() || Closed()) {
+        // The work reads the rows `wanted` holds, whatever the window does meanwhile.
+        const auto made = RunLongCommand(*this, tr("Making the capacity tables"), longWorkTiming_,
+                                         [&](const AsideProgress& progress) {
+                                             if (step)
+                                                 stepTable = StepTableOf(*wanted.volumes, *step, [&](double done) {
+                                                     progress(done * stepsShare);
+                                                 });
+                                             if (wanted.compared)
+                                                 comparisonTable = ComparisonTableOf(
+                                                     *wanted.volumes, *wanted.compared, step, [&](double done) {
+                                                         progress(stepsShare + done * (1 - stepsShare));
+                                                     });
+                                             return true;
+                                         });
+        if (!made) {
             cancelledInputs_ = wanted;
             return Made::Cancelled;
         }

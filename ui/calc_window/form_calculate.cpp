@@ -9,6 +9,7 @@
 #include "fixed_pitch_font.h"
 #include "copy_aside.h"
 #include "handler_trap.h"
+#include "long_command.h"
 #include "long_work.h"
 #include "messages.h"
 #include "translated.h"
@@ -247,21 +248,16 @@ Form_Calculate::Rebuilt Form_Calculate::RebuildVolumeRows()
     // The rows are built aside, then shown in one step: the grid and the
     // curve change together, or not at all when the rebuild is cancelled.
     // Records not replaced since the last rebuild give the same rows again.
-    const DeletionHold hold(*this);  // closing the window meanwhile ends the rebuild
     std::shared_ptr<const VolumeRows> rows = volumeRows_;
     VolumeResult result = VolumeResult::Success;
     if (!rows || recordsReplaced_) {
         auto built = std::make_shared<VolumeRows>();
-        LongWork work(this, tr("Calculating the volumes"), longWorkTiming_);
-        try {
-            result = work.RunAside([&] {
-                return BuildVolumeRows(depthRecords_, *built, [&work](double done) { work.ProgressAside(done); });
-            });
-        } catch (const LongWork::Cancelled&) {
+        const std::optional<VolumeResult> made =
+            RunLongCommand(*this, tr("Calculating the volumes"), longWorkTiming_,
+                           [&](const AsideProgress& progress) { return BuildVolumeRows(depthRecords_, *built, progress); });
+        if (!made)
             return Rebuilt::Cancelled;
-        }
-        if (work.WasCancelled() || Closed())
-            return Rebuilt::Cancelled;
+        result = *made;
         rows = std::move(built);
     }
     MSFlexGrid1->Clear();

@@ -2,6 +2,7 @@
 // Fill Grid, Calculate, exporting the records, saving the column ends, and
 // closing the window.
 #include "form_korvane.h"
+#include "long_command.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,23 +56,16 @@ void Form_Korvane::ComFillGrid_Click()
 {
     // The records are cut aside and take the table's place in one step,
     // with the grid; a Fill Grid cancelled leaves both as they were.
-    const DeletionHold hold(*this);  // closing the window meanwhile ends the command
     DepthRecords records;
-    ExtractResult result = ExtractResult::Success;
-    {
-        LongWork work(this, tr("Filling the grid"), longWorkTiming_);
-        Text report = TextEdit->Text([&work](double done) { work.Progress(done * kTakingTextShare); });
-        try {
-            result = work.RunAside([&] {
-                return ExtractRecords(records, std::move(report), ColumnEnd(1), ColumnEnd(2));
-            });
-        } catch (const LongWork::Cancelled&) {
-            return;
-        }
-        if (work.WasCancelled() || Closed())
-            return;
-    }
-    if (result == ExtractResult::ColumnsOutOfOrder) {
+    const std::optional<ExtractResult> result = RunLongCommand(
+        *this, tr("Filling the grid"), longWorkTiming_,
+        [this](LongWork& work) { return TextEdit->Text([&work](double done) { work.Progress(done * kTakingTextShare); }); },
+        [&](Text report, const AsideProgress&) {
+            return ExtractRecords(records, std::move(report), ColumnEnd(1), ColumnEnd(2));
+        });
+    if (!result)
+        return;
+    if (*result == ExtractResult::ColumnsOutOfOrder) {
         dialogs_.Message(Translated(kColumnsOutOfOrderMessage));
         return;
     }

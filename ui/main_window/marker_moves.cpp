@@ -9,6 +9,7 @@
 #include <optional>
 #include <variant>
 
+#include "long_command.h"
 #include "long_work.h"
 
 #include "column_suggestion.h"
@@ -52,19 +53,14 @@ void Form_Korvane::ComSuggest_Click()
 {
     // The report is read aside; the markers move only once the suggestion
     // is made, and not at all when it is cancelled.
-    const DeletionHold hold(*this);  // closing the window meanwhile ends the command
-    std::optional<std::variant<ColumnSuggestion, NoSuggestion>> outcome;
-    {
-        LongWork work(this, tr("Suggesting column ends"), longWorkTiming_);
-        const Text report = TextEdit->Text([&work](double done) { work.Progress(done / 2); });
-        const int largest = HScrollCol(1).maximum();
-        const CurrentEnds current{ColumnEnd(1), ColumnEnd(2)};
-        outcome = work.RunAside([&] {
-            return SuggestColumnEnds(ReportLines(report), largest, current);
-        });
-        if (work.WasCancelled() || Closed())
-            return;
-    }
+    const int largest = HScrollCol(1).maximum();
+    const CurrentEnds current{ColumnEnd(1), ColumnEnd(2)};
+    const auto outcome = RunLongCommand(
+        *this, tr("Suggesting column ends"), longWorkTiming_,
+        [this](LongWork& work) { return TextEdit->Text([&work](double done) { work.Progress(done / 2); }); },
+        [&](const Text& report, const AsideProgress&) { return SuggestColumnEnds(ReportLines(report), largest, current); });
+    if (!outcome)
+        return;
     if (const auto* refused = std::get_if<NoSuggestion>(&*outcome)) {
         dialogs_.Message(Translated(*refused == NoSuggestion::NoIntervalLines ? kNoIntervalLinesMessage
                                                                              : kNoSuggestionMessage));
