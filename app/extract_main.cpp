@@ -24,6 +24,7 @@
 #include "messages.h"
 #include "this_program.h"
 #include "report_tables.h"
+#include "spreadsheet_rules.h"
 #include "work_threads.h"
 #include "report_reader.h"
 #include "settings_file.h"
@@ -444,12 +445,8 @@ static int Run(int argc, char** argv)
         fileNames.push_back(file.filename().string());
     }
     // One report's sheet is named for its table; several, each for its file.
-#ifdef KORVANE_XLSX
     const std::vector<std::string> sheetNames =
         tables.size() == 1 ? std::vector<std::string>{tables.front()->sheetName} : XlsxSheetNames(fileNames);
-#else
-    const std::vector<std::string> sheetNames = fileNames;  // no workbook is written
-#endif
     std::vector<NamedTable> sheets;
     std::string title;
     for (std::size_t i = 0; i < tables.size(); ++i) {

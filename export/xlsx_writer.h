@@ -12,11 +12,9 @@
 #include <vector>
 
 #include "export_table.h"
+#include "spreadsheet_rules.h"
 
 namespace korvane {
-
-// An Excel sheet holds at most 1,048,576 rows, the header row included.
-inline constexpr std::size_t kMaxXlsxDataRows = 1048575;
 
 // Writes the workbook to a temporary file beside `path` and only then
 // renames it over `path`: on any failure `path` is left as it was. Throws
@@ -31,14 +29,5 @@ struct XlsxSheet {
     ExportTable table;
 };
 void WriteXlsxFile(const std::filesystem::path& path, const std::vector<XlsxSheet>& sheets, const std::string& title);
-
-// Sheet names Excel takes for the names wanted (UTF-8), in order: the
-// characters it refuses become "_", at most 31 characters, and a name
-// already used gets " (2)", " (3)" ... without regard to case.
-std::vector<std::string> XlsxSheetNames(const std::vector<std::string>& wanted);
-
-// The Excel number format for a cell's text ("0.000" for -5.000, "0" for
-// 40), or empty when the text is not a plain number.
-std::string XlsxNumberFormat(TextView text);
 
 }  // namespace korvane
