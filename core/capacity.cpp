@@ -353,15 +353,16 @@ const char16_t* CapacityRefusal(CapacityTable::Outcome outcome)
 namespace {
 
 // The decimals a table's depths are written with: as many as asked, but no
-// more than a double holds at the depths' size (15 significant digits), so
-// a step typed with 20 decimals writes no floating-point noise.
-int DepthDecimalsAt(int wanted, const std::vector<CurvePoint>& curve)
+// more than a double holds at the size of the depths written (15
+// significant digits), so a step typed with 20 decimals writes no
+// floating-point noise.
+template <typename Rows>
+int DepthDecimalsAt(int wanted, const Rows& rows)
 {
     constexpr int kSignificantDigits = 15;
-    if (curve.empty())
-        return wanted;
-    const CurveReader reader(curve);
-    const double largest = std::max(std::abs(reader.Low()), std::abs(reader.High()));
+    double largest = 0;
+    for (const auto& row : rows)
+        largest = std::max(largest, std::abs(row.depth));
     const int integerDigits = largest >= 1 ? static_cast<int>(std::floor(std::log10(largest))) + 1 : 0;
     return std::clamp(kSignificantDigits - integerDigits, 0, wanted);
 }
@@ -378,7 +379,7 @@ CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const Capac
                 {}};
     }
     return {CapacityTable::Outcome::Made,
-            StepTable(*steps, DepthDecimalsAt(std::max(volumes.DepthDecimals(), step.decimals), volumes.Curve()))};
+            StepTable(*steps, DepthDecimalsAt(std::max(volumes.DepthDecimals(), step.decimals), *steps))};
 }
 
 CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::optional<DepthStep> step,
@@ -397,8 +398,7 @@ CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::o
     }
     const int decimals = std::max({a.DepthDecimals(), b.DepthDecimals(), step ? step->decimals : 0});
     return {CapacityTable::Outcome::Made,
-            ComparisonTable(comparison.rows, std::min(DepthDecimalsAt(decimals, a.Curve()),
-                                                      DepthDecimalsAt(decimals, b.Curve())))};
+            ComparisonTable(comparison.rows, DepthDecimalsAt(decimals, comparison.rows))};
 }
 
 }  // namespace korvane

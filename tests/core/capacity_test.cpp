@@ -118,7 +118,7 @@ TEST(Capacity, DepthsAreWrittenWithTheDigitsADoubleHolds)
         std::size_t decimals;
     } cases[] = {
         {u"100.000", u"101.000", u"0.12345588901234567891", 12},
-        {u"0.000", u"1.000", u"0.12345588901234567891", 14},
+        {u"1.000", u"2.000", u"0.12345588901234567891", 14},
         {u"0.000", u"0.900", u"0.12345588901234567891", 15},
         {u"-0.5", u"0.5", u"0.25", 2},
         {u"100.000", u"101.000", u"0.25", 3},
@@ -139,6 +139,18 @@ TEST(Capacity, DepthsAreWrittenWithTheDigitsADoubleHolds)
         ASSERT_EQ(compared.outcome, CapacityTable::Outcome::Made);
         EXPECT_EQ(compared.rows.Cell(0, 0), depth);
     }
+
+    // A compared survey reaching far beyond the depths compared does not
+    // take their decimals away (5.5 written as 6 would lie outside both).
+    VolumeRows near, far;
+    near.Add(u"-0.475", u"0.0", 0);
+    near.Add(u"5.500", u"16.0", 16);
+    far.Add(u"-1.000", u"0.0", 0);
+    far.Add(u"9000000000000000", u"1.0", 1);
+    const CapacityTable compared = ComparisonTableOf(near, far, std::nullopt);
+    ASSERT_EQ(compared.outcome, CapacityTable::Outcome::Made);
+    ASSERT_EQ(compared.rows.Count(), 2u);
+    EXPECT_EQ(compared.rows.Cell(1, 0), u"5.500");
 }
 
 TEST(Capacity, ParsesAStep)
