@@ -51,13 +51,27 @@ bool SurveyOf(TextView rows, VolumeRows& volumes)
 
 // Steps that fit but would make a table too large for one input's time
 // and memory are left to the tests; their refusal is still asked.
+bool SmallEnough(double low, double high, DepthStep step)
+{
+    return FitOfStep(low, high, step) != StepFit::Fits || (high - low) / step.size < 10'000;
+}
+
 bool SmallEnough(const std::vector<CurvePoint>& curve, DepthStep step)
 {
     if (curve.empty())
         return true;
     const CurveReader reader(curve);
-    const StepFit fit = FitOfStep(reader.Low(), reader.High(), step);
-    return fit != StepFit::Fits || (reader.High() - reader.Low()) / step.size < 10'000;
+    return SmallEnough(reader.Low(), reader.High(), step);
+}
+
+// The comparison's steps lie where both surveys are.
+bool SmallEnough(const std::vector<CurvePoint>& a, const std::vector<CurvePoint>& b, DepthStep step)
+{
+    if (a.empty() || b.empty())
+        return true;
+    const CurveReader readerA(a), readerB(b);
+    const double low = std::max(readerA.Low(), readerB.Low()), high = std::min(readerA.High(), readerB.High());
+    return low > high || SmallEnough(low, high, step);
 }
 
 void CheckDepthsWithin(const TextRows& table, double low, double high)
@@ -95,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    if (compared && (!step || (SmallEnough(a.Curve(), *step) && SmallEnough(b.Curve(), *step)))) {
+    if (compared && (!step || SmallEnough(a.Curve(), b.Curve(), *step))) {
         const CapacityTable comparison = ComparisonTableOf(a, b, step);
         if (comparison.outcome == CapacityTable::Outcome::Made) {
             const CurveReader readerA(a.Curve()), readerB(b.Curve());
