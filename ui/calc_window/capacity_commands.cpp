@@ -200,10 +200,14 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap,
             notes << note;
     }
     // Rows the curve and the tables leave out, of either report.
-    if (volumeRows_ && !CurveGapNote(*volumeRows_).empty())
-        notes << ReportName() + QStringLiteral(": ") + ToQString(CurveGapNote(*volumeRows_));
-    if (compared_ && !CurveGapNote(*compared_->rows).empty())
-        notes << QFileInfo(compared_->file).fileName() + QStringLiteral(": ") + ToQString(CurveGapNote(*compared_->rows));
+    const auto gaps = [&notes](const QString& name, const VolumeRows& rows) {
+        if (const Text gap = CurveGapNote(rows); !gap.empty())
+            notes << name + QStringLiteral(": ") + ToQString(gap);
+    };
+    if (volumeRows_)
+        gaps(ReportName(), *volumeRows_);
+    if (compared_)
+        gaps(QFileInfo(compared_->file).fileName(), *compared_->rows);
     LabelCapacity->setText(notes.join(QLatin1Char('\n')));
     LabelCapacity->setVisible(!notes.isEmpty());
 
