@@ -23,6 +23,7 @@
 #include "file_text.h"
 #include "messages.h"
 #include "this_program.h"
+#include "capacity_tables.h"
 #include "report_tables.h"
 #include "spreadsheet_rules.h"
 #include "work_threads.h"

@@ -19,31 +19,13 @@ void TellProgress(const CapacityProgress& progress, std::size_t done, std::size_
         progress(static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(all, 1)));
 }
 
-// How many pieces `count` items are taken in: one for each 65,536 items, up
-// to eight.
-std::size_t PiecesFor(std::size_t count)
-{
-    constexpr std::size_t kItemsForAThread = 1 << 16;
-    return std::clamp<std::size_t>(count / kItemsForAThread, 1, ThreadsUpTo(8));
-}
-
-// Runs `work(piece, from, to)` over `count` items in pieces, on several
-// threads when they are many; piece 0 runs on the calling thread, so only
-// it tells progress. A failure in any piece is raised here.
-template <typename Work>
-void InPieces(std::size_t count, const Work& work)
-{
-    const std::size_t pieces = PiecesFor(count);
-    RunAtOnce(pieces, [&](std::size_t piece) { work(piece, count * piece / pieces, count * (piece + 1) / pieces); });
-}
-
 // The volumes at `depths`, read on several threads, each with its own copy
 // of the reader (which keeps where it last found a depth).
 std::vector<double> VolumesAt(const CurveReader& curve, const std::vector<double>& depths,
                               const CapacityProgress& progress)
 {
     std::vector<double> volumes(depths.size());
-    InPieces(depths.size(), [&](std::size_t piece, std::size_t from, std::size_t to) {
+    InPieces(depths.size(), PiecesFor(depths.size()), [&](std::size_t piece, std::size_t from, std::size_t to) {
         const CurveReader reader = curve;
         for (std::size_t i = from; i < to; ++i) {
             if (piece == 0)
@@ -260,145 +242,6 @@ Comparison CompareCurves(const std::vector<CurvePoint>& a, const std::vector<Cur
         comparison.rows.push_back({depths[i], volumesA[i], volumesB[i]});
     comparison.outcome = Comparison::Outcome::Compared;
     return comparison;
-}
-
-namespace {
-
-// A volume as FormatVolume writes it; one too large for a number is left empty.
-void WriteOneDecimal(double value, Text& out)
-{
-    out.clear();
-    if (std::isfinite(value))
-        FormatVolumeTo(value, out);
-}
-
-// The rows written into one table, in pieces on several threads when they
-// are many: writing the numbers is most of a large table's time. Each
-// piece writes with a copy of `write`, whose texts it reuses row by row
-// (no thread_local: MinGW's destroys them after their thread's storage).
-template <typename Row, typename Write>
-TextRows WriteRows(std::vector<Text> header, const std::vector<Row>& rows, std::size_t charsPerRow, const Write& write)
-{
-    std::vector<TextRows> written(PiecesFor(rows.size()), TextRows(header));
-    InPieces(rows.size(), [&](std::size_t piece, std::size_t from, std::size_t to) {
-        Write writer = write;
-        written[piece].Reserve(to - from, (to - from) * charsPerRow);
-        for (std::size_t i = from; i < to; ++i)
-            writer(rows[i], written[piece]);
-    });
-    for (std::size_t piece = 1; piece < written.size(); ++piece)
-        written[0].Append(std::move(written[piece]));
-    return std::move(written[0]);
-}
-
-}  // namespace
-
-TextRows StepTable(const std::vector<StepRow>& rows, int depthDecimals)
-{
-    return WriteRows({u"Depth", u"Volume", u"Mean Area"}, rows, 30,
-                     [depthDecimals, depth = Text(), volume = Text(), area = Text()](const StepRow& row,
-                                                                                      TextRows& table) mutable {
-        FormatFixedTo(row.depth, depthDecimals, depth);
-        WriteOneDecimal(row.volume, volume);
-        area.clear();
-        if (row.meanArea)
-            WriteOneDecimal(*row.meanArea, area);
-        table.AddRow({depth, volume, area});
-    });
-}
-
-TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecimals)
-{
-    return WriteRows({u"Depth", u"Volume A", u"Volume B", u"Difference", u"Change %"}, rows, 45,
-                     [depthDecimals, depth = Text(), volumeA = Text(), volumeB = Text(), difference = Text(),
-                      change = Text()](const ComparisonRow& row, TextRows& table) mutable {
-                         FormatFixedTo(row.depth, depthDecimals, depth);
-                         WriteOneDecimal(row.volumeA, volumeA);
-                         WriteOneDecimal(row.volumeB, volumeB);
-                         WriteOneDecimal(row.volumeB - row.volumeA, difference);
-                         // No change in percent of a volume A that is written as zero.
-                         change.clear();
-                         if (!volumeA.empty() && volumeA != u"0.0")
-                             WriteOneDecimal(100.0 * (row.volumeB - row.volumeA) / row.volumeA, change);
-                         table.AddRow({depth, volumeA, volumeB, difference, change});
-                     });
-}
-
-Text EmptyStepTableNote(const VolumeRows& volumes, const CapacityTable& table, TextView typed)
-{
-    if (table.outcome != CapacityTable::Outcome::Made || table.rows.Count() > 0 || volumes.Curve().empty())
-        return {};
-    const CurveReader reader(volumes.Curve());
-    Text low, high;
-    FormatFixedTo(reader.Low(), volumes.DepthDecimals(), low);
-    FormatFixedTo(reader.High(), volumes.DepthDecimals(), high);
-    return u"No multiple of " + Text(TrimSpaces(typed)) + u" lies between " + low + u" and " + high;
-}
-
-const char16_t* CapacityRefusal(CapacityTable::Outcome outcome)
-{
-    switch (outcome) {
-    case CapacityTable::Outcome::NoOverlap:
-        return kNoOverlapMessage;
-    case CapacityTable::Outcome::TooManyDepths:
-        return kTooManyDepthsMessage;
-    case CapacityTable::Outcome::StepTooFine:
-        return kStepTooFineMessage;
-    case CapacityTable::Outcome::Made:
-        break;
-    }
-    return u"";
-}
-
-namespace {
-
-// The decimals a table's depths are written with: as many as asked, but no
-// more than a double holds at the size of the depths written (15
-// significant digits), so a step typed with 20 decimals writes no
-// floating-point noise.
-template <typename Rows>
-int DepthDecimalsAt(int wanted, const Rows& rows)
-{
-    constexpr int kSignificantDigits = 15;
-    double largest = 0;
-    for (const auto& row : rows)
-        largest = std::max(largest, std::abs(row.depth));
-    const int integerDigits = largest >= 1 ? static_cast<int>(std::floor(std::log10(largest))) + 1 : 0;
-    return std::clamp(kSignificantDigits - integerDigits, 0, wanted);
-}
-
-}  // namespace
-
-CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const CapacityProgress& progress)
-{
-    const auto steps = CapacitySteps(volumes.Curve(), step, progress);
-    if (!steps) {
-        const CurveReader reader(volumes.Curve());
-        return {FitOfStep(reader.Low(), reader.High(), step) == StepFit::TooFine ? CapacityTable::Outcome::StepTooFine
-                                                                                 : CapacityTable::Outcome::TooManyDepths,
-                {}};
-    }
-    return {CapacityTable::Outcome::Made,
-            StepTable(*steps, DepthDecimalsAt(std::max(volumes.DepthDecimals(), step.decimals), *steps))};
-}
-
-CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::optional<DepthStep> step,
-                                const CapacityProgress& progress)
-{
-    const Comparison comparison = CompareCurves(a.Curve(), b.Curve(), step, progress);
-    switch (comparison.outcome) {
-    case Comparison::Outcome::NoOverlap:
-        return {CapacityTable::Outcome::NoOverlap, {}};
-    case Comparison::Outcome::TooManyDepths:
-        return {CapacityTable::Outcome::TooManyDepths, {}};
-    case Comparison::Outcome::StepTooFine:
-        return {CapacityTable::Outcome::StepTooFine, {}};
-    case Comparison::Outcome::Compared:
-        break;
-    }
-    const int decimals = std::max({a.DepthDecimals(), b.DepthDecimals(), step ? step->decimals : 0});
-    return {CapacityTable::Outcome::Made,
-            ComparisonTable(comparison.rows, DepthDecimalsAt(decimals, comparison.rows))};
 }
 
 }  // namespace korvane

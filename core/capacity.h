@@ -104,30 +104,4 @@ struct Comparison {
 Comparison CompareCurves(const std::vector<CurvePoint>& a, const std::vector<CurvePoint>& b,
                          std::optional<DepthStep> step, const CapacityProgress& progress = {});
 
-// The tables as both the window and korvane-extract write them: depths
-// with `depthDecimals`, volumes, mean areas and differences with one
-// decimal and a leading zero (0.4), the change in percent likewise and
-// empty where volume A is written as 0.0.
-TextRows StepTable(const std::vector<StepRow>& rows, int depthDecimals);
-TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecimals);
-
-// The written tables of volume tables, as the window shows them and
-// korvane-extract writes them: depths with as many decimals as any depth
-// of the tables or the step shows; the comparison at the step depths when
-// a step is given.
-struct CapacityTable {
-    enum class Outcome { Made, NoOverlap, TooManyDepths, StepTooFine };
-    Outcome outcome = Outcome::Made;
-    TextRows rows;
-};
-// Why a step table has no row, as the user is told ("No multiple of 1000
-// lies between 100.000 and 109.500"); empty when it has rows or the curve
-// none. `typed` is the step as typed.
-Text EmptyStepTableNote(const VolumeRows& volumes, const CapacityTable& table, TextView typed);
-// Why a capacity table was not made, as the user is told; empty for one made.
-const char16_t* CapacityRefusal(CapacityTable::Outcome outcome);
-CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const CapacityProgress& progress = {});
-CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::optional<DepthStep> step,
-                                const CapacityProgress& progress = {});
-
 }  // namespace korvane

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "capacity.h"
+#include "capacity_tables.h"
 #include "depth_records.h"
 #include "fuzz_input.h"
 #include "volume_table.h"

@@ -53,6 +53,25 @@ void RunAtOnce(std::size_t count, const Work& work)
             std::rethrow_exception(failure);
 }
 
+// How many pieces `count` items are taken in: one for each 65,536 items, up
+// to eight.
+inline std::size_t PiecesFor(std::size_t count)
+{
+    constexpr std::size_t kItemsForAThread = 1 << 16;
+    const std::size_t pieces = count / kItemsForAThread;
+    const std::size_t most = ThreadsUpTo(8);
+    return pieces < 1 ? 1 : pieces > most ? most : pieces;
+}
+
+// Runs `work(piece, from, to)` over `count` items in `pieces` pieces, on
+// several threads; piece 0 runs on the calling thread, so only it tells
+// progress. A failure in any piece is raised here.
+template <typename Work>
+void InPieces(std::size_t count, std::size_t pieces, const Work& work)
+{
+    RunAtOnce(pieces, [&](std::size_t piece) { work(piece, count * piece / pieces, count * (piece + 1) / pieces); });
+}
+
 // Starts `work` on a thread of its own and gives the future of its result;
 // where no thread can be started, the work runs here when the result is
 // asked for (the future is deferred: wait_for never says timeout).

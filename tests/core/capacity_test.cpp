@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "capacity.h"
+#include "capacity_tables.h"
 
 using namespace korvane;
 

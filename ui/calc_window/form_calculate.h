@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app_facts.h"
-#include "capacity.h"
+#include "capacity_tables.h"
 #include "curve_view.h"
 #include "depth_records.h"
 #include "form.h"
