@@ -29,10 +29,8 @@
 #include "work_threads.h"
 #include "report_reader.h"
 #include "settings_file.h"
+#include "table_files.h"
 #include "volume_table.h"
-#ifdef KORVANE_XLSX
-#include "xlsx_writer.h"
-#endif
 
 using namespace korvane;
 
@@ -170,42 +168,22 @@ int WriteFastTable(const Options& options, AsciiReportCutter& cutter)
     return 0;
 }
 
-// The table in the chosen format: TSV or CSV to standard output or to
+// The tables in the chosen format: TSV or CSV to standard output or to
 // FILE, an Excel workbook of one sheet per table to FILE. A file is written
 // whole or not at all. Returns the exit status.
-struct NamedTable {
-    std::string name;
-    ExportTable table;
-};
-
 int WriteTables(const Options& options, const std::vector<NamedTable>& sheets, const std::string& title)
 {
-    const ExportFormat format = options.format;
-    try {
-        if (FactsOf(format).severalSheets) {
-#ifdef KORVANE_XLSX
-            std::vector<XlsxSheet> book;
-            for (const NamedTable& sheet : sheets)
-                book.push_back({sheet.name, sheet.table});
-            WriteXlsxFile(*options.output, book, title);
+    if (options.output) {
+        try {
+            WriteTablesFile(*options.output, options.format, sheets, title);
             return 0;
-#else
-            (void)title;
-            PrintError(u"korvane-extract: this build cannot write Excel workbooks");
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "korvane-extract: the table could not be written to %s: %s\n",
+                         options.output->string().c_str(), error.what());
             return 1;
-#endif
         }
-        if (options.output) {
-            ReplaceFileContents(*options.output,
-                                [&](const ByteSink& sink) { return WriteDelimited(sheets.front().table, format, sink); });
-            return 0;
-        }
-    } catch (const FileError& error) {
-        std::fprintf(stderr, "korvane-extract: the table could not be written to %s: %s\n",
-                     options.output->string().c_str(), error.what());
-        return 1;
     }
-    const bool written = WriteDelimited(sheets.front().table, format, [](std::string_view bytes) {
+    const bool written = WriteTableBytes(sheets.front().table, options.format, [](std::string_view bytes) {
         return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     });
     if (!written || std::fflush(stdout) != 0) {
@@ -214,7 +192,6 @@ int WriteTables(const Options& options, const std::vector<NamedTable>& sheets, c
     }
     return 0;
 }
-
 
 // A report read and cut into records, or the line that says what failed.
 // It runs beside the main thread for the compared survey, so it prints nothing.

@@ -41,6 +41,12 @@ struct ExportTable {
     }
 };
 
+// A table with the name of the sheet it takes in a workbook.
+struct NamedTable {
+    std::string name;
+    ExportTable table;
+};
+
 // The whole table as CSV or TSV text, header first.
 std::string DelimitedText(const ExportTable& table, ExportFormat format);
 // The same handed to `sink` in large pieces; false when any piece failed.

@@ -24,10 +24,7 @@ void WriteXlsxFile(const std::filesystem::path& path, const ExportTable& table, 
 
 // A workbook of several sheets, each a table under its name; written as
 // the one-sheet workbook is. The tables' progress is told across all rows.
-struct XlsxSheet {
-    std::string name;
-    ExportTable table;
-};
+using XlsxSheet = NamedTable;
 void WriteXlsxFile(const std::filesystem::path& path, const std::vector<XlsxSheet>& sheets, const std::string& title);
 
 }  // namespace korvane

@@ -389,7 +389,7 @@ void Form_Calculate::ComExport_Click(const Grid* table)
                       return image(CurveView::ImageFormat::Pdf);
                   case ExportFormat::Xlsx: {
                       // A sheet for each table there is.
-                      std::vector<std::pair<std::string, ExportTable>> sheets = {{SheetName(TableKind::Volumes), TableOfGrid(*MSFlexGrid1)}};
+                      std::vector<NamedTable> sheets = {{SheetName(TableKind::Volumes), TableOfGrid(*MSFlexGrid1)}};
                       if (steps_)
                           sheets.push_back({SheetName(TableKind::Steps), TableOfGrid(*GridSteps)});
                       if (comparison_)
@@ -397,8 +397,8 @@ void Form_Calculate::ComExport_Click(const Grid* table)
                       return [fileName, sheets, title = report.fileName().toStdString()](
                                  const ExportProgress& progress) mutable {
                           for (auto& sheet : sheets)
-                              sheet.second.progress = progress;
-                          return WriteWorkbookFile(fileName, sheets, title);
+                              sheet.table.progress = progress;
+                          return WriteWorkbookFile(fileName, ExportFormat::Xlsx, sheets, title);
                       };
                   }
                   case ExportFormat::Csv:

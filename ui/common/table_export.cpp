@@ -9,12 +9,10 @@
 
 #include "file_bytes.h"
 #include "spreadsheet_cells.h"
+#include "table_files.h"
 #include "text_conversion.h"
 #include "translated.h"
 #include "wait_cursor.h"
-#ifdef KORVANE_XLSX
-#include "xlsx_writer.h"
-#endif
 
 namespace korvane {
 
@@ -51,41 +49,18 @@ ExportTable TableOfGrid(const Grid& grid)
 std::optional<QString> WriteTableFile(const QString& fileName, ExportFormat format, const ExportTable& table,
                                       const std::string& sheetName, const std::string& title)
 {
-    const ExportFormatFacts& facts = FactsOf(format);
-    if (facts.severalSheets)
-        return WriteWorkbookFile(fileName, {{sheetName, table}}, title);
-    if (!facts.delimited)
-        throw std::logic_error("a table written as a format that holds none");
-    // Written as it is made: a million rows need no second copy in memory.
-    try {
-        ReplaceFileContents(std::filesystem::path(fileName.toStdU16String()),
-                            [&](const ByteSink& sink) { return WriteDelimited(table, format, sink); });
-        return std::nullopt;
-    } catch (const FileError& error) {
-        return QString::fromLocal8Bit(error.what());
-    }
+    return WriteWorkbookFile(fileName, format, {{sheetName, table}}, title);
 }
 
-std::optional<QString> WriteWorkbookFile(const QString& fileName,
-                                         const std::vector<std::pair<std::string, ExportTable>>& sheets,
-                                         const std::string& title)
+std::optional<QString> WriteWorkbookFile(const QString& fileName, ExportFormat format,
+                                         const std::vector<NamedTable>& sheets, const std::string& title)
 {
-#ifdef KORVANE_XLSX
-    std::vector<XlsxSheet> book;
-    for (const auto& [name, table] : sheets)
-        book.push_back({name, table});
     try {
-        WriteXlsxFile(std::filesystem::path(fileName.toStdU16String()), book, title);
+        WriteTablesFile(std::filesystem::path(fileName.toStdU16String()), format, sheets, title);
         return std::nullopt;
     } catch (const FileError& error) {
         return QString::fromLocal8Bit(error.what());
     }
-#else
-    (void)fileName;
-    (void)sheets;
-    (void)title;
-    return QObject::tr("this build cannot write Excel workbooks");
-#endif
 }
 
 std::optional<QString> WriteExportFile(const QString& fileName, std::string_view bytes)

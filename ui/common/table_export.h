@@ -38,11 +38,10 @@ ExportTable TableOfGrid(const Grid& grid);
 std::optional<QString> WriteTableFile(const QString& fileName, ExportFormat kind, const ExportTable& table,
                                       const std::string& sheetName, const std::string& title);
 
-// Writes the tables as the sheets of one Excel workbook, each under its
-// name; nothing on success, else the reason.
-std::optional<QString> WriteWorkbookFile(const QString& fileName,
-                                         const std::vector<std::pair<std::string, ExportTable>>& sheets,
-                                         const std::string& title);
+// Writes the tables in a table format, in a workbook as its sheets, each
+// under its name; nothing on success, else the reason.
+std::optional<QString> WriteWorkbookFile(const QString& fileName, ExportFormat format,
+                                         const std::vector<NamedTable>& sheets, const std::string& title);
 
 // Replaces the file with `bytes`, whole or not at all: every write, the
 // flush and the close are checked before the old file goes. Nothing on
