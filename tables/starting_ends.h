@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The column ends a run of korvane-extract cuts at, found as the window
+// starts with them: those given, the rest from the settings file, 40 and 60
+// when there is none.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <variant>
+
+#include "settings_file.h"
+
+namespace korvane {
+
+struct StartingEnds {
+    std::int16_t end1 = 0, end2 = 0;
+};
+
+// `settings` is a settings file named by the user, read instead of the one
+// found in `places`. When the file cannot be loaded: its path and why.
+std::variant<StartingEnds, SettingsFailure> StartingColumnEnds(std::optional<std::int16_t> end1,
+                                                               std::optional<std::int16_t> end2,
+                                                               const std::optional<std::filesystem::path>& settings,
+                                                               const SettingsPlaces& places);
+
+}  // namespace korvane
