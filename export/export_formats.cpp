@@ -17,6 +17,18 @@ const ExportFormatFacts& FactsOf(ExportFormat format)
     return *facts;
 }
 
+std::vector<ExportFormat> SaveDialogFormats(bool curve)
+{
+    std::vector<ExportFormat> formats = {ExportFormat::Csv};
+    for (const ExportFormatFacts& facts : kExportFormats)
+        if (facts.table && facts.format != ExportFormat::Csv)
+            formats.push_back(facts.format);
+    for (const ExportFormatFacts& facts : kExportFormats)
+        if (curve && !facts.table)
+            formats.push_back(facts.format);
+    return formats;
+}
+
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name)
 {
     for (const ExportFormatFacts& facts : kExportFormats)

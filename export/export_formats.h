@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "messages.h"
 
@@ -34,6 +35,10 @@ inline constexpr ExportFormatFacts kExportFormats[] = {
 };
 
 const ExportFormatFacts& FactsOf(ExportFormat format);
+// The formats a save dialog offers, the first its default: CSV, then the
+// list's other table formats in its order; with `curve`, the curve's
+// images and PDF after them.
+std::vector<ExportFormat> SaveDialogFormats(bool curve);
 // The format a command line names ("csv"); nothing for another name.
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
 // The table format a file name's extension names (.csv, .tsv, .xlsx, in

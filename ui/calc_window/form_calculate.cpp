@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <stdexcept>
+
 #include "form_calculate.h"
 
 #include <QBoxLayout>
@@ -358,12 +360,33 @@ void Form_Calculate::Curve_PointerAt(std::optional<double> depth)
     LabelPointer->setText(text);
 }
 
+namespace {
+
+// The curve's picture in a format that holds no table.
+CurveView::ImageFormat ImageFormatOf(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Png:
+        return CurveView::ImageFormat::Png;
+    case ExportFormat::Svg:
+        return CurveView::ImageFormat::Svg;
+    case ExportFormat::Pdf:
+        return CurveView::ImageFormat::Pdf;
+    case ExportFormat::Csv:
+    case ExportFormat::Tsv:
+    case ExportFormat::Xlsx:
+        break;
+    }
+    throw std::logic_error("the curve drawn in a table format");
+}
+
+}  // namespace
+
 void Form_Calculate::ComExport_Click(const Grid* table)
 {
     const QFileInfo report(reportFile_ ? reportFile_() : QString());
     const QString folder = report.filePath().isEmpty() ? QString() : report.absolutePath();
-    const std::vector<ExportFormat> kinds = {ExportFormat::Csv, ExportFormat::Tsv, ExportFormat::Xlsx,
-                                           ExportFormat::Png, ExportFormat::Svg, ExportFormat::Pdf};
+    const std::vector<ExportFormat> kinds = SaveDialogFormats(true);
     const Grid& delimited = table ? *table : TableShown();
     // The file is named after the table it takes.
     const QString name = &delimited == GridComparison ? QStringLiteral("comparison.csv")
@@ -380,30 +403,21 @@ void Form_Calculate::ComExport_Click(const Grid* table)
                           return WriteExportFile(fileName, std::string_view(bytes.constData(), bytes.size()));
                       };
                   };
-                  switch (kind) {
-                  case ExportFormat::Png:
-                      return image(CurveView::ImageFormat::Png);
-                  case ExportFormat::Svg:
-                      return image(CurveView::ImageFormat::Svg);
-                  case ExportFormat::Pdf:
-                      return image(CurveView::ImageFormat::Pdf);
-                  case ExportFormat::Xlsx: {
+                  if (!FactsOf(kind).table)
+                      return image(ImageFormatOf(kind));
+                  if (FactsOf(kind).severalSheets) {
                       // A sheet for each table there is.
                       std::vector<NamedTable> sheets = {{SheetName(TableKind::Volumes), TableOfGrid(*MSFlexGrid1)}};
                       if (steps_)
                           sheets.push_back({SheetName(TableKind::Steps), TableOfGrid(*GridSteps)});
                       if (comparison_)
                           sheets.push_back({SheetName(TableKind::Comparison), TableOfGrid(*GridComparison)});
-                      return [fileName, sheets, title = report.fileName().toStdString()](
+                      return [fileName, kind, sheets, title = report.fileName().toStdString()](
                                  const ExportProgress& progress) mutable {
                           for (auto& sheet : sheets)
                               sheet.table.progress = progress;
-                          return WriteWorkbookFile(fileName, ExportFormat::Xlsx, sheets, title);
+                          return WriteWorkbookFile(fileName, kind, sheets, title);
                       };
-                  }
-                  case ExportFormat::Csv:
-                  case ExportFormat::Tsv:
-                      break;
                   }
                   return [fileName, kind, table = TableOfGrid(delimited),
                           title = report.fileName().toStdString()](const ExportProgress& progress) mutable {

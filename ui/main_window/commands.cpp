@@ -99,7 +99,7 @@ void Form_Korvane::ComExport_Click()
 {
     const QFileInfo report(reportFile_);
     const QString folder = reportFile_.isEmpty() ? QString() : report.absolutePath();
-    RunExport(*this, longWorkTiming_, dialogs_, {ExportFormat::Csv, ExportFormat::Tsv, ExportFormat::Xlsx},
+    RunExport(*this, longWorkTiming_, dialogs_, SaveDialogFormats(false),
               QDir(folder).filePath(QStringLiteral("records.csv")), [&](const QString& fileName, ExportFormat kind) {
                   return [fileName, kind, table = TableOfGrid(*MSFlexGrid1),
                           title = report.fileName().toStdString()](const ExportProgress& progress) mutable {
