@@ -14,6 +14,8 @@ inline constexpr char16_t kValueTooBigMessage[] = KORVANE_TEXT("Value to big: ma
 inline constexpr char16_t kValueTooSmallMessage[] = KORVANE_TEXT("Value too small: min.= ");  // followed by the minimum
 inline constexpr char16_t kColumnsOutOfOrderMessage[] = KORVANE_TEXT("Value cols NOK : Column 1 is bigger then Column 2 !");
 inline constexpr char16_t kNoValidDataMessage[] = KORVANE_TEXT("No valid data in Grid !");
+inline constexpr char16_t kUnitsNotGivenMessage[] =
+    KORVANE_TEXT("The report's units are not given, so its numbers cannot be written in other units.");
 inline constexpr char16_t kOpenErrorMessage[] = KORVANE_TEXT("There is an error opening the file");
 inline constexpr char16_t kNoSettingsFileMessage[] = KORVANE_TEXT("No settings file !");
 inline constexpr char16_t kSaveQuestion[] = KORVANE_TEXT(" The Settings are changed !! SAVE ?");

@@ -7,25 +7,33 @@
 #include <stdexcept>
 
 #include "running_volume.h"
+#include "survey_facts.h"
 
 namespace korvane {
 
 VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emitRow,
-                             const ReadVolumeText& readVolume)
+                             const ReadVolumeText& readVolume, bool commas)
 {
     const std::size_t n = table.Exists() ? table.UpperBound() : 0;
     if (n < 1)
         return VolumeResult::NoValidData;
+    Text depthRead, cutRead;
+    const auto read = [commas](TextView field, Text& scratch) {
+        if (!commas)
+            return field;
+        CommaToPoint(field, scratch);
+        return TextView(scratch);
+    };
     try {
         RunningVolume<Text> total;
-        emitRow(table[1].InitialDepth, total.Text(), total.Shown());
+        emitRow(read(table[1].InitialDepth, depthRead), total.Text(), total.Shown());
         for (std::size_t i = 2; i <= n; ++i) {
             // The text read back is nearly always the one just emitted.
             if (readVolume)
                 total.ReadBack(readVolume(i - 1));
-            if (!total.Add(table[i - 1].CutVolume))
+            if (!total.Add(read(table[i - 1].CutVolume, cutRead)))
                 return VolumeResult::NoValidData;
-            emitRow(table[i].InitialDepth, total.Text(), total.Shown());
+            emitRow(read(table[i].InitialDepth, depthRead), total.Text(), total.Shown());
         }
     } catch (const ConversionError&) {
         return VolumeResult::NoValidData;
@@ -57,27 +65,38 @@ int DecimalsOf(TextView number)
 
 void VolumeRows::Add(TextView depth, TextView volume, double shown)
 {
+    // A heading line that holds ">" gives a depth that is no number: it has
+    // no place on the curve, nor has a depth too large to hold.
+    double at = std::numeric_limits<double>::quiet_NaN();
+    try {
+        if (const std::optional<double> number = LeadingNumber(depth))
+            at = *number;
+    } catch (const ConversionError&) {
+    }
+    Append(depth, volume, shown, at);
+}
+
+void VolumeRows::Append(TextView depth, TextView volume, double shown, double at)
+{
     if (text_.size() + depth.size() + volume.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("volume table too large");
     text_.append(depth);
     const auto depthEnd = static_cast<std::uint32_t>(text_.size());
     text_.append(volume);
     ends_.push_back({depthEnd, static_cast<std::uint32_t>(text_.size())});
-    // A heading line that holds ">" gives a depth that is no number: it has
-    // no place on the curve, nor has a depth too large to hold.
-    std::optional<double> at;
-    try {
-        at = LeadingNumber(depth);
-    } catch (const ConversionError&) {
-    }
-    if (at && std::isfinite(*at)) {
-        curve_.push_back({*at, shown});
+    if (std::isfinite(at)) {
+        curve_.push_back({at, shown});
     } else {
         if (leftOut_ == 0)
             firstLeftOut_ = Text(depth);
         ++leftOut_;
     }
     depthDecimals_ = std::max(depthDecimals_, DecimalsOf(depth));
+}
+
+void VolumeRows::AddLevel(TextView depth, double level, TextView volume, double shown)
+{
+    Append(depth, volume, shown, level);
 }
 
 void VolumeRows::Reserve(std::size_t rows, std::size_t chars)
@@ -100,7 +119,7 @@ Text CurveGapNote(const VolumeRows& rows)
 }
 
 VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,
-                             const std::function<void(double done)>& progress)
+                             const std::function<void(double done)>& progress, bool commas)
 {
     constexpr std::size_t kRowsBetweenProgress = 1 << 16;
     rows = VolumeRows();
@@ -114,7 +133,7 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,
         if (progress && rows.Count() % kRowsBetweenProgress == 0)
             progress(static_cast<double>(rows.Count()) / static_cast<double>(std::max<std::size_t>(n, 1)));
         rows.Add(depth, volume, shown);
-    }, [&](std::size_t row) { return rows.Volume(row - 1); });
+    }, [&](std::size_t row) { return rows.Volume(row - 1); }, commas);
 }
 
 }  // namespace korvane

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "depth_records.h"
@@ -25,8 +26,10 @@ enum class VolumeResult { Success, NoValidData };
 // Emits rows 1 to N in order. NoValidData when the table does not exist or
 // holds no record, and when a number or the sum overflows; rows emitted
 // before such a failure stay emitted.
+// With `commas`, the depths and cut volumes are read with the decimal comma
+// ("1.234,5") and emitted as the point writes them.
 VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emitRow,
-                             const ReadVolumeText& readVolume = {});
+                             const ReadVolumeText& readVolume = {}, bool commas = false);
 
 // The volume table's rows as the calculation window keeps them: each row's
 // depth and volume text, one after the other in one text, so the table
@@ -46,11 +49,18 @@ public:
     int DepthDecimals() const { return depthDecimals_; }
 
     void Add(TextView depth, TextView volume, double shown);
+    // A row whose depth is the number `level` (its text written from it),
+    // which the curve takes as it is, not as read back from the text.
+    void AddLevel(TextView depth, double level, TextView volume, double shown);
+    // Room the rows take in all, for a table made like another.
+    std::size_t Chars() const { return text_.size(); }
     // Room for `rows` rows of `chars` characters in all.
     void Reserve(std::size_t rows, std::size_t chars);
-    std::size_t Chars() const { return text_.size(); }
 
 private:
+    // `at` is the depth's number, NaN where it has none.
+    void Append(TextView depth, TextView volume, double shown, double at);
+
     struct Ends {
         std::uint32_t depth = 0;
         std::uint32_t row = 0;
@@ -70,6 +80,6 @@ Text CurveGapNote(const VolumeRows& rows);
 // The rows of BuildVolumeRows kept in `rows`, which is emptied first.
 // `progress` hears the share done now and then and may throw to stop.
 VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,
-                             const std::function<void(double done)>& progress = {});
+                             const std::function<void(double done)>& progress = {}, bool commas = false);
 
 }  // namespace korvane

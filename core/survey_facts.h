@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a survey's report leaves unsaid: the datum its depths are measured
+// from and which way, the units of its depths and volumes, and whether its
+// numbers are written with decimal commas. With them a survey's depths
+// become elevations and its volumes any unit; without them every table is
+// the report's own numbers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text.h"
+
+namespace korvane {
+
+enum class LengthUnit { Metre, Foot, UsSurveyFoot };
+enum class VolumeUnit { CubicMetre, CubicFoot, CubicYard, AcreFoot, Megalitre, MillionCubicMetres };
+
+struct LengthUnitFacts {
+    LengthUnit unit;
+    const char* name;     // on the command line and in a survey list
+    const char16_t* shown; // in headings
+    double metres;        // one unit in metres
+};
+struct VolumeUnitFacts {
+    VolumeUnit unit;
+    const char* name;
+    const char16_t* shown;
+    double cubicMetres;
+};
+
+inline constexpr double kFootMetres = 0.3048;
+inline constexpr double kUsSurveyFootMetres = 1200.0 / 3937.0;
+inline constexpr LengthUnitFacts kLengthUnits[] = {
+    {LengthUnit::Metre, "m", u"m", 1.0},
+    {LengthUnit::Foot, "ft", u"ft", kFootMetres},
+    {LengthUnit::UsSurveyFoot, "ftUS", u"ftUS", kUsSurveyFootMetres},
+};
+inline constexpr VolumeUnitFacts kVolumeUnits[] = {
+    {VolumeUnit::CubicMetre, "m3", u"m³", 1.0},
+    {VolumeUnit::CubicFoot, "ft3", u"ft³", kFootMetres * kFootMetres * kFootMetres},
+    {VolumeUnit::CubicYard, "yd3", u"yd³", 27 * kFootMetres * kFootMetres * kFootMetres},
+    {VolumeUnit::AcreFoot, "acre-ft", u"acre-ft", 43560 * kFootMetres * kFootMetres * kFootMetres},
+    {VolumeUnit::Megalitre, "ML", u"ML", 1e3},
+    {VolumeUnit::MillionCubicMetres, "Mm3", u"Mm³", 1e6},
+};
+
+const LengthUnitFacts& FactsOf(LengthUnit unit);
+const VolumeUnitFacts& FactsOf(VolumeUnit unit);
+std::optional<LengthUnit> LengthUnitNamed(std::string_view name);
+std::optional<VolumeUnit> VolumeUnitNamed(std::string_view name);
+// The names there are, for a message: "m, ft, ftUS".
+std::string LengthUnitNames();
+std::string VolumeUnitNames();
+
+// The factor that turns a number in `from` into one in `to`.
+double LengthFactor(LengthUnit from, LengthUnit to);
+double VolumeFactor(VolumeUnit from, VolumeUnit to);
+// The unit of a volume per length (a step table's mean area) as headings
+// show it: m², ft², acre where it has a name of its own, else "yd³/ft".
+Text AreaUnitShown(LengthUnit length, VolumeUnit volume);
+
+// Up: depths are levels that rise upwards (-5.000 below 0.000), so an
+// elevation is datum + depth; down: depths grow downwards from the datum,
+// an elevation is datum - depth.
+enum class DepthDirection { Up, Down };
+// Point: 16.0 and 1,234.5; comma: 16,0 and 1.234,5.
+enum class NumberConvention { Point, Comma };
+
+struct SurveyFacts {
+    std::optional<double> datum;  // in the length unit
+    DepthDirection direction = DepthDirection::Up;
+    Text datumName;
+    std::optional<LengthUnit> lengthUnit;
+    std::optional<VolumeUnit> volumeUnit;
+    NumberConvention convention = NumberConvention::Point;
+};
+
+// The units every table of a run is written in; a unit not chosen is the
+// first report's.
+struct OutputUnits {
+    std::optional<LengthUnit> length;
+    std::optional<VolumeUnit> volume;
+};
+
+// How a survey's depths and volumes become the tables' numbers: the depth
+// shifted to the datum and turned, then scaled; the volume scaled. The
+// output units given must be reachable: a unit out needs its unit in.
+struct SurveyConversion {
+    bool elevations = false;  // depths become elevations on a datum
+    double datum = 0;
+    double depthSign = 1;      // -1 for depths that grow downwards
+    double lengthFactor = 1;
+    double volumeFactor = 1;
+    bool Changes() const { return elevations || depthSign != 1 || lengthFactor != 1 || volumeFactor != 1; }
+    double Level(double depth) const { return ((elevations ? datum : 0) + depthSign * depth) * lengthFactor; }
+    double Volume(double volume) const { return volume * volumeFactor; }
+};
+// Nothing where an output unit is chosen that the survey's unit is not
+// given for: it cannot be converted. Depths that grow downwards keep their
+// sign without a datum (they stay depths).
+std::optional<SurveyConversion> ConversionOf(const SurveyFacts& facts, const OutputUnits& output);
+
+// The headings of the level and volume columns: "Elevation (ft, NAVD88)",
+// "Depth (m)", "Volume (acre-ft)"; the bare "Depth" and "Volume" where
+// nothing is known. `output` is what the tables are written in.
+struct UnitHeadings {
+    Text level;     // "Depth", "Elevation (m)"
+    Text volumeUnit; // " (acre-ft)" or empty
+    Text areaUnit;   // " (acre)" or empty
+};
+// Nothing where no fact of any survey of the table is given: the tables
+// keep the headings they have always had.
+std::optional<UnitHeadings> HeadingsOf(const SurveyFacts& facts, const OutputUnits& output);
+// Whether any fact is given that changes a table's numbers or headings.
+bool AnyFact(const SurveyFacts& facts);
+
+// A number field read with the comma convention, as the point convention
+// writes it: "1.234,5" gives "1234.5", "-0,5" gives "-0.5", "16,0" gives
+// "16.0", "1,234.5" gives "1.234" (the full stop after the decimal comma
+// ends the number). Text before or after the number is kept as it stands,
+// so a field reads as it did where it holds no number.
+void CommaToPoint(TextView field, Text& out);
+Text CommaToPoint(TextView field);
+
+// Whether cut volumes read with the point look written with decimal
+// commas: more than half of the non-empty ones are digits, a comma and
+// digits ("16,0", "-3,25") and none holds a full stop. Counted field by
+// field, in pieces that are added up.
+class DecimalCommaTally {
+public:
+    template <typename Char>
+    void Add(std::basic_string_view<Char> cutVolume)
+    {
+        const auto field = TrimSpaces(cutVolume);
+        if (field.empty())
+            return;
+        ++filled_;
+        if (field.find(Char('.')) != field.npos) {
+            fullStop_ = true;
+            return;
+        }
+        std::size_t i = field[0] == Char('-') ? 1 : 0;
+        const auto digits = [&] {
+            const std::size_t from = i;
+            while (i < field.size() && field[i] >= Char('0') && field[i] <= Char('9'))
+                ++i;
+            return i > from;
+        };
+        if (digits() && i < field.size() && field[i] == Char(',') && (++i, digits()) && i == field.size())
+            ++commas_;
+    }
+    void Add(const DecimalCommaTally& other)
+    {
+        filled_ += other.filled_;
+        commas_ += other.commas_;
+        fullStop_ = fullStop_ || other.fullStop_;
+    }
+    bool Looks() const { return !fullStop_ && filled_ > 0 && commas_ * 2 > filled_; }
+
+private:
+    std::size_t filled_ = 0, commas_ = 0;
+    bool fullStop_ = false;
+};
+bool LooksLikeDecimalCommas(const std::vector<TextView>& cutVolumes);
+
+}  // namespace korvane

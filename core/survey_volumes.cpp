@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "survey_volumes.h"
+
+#include <cmath>
+
+namespace korvane {
+
+VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& conversion)
+{
+    VolumeRows converted;
+    converted.Reserve(rows.Count(), rows.Chars() + rows.Count() * 4);
+    Text depth, volume;
+    for (std::size_t r = 0; r < rows.Count(); ++r) {
+        const TextView given = rows.Volume(r);
+        const double shown = conversion.Volume(ParseLeadingNumber(given));
+        // Unscaled volumes, and the table's first row (the running total's
+        // start, nothing yet cut), are written as the volume table wrote them.
+        if (conversion.volumeFactor == 1 || (r == 0 && shown == 0))
+            volume.assign(given);
+        else
+            FormatOneDecimalTo(shown, volume);
+        std::optional<double> at;
+        try {
+            at = LeadingNumber(rows.Depth(r));
+        } catch (const ConversionError&) {
+        }
+        if (at && std::isfinite(*at)) {
+            const double level = conversion.Level(*at);
+            FormatFixedTo(level, rows.DepthDecimals(), depth);
+            converted.AddLevel(depth, level, volume, shown);
+        } else {
+            converted.Add(rows.Depth(r), volume, shown);
+        }
+    }
+    return converted;
+}
+
+bool CutVolumesLookLikeDecimalCommas(const DepthRecords& records)
+{
+    std::vector<TextView> cuts;
+    const std::size_t n = records.Exists() ? records.UpperBound() : 0;
+    cuts.reserve(n);
+    for (std::size_t i = 1; i <= n; ++i)
+        cuts.push_back(records[i].CutVolume);
+    return LooksLikeDecimalCommas(cuts);
+}
+
+}  // namespace korvane

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "depth_records.h"
+#include "survey_facts.h"
+#include "survey_volumes.h"
+#include "volume_table.h"
+
+using namespace korvane;
+
+TEST(SurveyFacts, UnitFactorsAreTheExactOnes)
+{
+    const struct {
+        const char* what;
+        double factor;
+        double expected;
+    } cases[] = {
+        {"ft to m", LengthFactor(LengthUnit::Foot, LengthUnit::Metre), 0.3048},
+        {"ftUS to m", LengthFactor(LengthUnit::UsSurveyFoot, LengthUnit::Metre), 1200.0 / 3937.0},
+        {"m to ft", LengthFactor(LengthUnit::Metre, LengthUnit::Foot), 1 / 0.3048},
+        {"ftUS to ft", LengthFactor(LengthUnit::UsSurveyFoot, LengthUnit::Foot), 1200.0 / 3937.0 / 0.3048},
+        {"acre-ft to m3", VolumeFactor(VolumeUnit::AcreFoot, VolumeUnit::CubicMetre), 1233.48183754752},
+        {"acre-ft to ft3", VolumeFactor(VolumeUnit::AcreFoot, VolumeUnit::CubicFoot), 43560},
+        {"yd3 to ft3", VolumeFactor(VolumeUnit::CubicYard, VolumeUnit::CubicFoot), 27},
+        {"ML to m3", VolumeFactor(VolumeUnit::Megalitre, VolumeUnit::CubicMetre), 1000},
+        {"Mm3 to ML", VolumeFactor(VolumeUnit::MillionCubicMetres, VolumeUnit::Megalitre), 1000},
+        {"m3 to m3", VolumeFactor(VolumeUnit::CubicMetre, VolumeUnit::CubicMetre), 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(c.factor, c.expected, std::abs(c.expected) * 1e-14) << c.what;
+
+    // Every pair there and back gives the value again.
+    for (const VolumeUnitFacts& from : kVolumeUnits)
+        for (const VolumeUnitFacts& to : kVolumeUnits) {
+            const double value = 12345.678;
+            const double back = value * VolumeFactor(from.unit, to.unit) * VolumeFactor(to.unit, from.unit);
+            EXPECT_NEAR(back, value, value * 1e-12) << from.name << " and " << to.name;
+        }
+    EXPECT_EQ(LengthUnitNamed("ftUS"), LengthUnit::UsSurveyFoot);
+    EXPECT_EQ(VolumeUnitNamed("acre-ft"), VolumeUnit::AcreFoot);
+    EXPECT_EQ(VolumeUnitNamed("af"), std::nullopt);
+    EXPECT_EQ(AreaUnitShown(LengthUnit::Foot, VolumeUnit::AcreFoot), u"acre");
+    EXPECT_EQ(AreaUnitShown(LengthUnit::Metre, VolumeUnit::CubicMetre), u"m²");
+    EXPECT_EQ(AreaUnitShown(LengthUnit::Foot, VolumeUnit::CubicYard), u"yd³/ft");
+}
+
+TEST(SurveyFacts, LevelsOnADatumUpAndDown)
+{
+    SurveyFacts up;
+    up.datum = 100;
+    up.lengthUnit = LengthUnit::Metre;
+    const auto toFeet = ConversionOf(up, {LengthUnit::Foot, std::nullopt});
+    ASSERT_TRUE(toFeet);
+    EXPECT_NEAR(toFeet->Level(-5), 95 / 0.3048, 1e-9);
+
+    SurveyFacts down;
+    down.datum = 45.5;
+    down.direction = DepthDirection::Down;
+    const auto below = ConversionOf(down, {});
+    ASSERT_TRUE(below);
+    EXPECT_DOUBLE_EQ(below->Level(3), 42.5);
+
+    // Depths that grow downwards without a datum stay depths.
+    SurveyFacts plainDown;
+    plainDown.direction = DepthDirection::Down;
+    EXPECT_DOUBLE_EQ(ConversionOf(plainDown, {})->Level(3), 3);
+    // A unit out needs its unit in.
+    EXPECT_FALSE(ConversionOf(SurveyFacts{}, {LengthUnit::Metre, std::nullopt}));
+    EXPECT_FALSE(HeadingsOf(SurveyFacts{}, {}));
+
+    SurveyFacts named = up;
+    named.datumName = u"NAVD88";
+    named.volumeUnit = VolumeUnit::CubicMetre;
+    const auto headings = HeadingsOf(named, {LengthUnit::Foot, VolumeUnit::AcreFoot});
+    ASSERT_TRUE(headings);
+    EXPECT_EQ(headings->level, u"Elevation (ft, NAVD88)");
+    EXPECT_EQ(headings->volumeUnit, u" (acre-ft)");
+    EXPECT_EQ(headings->areaUnit, u" (acre)");
+    SurveyFacts metres;
+    metres.lengthUnit = LengthUnit::Metre;
+    EXPECT_EQ(HeadingsOf(metres, {})->level, u"Depth (m)");
+}
+
+TEST(SurveyFacts, TheDecimalComma)
+{
+    const struct {
+        const char16_t* field;
+        const char16_t* read;
+    } cases[] = {
+        {u"16,0", u"16.0"},       {u"1.234,5", u"1234.5"}, {u"-0,5", u"-0.5"},   {u"  12,25  ", u"  12.25  "},
+        {u"1,234.5", u"1.234"},   {u"7", u"7"},           {u"", u""},           {u"Cut (m3)", u"Cut (m3)"},
+        {u"1.234.567,8", u"1234567.8"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommaToPoint(c.field), c.read) << "field '" << Text(c.field).size() << "'";
+    EXPECT_DOUBLE_EQ(ParseLeadingNumber(CommaToPoint(u"1,234.5")), 1.234);
+}
+
+TEST(SurveyFacts, CutVolumesThatLookLikeDecimalCommas)
+{
+    const struct {
+        const char* what;
+        std::vector<TextView> cuts;
+        bool warned;
+    } cases[] = {
+        {"all decimal commas", {u"16,0", u"3,25", u"-1,5"}, true},
+        {"more than half, empties not counted", {u"16,0", u"", u"3,2", u"7"}, true},
+        {"exactly half", {u"16,0", u"7"}, false},
+        {"a full stop anywhere", {u"16,0", u"3,2", u"1.234,5"}, false},
+        {"grouping commas", {u"1,234", u"2,345.0"}, false},
+        {"point decimals", {u"16.0", u"3.2"}, false},
+        {"nothing", {u"", u" "}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LooksLikeDecimalCommas(c.cuts), c.warned) << c.what;
+}
+
+TEST(SurveyFacts, VolumeRowsInOtherUnits)
+{
+    DepthRecords records;
+    ExtractRecords(records, Text(u"  -5,000 > -4,750|  16,0\r\n  -4,750 > -4,500|  37,3\r\n  -4,500 > -4,250|   1,0\r\n"),
+                   19, 27);
+    VolumeRows read;
+    ASSERT_EQ(BuildVolumeRows(records, read, {}, true), VolumeResult::Success);
+    ASSERT_EQ(read.Count(), 3u);
+    EXPECT_EQ(read.Depth(1), u"-4.750");
+    EXPECT_EQ(read.Volume(2), u"53.3");
+
+    SurveyFacts facts;
+    facts.datum = 100;
+    facts.lengthUnit = LengthUnit::Metre;
+    facts.volumeUnit = VolumeUnit::CubicMetre;
+    const VolumeRows feet = ConvertedVolumeRows(read, *ConversionOf(facts, {LengthUnit::Foot, VolumeUnit::CubicFoot}));
+    EXPECT_EQ(feet.Depth(0), u"311.680");
+    EXPECT_EQ(feet.Volume(0), read.Volume(0)) << "nothing cut yet is written as before";
+    EXPECT_EQ(feet.Volume(1), u"565.0");  // 16 m3 in ft3
+    // The curve takes the numbers, not the written texts.
+    EXPECT_DOUBLE_EQ(feet.Curve()[2].depth, (100 - 4.5) / 0.3048);
+    EXPECT_DOUBLE_EQ(feet.Curve()[2].volume, 53.3 / (0.3048 * 0.3048 * 0.3048));
+    EXPECT_TRUE(CutVolumesLookLikeDecimalCommas(records));
+}
