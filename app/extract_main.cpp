@@ -25,6 +25,7 @@
 #include "report_tables.h"
 #include "spreadsheet_rules.h"
 #include "starting_ends.h"
+#include "survey_volumes.h"
 #include "table_files.h"
 #include "this_program.h"
 #include "work_threads.h"
@@ -117,7 +118,8 @@ int WriteTables(const Options& options, const std::vector<NamedTable>& sheets, c
 // the file: the report's own messages would read as if about REPORT.
 using ComparedOutcome = std::variant<VolumeRows, std::string>;
 
-ComparedOutcome CutComparedSurvey(const std::filesystem::path& file, StartingEnds ends)
+ComparedOutcome CutComparedSurvey(const std::filesystem::path& file, StartingEnds ends, const SurveyFacts& facts,
+                                  const OutputUnits& output)
 {
     const std::string named = "korvane-extract: " + file.string() + ": ";
     if (ends.end1 >= ends.end2)
@@ -126,7 +128,7 @@ ComparedOutcome CutComparedSurvey(const std::filesystem::path& file, StartingEnd
     std::variant<Text, std::string> read = ReadReportText(file);
     if (const auto* reason = std::get_if<std::string>(&read))
         return OpenErrorLine(file, *reason);
-    SurveyVolumes survey = SurveyVolumesOf(std::move(std::get<Text>(read)), ends.end1, ends.end2);
+    SurveyVolumes survey = SurveyVolumesOf(std::move(std::get<Text>(read)), ends.end1, ends.end2, facts, output);
     if (const auto* refusal = std::get_if<const char16_t*>(&survey))
         return named + EncodeFileText(*refusal);
     return std::move(std::get<VolumeRows>(survey));
@@ -156,7 +158,10 @@ std::optional<int> RunFastPath(const Options& options, StartingEnds ends)
     }
     if (!fastPath)
         return std::nullopt;
-    return WriteFastTable(options, cutter);
+    const int status = WriteFastTable(options, cutter);
+    if (status == 0 && options.volume && cutter.CutVolumesLookLikeDecimalCommas())
+        PrintReportError(file, kDecimalCommaWarning);
+    return status;
 }
 
 int PrintSuggestion(const std::filesystem::path& file)
@@ -184,10 +189,12 @@ int RunTables(const Options& options, StartingEnds ends)
     std::future<ComparedOutcome> comparing;
     if (options.compare) {
         const StartingEnds otherEnds{options.compareEnd1.value_or(ends.end1), options.compareEnd2.value_or(ends.end2)};
-        comparing = StartAside([file = *options.compare, otherEnds] { return CutComparedSurvey(file, otherEnds); });
+        comparing = StartAside([file = *options.compare, otherEnds, &options] {
+            return CutComparedSurvey(file, otherEnds, options.compareFacts, options.outputUnits);
+        });
     }
     std::optional<VolumeRows> compared;
-    TableRequest request{options.volume, options.step, options.stepText, {}};
+    TableRequest request{options.volume, options.step, options.stepText, {}, options.facts, options.outputUnits};
     request.compared = [&]() -> std::optional<const VolumeRows*> {
         if (comparing.valid()) {
             ComparedOutcome outcome = comparing.get();
@@ -226,6 +233,8 @@ int RunTables(const Options& options, StartingEnds ends)
         }
         auto& table = std::get<std::unique_ptr<ReportTable>>(made);
         PrintCurveGaps(file, table->curveGaps);
+        if (table->decimalCommas)
+            PrintReportError(file, kDecimalCommaWarning);
         if (!table->emptySteps.empty())
             std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(table->emptySteps).c_str());
         tables.push_back(std::move(table));
@@ -282,7 +291,9 @@ int Run(int argc, char** argv)
 
     // The byte path cuts one report into one table of records or volumes;
     // a report that is not all ASCII is cut by the general path.
-    const bool onePlainTable = options.reports.size() == 1 && !options.step && !options.compare;
+    const bool onePlainTable = options.reports.size() == 1 && !options.step && !options.compare
+                               && !AnyFact(options.facts) && options.facts.convention == NumberConvention::Point
+                               && !options.outputUnits.length && !options.outputUnits.volume;
     if (onePlainTable && !options.suggest && FactsOf(options.format).delimited && ends.end1 < ends.end2)
         if (const std::optional<int> status = RunFastPath(options, ends))
             return *status;

@@ -4,7 +4,10 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
+
+#include "file_text.h"
 
 namespace korvane {
 
@@ -24,6 +27,61 @@ CLI::Validator WholeNumber(int low, int high)
         },
         "");
 }
+
+// The options that give one report's survey facts, "--datum" or, for the
+// compared report, "--compare-datum", as typed.
+struct FactOptions {
+    std::string datum, direction, datumName, lengthUnit, volumeUnit;
+    bool decimalComma = false;
+    CLI::Option *datumOption = nullptr, *directionOption = nullptr, *nameOption = nullptr, *lengthOption = nullptr,
+                *volumeOption = nullptr;
+
+    void AddTo(CLI::App& app, const std::string& prefix, bool named)
+    {
+        datumOption = app.add_option(prefix + "datum", datum)->type_name("N");
+        directionOption = app.add_option(prefix + "direction", direction)->type_name("up|down");
+        if (named)
+            nameOption = app.add_option(prefix + "datum-name", datumName)->type_name("TEXT");
+        lengthOption = app.add_option(prefix + "length-unit", lengthUnit)->type_name("U");
+        volumeOption = app.add_option(prefix + "volume-unit", volumeUnit)->type_name("U");
+        app.add_flag(prefix + "decimal-comma", decimalComma);
+    }
+
+    // The facts, or the mistake in them.
+    std::variant<SurveyFacts, UsageMistake> Facts(const std::string& prefix) const
+    {
+        SurveyFacts facts;
+        if (*datumOption) {
+            double value = 0;
+            const auto [end, error] = std::from_chars(datum.data(), datum.data() + datum.size(), value);
+            if (datum.empty() || error != std::errc() || end != datum.data() + datum.size() || !std::isfinite(value))
+                return UsageMistake{prefix + "datum: '" + datum + "' is not a number"};
+            facts.datum = value;
+        }
+        if (*directionOption) {
+            if (direction != "up" && direction != "down")
+                return UsageMistake{prefix + "direction: '" + direction + "' is neither up nor down"};
+            facts.direction = direction == "down" ? DepthDirection::Down : DepthDirection::Up;
+        }
+        if (nameOption && *nameOption)
+            facts.datumName = DecodeArgument(datumName);
+        if (*lengthOption) {
+            facts.lengthUnit = LengthUnitNamed(lengthUnit);
+            if (!facts.lengthUnit)
+                return UsageMistake{prefix + "length-unit: '" + lengthUnit + "' is none of " + LengthUnitNames()};
+        }
+        if (*volumeOption) {
+            facts.volumeUnit = VolumeUnitNamed(volumeUnit);
+            if (!facts.volumeUnit)
+                return UsageMistake{prefix + "volume-unit: '" + volumeUnit + "' is none of " + VolumeUnitNames()};
+        }
+        if (decimalComma)
+            facts.convention = NumberConvention::Comma;
+        return facts;
+    }
+
+    static Text DecodeArgument(const std::string& text) { return DecodeFileText(text); }
+};
 
 }  // namespace
 
@@ -83,6 +141,11 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         app.add_option("--compare-end1", compareEnd1)->check(WholeNumber(0, 32767))->type_name("N");
     CLI::Option* compareEnd2Option =
         app.add_option("--compare-end2", compareEnd2)->check(WholeNumber(0, 32767))->type_name("N");
+    FactOptions facts, compareFacts;
+    facts.AddTo(app, "--", true);
+    compareFacts.AddTo(app, "--compare-", false);
+    std::string outputUnits;
+    CLI::Option* outputUnitsOption = app.add_option("--output-units", outputUnits)->type_name("LENGTH,VOLUME");
     app.add_option("REPORT", reports);
     try {
         app.parse(argc, argv);
@@ -134,6 +197,33 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         return UsageMistake{"--compare-end1 and --compare-end2 need --compare"};
     for (const std::string& report : reports)
         options.reports.emplace_back(report);
+    const auto reportFacts = facts.Facts("--");
+    if (const auto* mistake = std::get_if<UsageMistake>(&reportFacts))
+        return *mistake;
+    options.facts = std::get<SurveyFacts>(reportFacts);
+    const auto otherFacts = compareFacts.Facts("--compare-");
+    if (const auto* mistake = std::get_if<UsageMistake>(&otherFacts))
+        return *mistake;
+    options.compareFacts = std::get<SurveyFacts>(otherFacts);
+    if (AnyFact(options.compareFacts) || options.compareFacts.convention == NumberConvention::Comma) {
+        if (!options.compare)
+            return UsageMistake{"the --compare- facts need --compare"};
+    }
+    if (options.compare && options.facts.datum.has_value() != options.compareFacts.datum.has_value())
+        return UsageMistake{"--datum and --compare-datum go together: elevations compare with elevations only"};
+    if (*outputUnitsOption) {
+        const std::size_t comma = outputUnits.find(',');
+        const std::string length = outputUnits.substr(0, comma);
+        const std::string volume = comma == std::string::npos ? std::string() : outputUnits.substr(comma + 1);
+        options.outputUnits.length = LengthUnitNamed(length);
+        options.outputUnits.volume = VolumeUnitNamed(volume);
+        if (!options.outputUnits.length || !options.outputUnits.volume)
+            return UsageMistake{"--output-units: '" + outputUnits + "' is not LENGTH,VOLUME of " + LengthUnitNames()
+                                + " and " + VolumeUnitNames()};
+    } else {
+        // The first report's units, which every other survey is written in.
+        options.outputUnits = {options.facts.lengthUnit, options.facts.volumeUnit};
+    }
     // The table never takes the place of a report it is made from.
     if (options.output) {
         std::vector<std::filesystem::path> inputs = options.reports;

@@ -12,6 +12,7 @@
 
 #include "capacity.h"
 #include "export_table.h"
+#include "survey_facts.h"
 
 namespace korvane {
 
@@ -29,6 +30,10 @@ struct ExtractOptions {
     Text stepText;  // as typed
     std::optional<std::filesystem::path> compare;
     std::optional<std::int16_t> compareEnd1, compareEnd2;
+    // The datum, units and number convention of REPORT and of OTHER, and
+    // the units the tables are written in.
+    SurveyFacts facts, compareFacts;
+    OutputUnits outputUnits;
     // One report, or several for one workbook of a sheet each.
     std::vector<std::filesystem::path> reports;
 };

@@ -362,6 +362,7 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
     // in the order of the records.
     const std::vector<std::string_view> pieces = PiecesFor(block, cut_.threads);
     VolumePieces records(pieces.size());
+    std::vector<DecimalCommaTally> tallies(pieces.size());
     const bool fits = CutPiecesAtOnce(pieces.size(), [&](std::size_t i) {
         bool pieceFits = true;
         const bool plain = ForEachLine(pieces[i], [&](const ScannedLine& line) {
@@ -373,6 +374,7 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
             }
             const LineFields<char> f = CutScannedLine(line, cut_.end1, cut_.end2, pieces[i].data() + pieces[i].size());
             VolumeRecord& record = records[i].emplace_back(VolumeRecord{f.initialDepth, std::nullopt, std::nullopt});
+            tallies[i].Add(f.cutVolume);
             try {
                 record.cut = ParseLeadingNumber(f.cutVolume);
                 record.cutTenths = PlainTenths(f.cutVolume);
@@ -385,6 +387,8 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
         forThisPath_ = false;
         return;
     }
+    for (const DecimalCommaTally& tally : tallies)
+        commaTally_.Add(tally);
 
     // As far as the total can be added up in tenths, the rows' texts are
     // written on the threads; from a record where it cannot, row by row.

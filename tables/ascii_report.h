@@ -17,6 +17,7 @@
 
 #include "export_table.h"
 #include "large_buffer.h"
+#include "survey_facts.h"
 #include "running_volume.h"
 
 namespace korvane {
@@ -54,6 +55,8 @@ public:
     bool Complete();
     // Header first, then the rows, in large pieces.
     AsciiReportResult Finish(const std::function<bool(std::string_view)>& sink);
+    // For the volume table: the cut volumes look written with decimal commas.
+    bool CutVolumesLookLikeDecimalCommas() const { return commaTally_.Looks(); }
 
 private:
     bool FeedBytes(std::string_view bytes);
@@ -85,6 +88,7 @@ private:
     // The running total of the rows written so far, and the cut volume of
     // the last record.
     std::size_t records_ = 0;
+    DecimalCommaTally commaTally_;
     RunningVolume<std::string> total_;
     std::optional<double> previousCut_ = 0.0;  // nothing when it did not fit a double
     std::optional<std::int64_t> previousCutTenths_;

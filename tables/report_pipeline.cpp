@@ -7,6 +7,7 @@
 #include "file_text.h"
 #include "messages.h"
 #include "report_reader.h"
+#include "survey_volumes.h"
 
 namespace korvane {
 
@@ -19,8 +20,13 @@ TableOutcome MakeReportTable(DepthRecords records, const TableRequest& request)
         t.table = RecordsTable(t.records);
         return made;
     }
-    if (BuildVolumeRows(t.records, t.volumes) != VolumeResult::Success)
-        return TableRefusal{kNoValidDataMessage, {}};
+    SurveyVolumes volumes = SurveyVolumesOf(t.records, request.facts, request.output);
+    if (const auto* refusal = std::get_if<const char16_t*>(&volumes))
+        return TableRefusal{*refusal, {}};
+    t.volumes = std::move(std::get<VolumeRows>(volumes));
+    t.decimalCommas =
+        request.facts.convention == NumberConvention::Point && CutVolumesLookLikeDecimalCommas(t.records);
+    const std::optional<UnitHeadings> units = HeadingsOf(request.facts, request.output);
     const std::optional<const VolumeRows*> survey = request.compared ? request.compared() : nullptr;
     if (!survey)
         return TableRefusal{nullptr, {}};
@@ -28,6 +34,7 @@ TableOutcome MakeReportTable(DepthRecords records, const TableRequest& request)
     if (!compared && !request.step) {
         t.table = VolumesTable(t.volumes);
         t.kind = TableKind::Volumes;
+        t.table.header = TableHeadings(t.kind, units);
         return made;
     }
     t.curveGaps = CurveGapNote(t.volumes);
@@ -40,6 +47,7 @@ TableOutcome MakeReportTable(DepthRecords records, const TableRequest& request)
     t.capacity = std::move(capacity.rows);
     t.kind = compared ? TableKind::Comparison : TableKind::Steps;
     t.table = RowsTable(t.capacity);
+    t.table.header = TableHeadings(t.kind, units);
     return made;
 }
 

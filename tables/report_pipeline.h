@@ -17,6 +17,7 @@
 #include "depth_records.h"
 #include "export_table.h"
 #include "report_tables.h"
+#include "survey_facts.h"
 #include "text_rows.h"
 #include "volume_table.h"
 
@@ -31,6 +32,10 @@ struct TableRequest {
     // are there (it may still be read aside meanwhile): none when there is
     // no comparison; nothing when it failed, once told why.
     std::function<std::optional<const VolumeRows*>()> compared;
+    // The report's datum, units and number convention, and the units the
+    // tables are written in; the compared survey comes in those units.
+    SurveyFacts facts;
+    OutputUnits output;
 };
 
 // One report's table with what it is made of; the table reads its cells
@@ -45,6 +50,9 @@ struct ReportTable {
     // curve leaves out, and why the step table has no row.
     Text curveGaps;
     Text emptySteps;
+    // The cut volumes look written with decimal commas but were read with
+    // the full stop (kDecimalCommaWarning).
+    bool decimalCommas = false;
 };
 
 // Why a report gives no table: a fixed message, or none where the compared

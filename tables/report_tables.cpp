@@ -3,6 +3,9 @@
 
 #include <stdexcept>
 
+#include "capacity_tables.h"
+#include "survey_volumes.h"
+
 namespace korvane {
 
 namespace {
@@ -74,13 +77,52 @@ std::vector<TextView> ReportLines(TextView report)
 SurveyVolumes SurveyVolumesOf(Text report, std::int16_t end1, std::int16_t end2,
                               const std::function<void(double done)>& progress)
 {
+    return SurveyVolumesOf(std::move(report), end1, end2, {}, {}, progress);
+}
+
+SurveyVolumes SurveyVolumesOf(Text report, std::int16_t end1, std::int16_t end2, const SurveyFacts& facts,
+                              const OutputUnits& output, const std::function<void(double done)>& progress)
+{
     DepthRecords records;
     if (ExtractRecords(records, std::move(report), end1, end2) != ExtractResult::Success)
         return kColumnsOutOfOrderMessage;
+    return SurveyVolumesOf(records, facts, output, progress);
+}
+
+SurveyVolumes SurveyVolumesOf(const DepthRecords& records, const SurveyFacts& facts, const OutputUnits& output,
+                              const std::function<void(double done)>& progress)
+{
+    const std::optional<SurveyConversion> conversion = ConversionOf(facts, output);
+    if (!conversion)
+        return kUnitsNotGivenMessage;
     VolumeRows rows;
-    if (BuildVolumeRows(records, rows, progress) != VolumeResult::Success)
+    if (BuildVolumeRows(records, rows, progress, facts.convention == NumberConvention::Comma) != VolumeResult::Success)
         return kNoValidDataMessage;
+    if (conversion->Changes())
+        return ConvertedVolumeRows(rows, *conversion);
     return rows;
+}
+
+std::vector<Text> TableHeadings(TableKind kind, const std::optional<UnitHeadings>& units)
+{
+    switch (kind) {
+    case TableKind::Records:
+        return Headings(kRecordHeadings);
+    case TableKind::Volumes:
+        if (!units)
+            return Headings(kVolumeHeadings);
+        return {units->level, u"Volume" + units->volumeUnit};
+    case TableKind::Steps:
+        if (!units)
+            return Headings(kStepHeadings);
+        return {units->level, u"Volume" + units->volumeUnit, u"Mean Area" + units->areaUnit};
+    case TableKind::Comparison:
+        if (!units)
+            return Headings(kComparisonHeadings);
+        return {units->level, u"Volume A" + units->volumeUnit, u"Volume B" + units->volumeUnit,
+                u"Difference" + units->volumeUnit, u"Change %"};
+    }
+    throw std::logic_error("a table kind without headings");
 }
 
 }  // namespace korvane

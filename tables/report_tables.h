@@ -16,6 +16,7 @@
 #include "depth_records.h"
 #include "export_table.h"
 #include "messages.h"
+#include "survey_facts.h"
 #include "text_rows.h"
 #include "volume_table.h"
 
@@ -54,5 +55,18 @@ std::vector<TextView> ReportLines(TextView report);
 using SurveyVolumes = std::variant<VolumeRows, const char16_t*>;
 SurveyVolumes SurveyVolumesOf(Text report, std::int16_t end1, std::int16_t end2,
                               const std::function<void(double done)>& progress = {});
+// The same read with the survey's number convention and written in the
+// output units on its datum; a refusal where an output unit is chosen that
+// the survey's own unit is not given for.
+SurveyVolumes SurveyVolumesOf(Text report, std::int16_t end1, std::int16_t end2, const SurveyFacts& facts,
+                              const OutputUnits& output, const std::function<void(double done)>& progress = {});
+SurveyVolumes SurveyVolumesOf(const DepthRecords& records, const SurveyFacts& facts, const OutputUnits& output,
+                              const std::function<void(double done)>& progress = {});
+
+// A table's headings: those it has always had where no unit is known,
+// else with the level's name and the units ("Elevation (ft, NAVD88)",
+// "Volume (acre-ft)", "Mean Area (acre)"). The records keep their own: they
+// are the report's fields as they stand.
+std::vector<Text> TableHeadings(TableKind kind, const std::optional<UnitHeadings>& units);
 
 }  // namespace korvane

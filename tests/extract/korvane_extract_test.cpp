@@ -707,3 +707,66 @@ TEST(KorvaneExtract, CapacityTablesAgreeWithTheVolumeTables)
         }
     }
 }
+
+// A survey's datum and units: elevations and volumes in the units asked
+// for, the headings naming them; a survey on two datums compared at
+// elevations; usage mistakes in the facts named.
+TEST(KorvaneExtract, SurveyFactsAndUnits)
+{
+    TestFolder folder;
+    const std::string sample = "--end1 22 --end2 36 " KORVANE_SAMPLE_REPORT;
+    const Outcome feet = Extract(folder, "--datum 100 --length-unit m --volume-unit m3 --output-units ft,acre-ft "
+                                         "--volume --step 0.5 " + sample);
+    EXPECT_EQ(feet.status, 0) << feet.err;
+    ASSERT_GE(feet.out.size(), 48u);
+    EXPECT_EQ(feet.out.substr(0, feet.out.find('\n')), "Elevation (ft)\tVolume (acre-ft)\tMean Area (acre)");
+    // Elevations from (100 - 5) / 0.3048 = 311.680 ft upward, on the multiples of 0.5 ft.
+    EXPECT_NE(feet.out.find("\n312.000\t0.0\t"), std::string::npos) << feet.out.substr(0, 200);
+    const Outcome volumes =
+        Extract(folder, "--datum 100 --length-unit m --volume-unit m3 --output-units ft,acre-ft --volume " + sample);
+    EXPECT_EQ(volumes.out.substr(0, volumes.out.find('\n', volumes.out.find('\n') + 1) + 1),
+              "Elevation (ft)\tVolume (acre-ft)\n311.680\t0.0\n");
+
+    // One survey below two references 2.2 ft apart: elevations 2.2 ft apart, row for row.
+    const auto survey = folder.Write("survey.txt", ReportOf({{1, 10}, {2, 20}, {3, 5}, {4, 8}, {5, 2}})).string();
+    const Outcome low = Extract(folder, kEnds + "--datum 43.3 --direction down --length-unit ft --volume " + survey);
+    const Outcome high = Extract(folder, kEnds + "--datum 45.5 --direction down --length-unit ft --volume " + survey);
+    EXPECT_EQ(low.out, "Elevation (ft)\tVolume\n42.300\t0.0\n41.300\t10.0\n40.300\t30.0\n39.300\t35.0\n38.300\t43.0\n");
+    EXPECT_EQ(high.out, "Elevation (ft)\tVolume\n44.500\t0.0\n43.500\t10.0\n42.500\t30.0\n41.500\t35.0\n40.500\t43.0\n");
+    const Outcome shifted = Extract(folder, kEnds + "--datum 43.3 --direction down --length-unit ft --volume --compare "
+                                                + survey + " --compare-datum 45.5 --compare-direction down --compare-length-unit ft " + survey);
+    EXPECT_EQ(shifted.status, 0) << shifted.err;
+    EXPECT_EQ(shifted.out, "Elevation (ft)\tVolume A\tVolume B\tDifference\tChange %\n"
+                           "42.300\t0.0\t31.0\t31.0\t\n41.500\t8.0\t35.0\t27.0\t337.5\n41.300\t10.0\t36.6\t26.6\t266.0\n"
+                           "40.500\t26.0\t43.0\t17.0\t65.4\n")
+        << "at each elevation, B's depth is A's and 2.2 ft more";
+
+    // Decimal commas: read with the convention, warned without it.
+    const auto commas = folder.Write("commas.txt", "VOLUME REPORT\r\n   0,000 >   1,000      16,0      0,0\r\n"
+                                                   "   1,000 >   2,000      3,5       0,0\r\n   2,000 > 3\r\n");
+    const Outcome read = Extract(folder, kEnds + "--decimal-comma --volume " + commas.string());
+    EXPECT_EQ(read.out, "Depth\tVolume\n0.000\t0.0\n1.000\t16.0\n2.000\t19.5\n");
+    const Outcome warned = Extract(folder, kEnds + "--volume " + commas.string());
+    EXPECT_EQ(warned.out, "Depth\tVolume\n0,000\t0.0\n1,000\t16.0\n2,000\t19.0\n") << "the record's own result";
+    EXPECT_NE(warned.err.find("The cut volumes look like decimal commas (16,0)"), std::string::npos) << warned.err;
+
+    const struct {
+        std::string args, mistake;
+    } mistakes[] = {
+        {"--length-unit yd --volume " + survey, "--length-unit: 'yd' is none of m, ft, ftUS"},
+        {"--volume-unit af --volume " + survey, "--volume-unit: 'af' is none of m3, ft3, yd3, acre-ft, ML, Mm3"},
+        {"--datum 4,135 --volume " + survey, "--datum: '4,135' is not a number"},
+        {"--direction sideways --volume " + survey, "--direction: 'sideways' is neither up nor down"},
+        {"--output-units ft --volume " + survey, "--output-units: 'ft' is not LENGTH,VOLUME of m, ft, ftUS and m3, ft3, yd3, acre-ft, ML, Mm3"},
+        {"--datum 4 --volume --compare " + survey + " " + survey,
+         "--datum and --compare-datum go together: elevations compare with elevations only"},
+    };
+    for (const auto& m : mistakes) {
+        const Outcome run = Extract(folder, kEnds + m.args);
+        EXPECT_EQ(run.status, 2) << m.args;
+        EXPECT_EQ(run.err, "korvane-extract: " + m.mistake + "\nTry 'korvane-extract --help'.\n");
+    }
+    const Outcome unknown = Extract(folder, kEnds + "--output-units m,m3 --volume " + survey);
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "The report's units are not given, so its numbers cannot be written in other units.\n");
+}
