@@ -19,6 +19,7 @@
 #include "extract_usage.h"
 #include "file_bytes.h"
 #include "file_text.h"
+#include "header_facts.h"
 #include "messages.h"
 #include "report_pipeline.h"
 #include "report_reader.h"
@@ -252,6 +253,57 @@ int RunTables(const Options& options, StartingEnds ends)
     return WriteTables(options, sheets, title);
 }
 
+// The facts a report's header offers, one a line, as a survey list names
+// them: "length_unit m", "volume_unit m3", "date 2026-11-30".
+// The facts of a report's header, or nothing once the failure is told.
+std::optional<HeaderFacts> HeaderFactsOf(const std::filesystem::path& file)
+{
+    try {
+        return FindHeaderFacts(ReportLines(ReadReportHead(file)));
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "%s\n", OpenErrorLine(file, error.what()).c_str());
+        return std::nullopt;
+    }
+}
+
+int PrintHeaderFacts(const std::filesystem::path& file)
+{
+    const std::optional<HeaderFacts> header = HeaderFactsOf(file);
+    if (!header)
+        return 1;
+    const HeaderFacts& found = *header;
+    if (found.lengthUnit)
+        std::printf("length_unit %s\n", FactsOf(found.lengthUnit->fact).name);
+    if (found.volumeUnit)
+        std::printf("volume_unit %s\n", FactsOf(found.volumeUnit->fact).name);
+    if (found.date)
+        std::printf("date %s\n", EncodeFileText(DateText(found.date->fact)).c_str());
+    return 0;
+}
+
+// The units a report's header names, taken where none is given and told
+// on stderr with the line they come from. False once a failure is told.
+bool TakeHeaderFacts(const std::filesystem::path& file, SurveyFacts& facts)
+{
+    const std::optional<HeaderFacts> header = HeaderFactsOf(file);
+    if (!header)
+        return false;
+    const HeaderFacts& found = *header;
+    const auto told = [&](const char* what, const char* name, const Text& line) {
+        std::fprintf(stderr, "korvane-extract: %s: %s %s from the header line '%s'\n", file.string().c_str(), what, name,
+                     EncodeFileText(line).c_str());
+    };
+    if (!facts.lengthUnit && found.lengthUnit) {
+        facts.lengthUnit = found.lengthUnit->fact;
+        told("length unit", FactsOf(found.lengthUnit->fact).name, found.lengthUnit->line);
+    }
+    if (!facts.volumeUnit && found.volumeUnit) {
+        facts.volumeUnit = found.volumeUnit->fact;
+        told("volume unit", FactsOf(found.volumeUnit->fact).name, found.volumeUnit->line);
+    }
+    return true;
+}
+
 int PrintSettingsFailure(const Options& options, const SettingsFailure& failure)
 {
     // A file given with --settings is named as given; settings.ini found on
@@ -281,7 +333,17 @@ int Run(int argc, char** argv)
         std::fprintf(stderr, "korvane-extract: %s\nTry 'korvane-extract --help'.\n", mistake->what.c_str());
         return 2;
     }
-    const Options& options = std::get<ExtractOptions>(command);
+    Options options = std::get<ExtractOptions>(command);
+    if (options.showFacts)
+        return PrintHeaderFacts(options.reports.front());
+    if (options.factsFromHeader) {
+        if (!TakeHeaderFacts(options.reports.front(), options.facts))
+            return 1;
+        if (options.compare && !TakeHeaderFacts(*options.compare, options.compareFacts))
+            return 1;
+        if (!options.outputUnitsGiven)
+            options.outputUnits = {options.facts.lengthUnit, options.facts.volumeUnit};
+    }
 
     const auto columnEnds = StartingColumnEnds(options.end1, options.end2, options.settings,
                                                SettingsPlaces{ExecutableDirectory(argv[0]), UserSettingsFolder()});

@@ -135,6 +135,8 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     CLI::Option* threadsOption =
         app.add_option("--threads", threads)->check(WholeNumber(1, kMostThreads))->type_name("N");
     app.add_flag("--suggest", options.suggest);
+    app.add_flag("--facts", options.showFacts);
+    app.add_flag("--facts-from-header", options.factsFromHeader);
     CLI::Option* stepOption = app.add_option("--step", step)->type_name("S");
     CLI::Option* compareOption = app.add_option("--compare", compare)->type_name("OTHER");
     CLI::Option* compareEnd1Option =
@@ -211,6 +213,7 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     }
     if (options.compare && options.facts.datum.has_value() != options.compareFacts.datum.has_value())
         return UsageMistake{"--datum and --compare-datum go together: elevations compare with elevations only"};
+    options.outputUnitsGiven = outputUnitsOption->count() > 0;
     if (*outputUnitsOption) {
         const std::size_t comma = outputUnits.find(',');
         const std::string length = outputUnits.substr(0, comma);
@@ -237,6 +240,8 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         }
     }
     // Several tables fit in a workbook only, one sheet each.
+    if (options.reports.size() > 1 && options.showFacts)
+        return UsageMistake{"--facts takes one REPORT"};
     if (options.reports.size() > 1 && (!FactsOf(options.format).severalSheets || options.suggest))
         return UsageMistake{"several reports need --format xlsx and --output FILE"};
     return options;

@@ -24,6 +24,11 @@ struct ExtractOptions {
     std::optional<std::filesystem::path> output;
     unsigned threads = 1;
     bool suggest = false;
+    // Print the facts REPORT's header gives; or take those not given from
+    // the headers of REPORT and OTHER.
+    bool showFacts = false;
+    bool factsFromHeader = false;
+    bool outputUnitsGiven = false;
     // The volumes at regular depth steps, and another survey to compare
     // with, cut at its own column ends where given, else at the report's.
     std::optional<DepthStep> step;

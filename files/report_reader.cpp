@@ -147,4 +147,28 @@ Text ReadReportFile(const std::filesystem::path& path, const std::function<void(
     }
 }
 
+Text ReadReportHead(const std::filesystem::path& path, std::size_t bytes)
+{
+    // The first piece is all the head there is: reading stops there.
+    struct Enough {};
+    std::string head;
+    try {
+        ReadFileChunks(
+            path,
+            [&](std::string_view chunk) {
+                head.append(chunk.substr(0, bytes - head.size()));
+                if (head.size() >= bytes)
+                    throw Enough{};
+            },
+            bytes);
+    } catch (const Enough&) {
+        // Whole lines only: a character cut at the end would make a UTF-8
+        // head read as Windows-1252.
+        const std::size_t lastLineEnd = head.find_last_of("\r\n");
+        if (lastLineEnd != std::string::npos)
+            head.resize(lastLineEnd + 1);
+    }
+    return DecodeFileText(head);
+}
+
 }  // namespace korvane

@@ -43,4 +43,8 @@ private:
 Text ReadReportBytes(std::string_view bytes);
 Text ReadReportFile(const std::filesystem::path& path, const std::function<void(double read)>& progress = {});
 
+// The start of a report file, as text, for the facts its header gives: the
+// whole lines within its first `bytes` bytes, decoded as the report is. Throws FileError as ReadReportFile does.
+Text ReadReportHead(const std::filesystem::path& path, std::size_t bytes = std::size_t(1) << 16);
+
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "depth_records.h"
+#include "header_facts.h"
 #include "survey_facts.h"
 #include "survey_volumes.h"
 #include "volume_table.h"
@@ -140,4 +141,44 @@ TEST(SurveyFacts, VolumeRowsInOtherUnits)
     EXPECT_DOUBLE_EQ(feet.Curve()[2].depth, (100 - 4.5) / 0.3048);
     EXPECT_DOUBLE_EQ(feet.Curve()[2].volume, 53.3 / (0.3048 * 0.3048 * 0.3048));
     EXPECT_TRUE(CutVolumesLookLikeDecimalCommas(records));
+}
+
+TEST(HeaderFacts, OfferedWhereTheHeaderNamesOneOfAKind)
+{
+    const struct {
+        const char* what;
+        std::vector<TextView> lines;
+        std::optional<LengthUnit> length;
+        std::optional<VolumeUnit> volume;
+        std::optional<SurveyDate> date;
+    } cases[] = {
+        {"the sample's header",
+         {u"EARTHWORKS VOLUME REPORT   Project: North", u"Section: 0+000 to 0+500   Printed: 2026-11-30 08:15",
+          u"  Depth interval (m)   Cut (m3)   Fill (m3)", u"  -5.000 >  -4.750   16.0   0.0"},
+         LengthUnit::Metre, VolumeUnit::CubicMetre, SurveyDate{2026, 11, 30}},
+        {"cubic yards in two words, feet", {u"Elevation (ft)   Cut cu yd   Fill cu yd"}, LengthUnit::Foot,
+         VolumeUnit::CubicYard, std::nullopt},
+        {"two volume units, af and m³, say nothing", {u"Capacity af", u"Area m³ no"}, std::nullopt, std::nullopt, std::nullopt},
+        {"acre-feet alone", {u"Storage (acre-ft)"}, std::nullopt, VolumeUnit::AcreFoot, std::nullopt},
+        {"Mm3 is not mm3", {u"Volume Mm3"}, std::nullopt, VolumeUnit::MillionCubicMetres, std::nullopt},
+        {"two dates say nothing", {u"Surveyed 1974-06-01", u"Printed 2026-11-30"}, std::nullopt, std::nullopt,
+         std::nullopt},
+        {"the same date twice", {u"Surveyed 1974-06-01", u"Survey of 1974-06-01"}, std::nullopt, std::nullopt,
+         SurveyDate{1974, 6, 1}},
+        {"no real date", {u"Run 2026-02-30"}, std::nullopt, std::nullopt, std::nullopt},
+        {"interval lines are no header", {u" 1.0 > 2.0 (m3) 2026-11-30 (ft)"}, std::nullopt, std::nullopt,
+         std::nullopt},
+        {"words that only hold a unit's letters", {u"Item m3x, aft, ML2"}, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HeaderFacts found = FindHeaderFacts(c.lines);
+        EXPECT_EQ(found.lengthUnit ? std::optional(found.lengthUnit->fact) : std::nullopt, c.length);
+        EXPECT_EQ(found.volumeUnit ? std::optional(found.volumeUnit->fact) : std::nullopt, c.volume);
+        EXPECT_EQ(found.date ? std::optional(found.date->fact) : std::nullopt, c.date);
+    }
+    const HeaderFacts sample = FindHeaderFacts({u"  Depth interval (m)   Cut (m3)   Fill (m3)"});
+    ASSERT_TRUE(sample.volumeUnit);
+    EXPECT_EQ(sample.volumeUnit->line, u"Depth interval (m)   Cut (m3)   Fill (m3)");
+    EXPECT_EQ(DateText(SurveyDate{1974, 6, 1}), u"1974-06-01");
 }

@@ -766,6 +766,15 @@ TEST(KorvaneExtract, SurveyFactsAndUnits)
         EXPECT_EQ(run.status, 2) << m.args;
         EXPECT_EQ(run.err, "korvane-extract: " + m.mistake + "\nTry 'korvane-extract --help'.\n");
     }
+    // The header's facts, printed; taken only when asked, and told.
+    const Outcome found = Extract(folder, "--facts " KORVANE_SAMPLE_REPORT);
+    EXPECT_EQ(found.out, "length_unit m\nvolume_unit m3\ndate 2026-11-30\n");
+    EXPECT_EQ(Extract(folder, "--facts " + survey).out, "") << "a header that names nothing";
+    const Outcome taken = Extract(folder, "--facts-from-header --output-units ft,ft3 --volume " + sample);
+    EXPECT_EQ(taken.out.substr(0, taken.out.find('\n')), "Depth (ft)\tVolume (ft³)");
+    EXPECT_EQ(taken.err, "korvane-extract: " KORVANE_SAMPLE_REPORT ": length unit m from the header line 'Depth "
+                         "interval (m)          Cut (m3)      Fill (m3)'\nkorvane-extract: " KORVANE_SAMPLE_REPORT
+                         ": volume unit m3 from the header line 'Depth interval (m)          Cut (m3)      Fill (m3)'\n");
     const Outcome unknown = Extract(folder, kEnds + "--output-units m,m3 --volume " + survey);
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "The report's units are not given, so its numbers cannot be written in other units.\n");

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "header_facts.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace korvane {
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsWordChar(char16_t c)
+{
+    return IsDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'³' || c == u'-';
+}
+
+char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+Text Lowered(TextView text)
+{
+    Text lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+    return lower;
+}
+
+// The words of a line: runs of letters, digits, "³" and "-".
+std::vector<TextView> WordsOf(TextView line)
+{
+    std::vector<TextView> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && !IsWordChar(line[i]))
+            ++i;
+        const std::size_t from = i;
+        while (i < line.size() && IsWordChar(line[i]))
+            ++i;
+        if (i > from)
+            words.push_back(line.substr(from, i - from));
+    }
+    return words;
+}
+
+// The volume unit a word (with the word after it, for "cu yd") names.
+std::optional<VolumeUnit> VolumeUnitOfWords(TextView word, TextView next)
+{
+    // Mm3 and ML are told from mm3 and ml by their capitals.
+    if (word == u"Mm3" || word == u"Mm³")
+        return VolumeUnit::MillionCubicMetres;
+    if (word == u"ML")
+        return VolumeUnit::Megalitre;
+    const Text w = Lowered(word);
+    if (w == u"m3" || w == u"m³")
+        return VolumeUnit::CubicMetre;
+    if (w == u"yd3" || w == u"yd³" || (w == u"cu" && Lowered(next) == u"yd"))
+        return VolumeUnit::CubicYard;
+    if (w == u"ft3" || w == u"ft³" || (w == u"cu" && Lowered(next) == u"ft"))
+        return VolumeUnit::CubicFoot;
+    if (w == u"acre-ft" || w == u"acre-feet" || w == u"af" || w == u"ac-ft")
+        return VolumeUnit::AcreFoot;
+    return std::nullopt;
+}
+
+// Gathers the one fact of a kind; a second, different one spoils it.
+template <typename Fact>
+struct OneOfAKind {
+    std::optional<FoundFact<Fact>> found;
+    bool spoiled = false;
+    void Saw(Fact fact, TextView line)
+    {
+        if (found && !(found->fact == fact))
+            spoiled = true;
+        else if (!found)
+            found = FoundFact<Fact>{fact, Text(TrimSpaces(line))};
+    }
+    std::optional<FoundFact<Fact>> Result() const { return spoiled ? std::nullopt : found; }
+};
+
+}  // namespace
+
+std::optional<SurveyDate> ParseSurveyDate(TextView text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!IsDigit(text[i]))
+            return std::nullopt;
+    const auto number = [&](std::size_t from, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i)
+            value = value * 10 + (text[i] - u'0');
+        return value;
+    };
+    const SurveyDate date{number(0, 4), number(5, 2), number(8, 2)};
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > kDays[date.month - 1])
+        return std::nullopt;
+    const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
+    if (date.month == 2 && date.day == 29 && !leap)
+        return std::nullopt;
+    return date;
+}
+
+Text DateText(SurveyDate date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return Text(text, text + 10);
+}
+
+HeaderFacts FindHeaderFacts(const std::vector<TextView>& lines)
+{
+    OneOfAKind<LengthUnit> length;
+    OneOfAKind<VolumeUnit> volume;
+    OneOfAKind<SurveyDate> date;
+    for (const TextView line : lines) {
+        if (line.find(u'>') != TextView::npos)
+            continue;
+        const std::vector<TextView> words = WordsOf(line);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (const auto unit = VolumeUnitOfWords(words[i], i + 1 < words.size() ? words[i + 1] : TextView()))
+                volume.Saw(*unit, line);
+            if (const auto day = ParseSurveyDate(words[i]))
+                date.Saw(*day, line);
+        }
+        const Text lower = Lowered(line);
+        if (lower.find(u"(m)") != Text::npos)
+            length.Saw(LengthUnit::Metre, line);
+        if (lower.find(u"(ft)") != Text::npos)
+            length.Saw(LengthUnit::Foot, line);
+    }
+    return {length.Result(), volume.Result(), date.Result()};
+}
+
+}  // namespace korvane

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The facts a report's own header gives away: a unit named in the column
+// headings ("Cut (m3)", "Depth (ft)") and the date a survey was printed or
+// made. They are only offered: the user accepts them, they are never taken
+// silently.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "survey_facts.h"
+#include "text.h"
+
+namespace korvane {
+
+// A date as written, YYYY-MM-DD.
+struct SurveyDate {
+    int year = 0, month = 0, day = 0;
+    bool operator==(const SurveyDate&) const = default;
+    auto operator<=>(const SurveyDate&) const = default;
+};
+// Nothing for a text that is not a real date written so.
+std::optional<SurveyDate> ParseSurveyDate(TextView text);
+Text DateText(SurveyDate date);
+
+// A fact found and the header line it was found in.
+template <typename Fact>
+struct FoundFact {
+    Fact fact;
+    Text line;
+};
+
+struct HeaderFacts {
+    std::optional<FoundFact<LengthUnit>> lengthUnit;
+    std::optional<FoundFact<VolumeUnit>> volumeUnit;
+    std::optional<FoundFact<SurveyDate>> date;
+};
+
+// Looks at the lines without ">" only. A fact is found where the header
+// names exactly one of its kind: one volume unit (m3, m³, cu yd, yd3,
+// acre-ft, af, ft3, cu ft, Mm3, ML), one length unit in brackets ("(m)",
+// "(ft)"), one date; two different ones say nothing.
+HeaderFacts FindHeaderFacts(const std::vector<TextView>& lines);
+
+}  // namespace korvane
