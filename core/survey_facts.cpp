@@ -45,6 +45,31 @@ std::optional<VolumeUnit> VolumeUnitNamed(std::string_view name) { return UnitNa
 std::string LengthUnitNames() { return NamesIn(kLengthUnits); }
 std::string VolumeUnitNames() { return NamesIn(kVolumeUnits); }
 
+const char* DirectionName(DepthDirection direction) { return direction == DepthDirection::Down ? "down" : "up"; }
+
+std::optional<DepthDirection> DirectionNamed(std::string_view name)
+{
+    if (name == "up")
+        return DepthDirection::Up;
+    if (name == "down")
+        return DepthDirection::Down;
+    return std::nullopt;
+}
+
+const char* ConventionName(NumberConvention convention)
+{
+    return convention == NumberConvention::Comma ? "comma" : "point";
+}
+
+std::optional<NumberConvention> ConventionNamed(std::string_view name)
+{
+    if (name == "point")
+        return NumberConvention::Point;
+    if (name == "comma")
+        return NumberConvention::Comma;
+    return std::nullopt;
+}
+
 double LengthFactor(LengthUnit from, LengthUnit to)
 {
     return from == to ? 1.0 : FactsOf(from).metres / FactsOf(to).metres;

@@ -69,6 +69,12 @@ enum class DepthDirection { Up, Down };
 // Point: 16.0 and 1,234.5; comma: 16,0 and 1.234,5.
 enum class NumberConvention { Point, Comma };
 
+// The words a survey list and the kept facts write them with.
+const char* DirectionName(DepthDirection direction);   // "up", "down"
+std::optional<DepthDirection> DirectionNamed(std::string_view name);
+const char* ConventionName(NumberConvention convention);  // "point", "comma"
+std::optional<NumberConvention> ConventionNamed(std::string_view name);
+
 struct SurveyFacts {
     std::optional<double> datum;  // in the length unit
     DepthDirection direction = DepthDirection::Up;
@@ -76,6 +82,7 @@ struct SurveyFacts {
     std::optional<LengthUnit> lengthUnit;
     std::optional<VolumeUnit> volumeUnit;
     NumberConvention convention = NumberConvention::Point;
+    bool operator==(const SurveyFacts&) const = default;
 };
 
 // The units every table of a run is written in; a unit not chosen is the
@@ -83,6 +90,7 @@ struct SurveyFacts {
 struct OutputUnits {
     std::optional<LengthUnit> length;
     std::optional<VolumeUnit> volume;
+    bool operator==(const OutputUnits&) const = default;
 };
 
 // How a survey's depths and volumes become the tables' numbers: the depth

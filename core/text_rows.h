@@ -18,6 +18,8 @@ public:
     explicit TextRows(std::vector<Text> header) : header_(std::move(header)), pieces_(1) {}
 
     const std::vector<Text>& Header() const { return header_; }
+    // The same columns under other headings (the units named in them).
+    void SetHeader(std::vector<Text> header) { header_ = std::move(header); }
     std::size_t Cols() const { return header_.size(); }
     std::size_t Count() const;
     // Row `row` (0-based), column `col`.

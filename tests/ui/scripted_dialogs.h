@@ -48,6 +48,11 @@ public:
     QStringList details;                         // each message's detail, empty when it had none
     std::deque<ColumnEndsAnswer> endsAnswers;    // Cancel when none is left
     std::vector<ColumnEndsRequest> endsRequests;
+    // Dialogs of fields: each request, and each answer as a change of the
+    // fields it shows (label to the text typed or the choice's words), or
+    // nothing for Cancel; Cancel when none is left.
+    std::vector<korvane::FieldsRequest> fieldsRequests;
+    std::deque<std::optional<std::vector<std::pair<QString, QString>>>> fieldsAnswers;
 
     using korvane::UserDialogs::Message;
     void Message(const QString& text, const QString& detail) override
@@ -85,6 +90,26 @@ public:
         const auto choice = saves.front();
         saves.pop_front();
         return choice;
+    }
+    std::optional<std::vector<korvane::FormField>> AskFields(const korvane::FieldsRequest& request) override
+    {
+        fieldsRequests.push_back(request);
+        if (fieldsAnswers.empty() || !fieldsAnswers.front()) {
+            if (!fieldsAnswers.empty())
+                fieldsAnswers.pop_front();
+            return std::nullopt;
+        }
+        std::vector<korvane::FormField> fields = request.fields;
+        for (const auto& [label, value] : *fieldsAnswers.front())
+            for (korvane::FormField& field : fields)
+                if (field.label == label) {
+                    if (field.choices.isEmpty())
+                        field.text = value;
+                    else
+                        field.choice = static_cast<int>(field.choices.indexOf(value));
+                }
+        fieldsAnswers.pop_front();
+        return fields;
     }
     // The column ends dialog, as the windows ask it through AskColumnEnds.
     std::optional<std::vector<int>> AskNumbers(const korvane::NumbersRequest& request) override

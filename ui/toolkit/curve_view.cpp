@@ -183,4 +183,13 @@ QPicture CurveView::Picture(QSizeF size)
     return picture;
 }
 
+void CurveView::SetAxisTitles(const QString& xTitle, const QString& yTitle)
+{
+    xAxis_->setTitleText(xTitle);
+    yAxis_->setTitleText(yTitle);
+}
+
+QString CurveView::XTitle() const { return xAxis_->titleText(); }
+QString CurveView::YTitle() const { return yAxis_->titleText(); }
+
 }  // namespace korvane

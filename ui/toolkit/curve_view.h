@@ -23,6 +23,9 @@ public:
     // Replaces the curve; the axes span the points, with ticks on round
     // values labelled with the given decimals.
     void SetPoints(const QList<QPointF>& points, int xDecimals, int yDecimals);
+    void SetAxisTitles(const QString& xTitle, const QString& yTitle);
+    QString XTitle() const;
+    QString YTitle() const;
     int PointCount() const { return static_cast<int>(series_->count()); }
     QList<QPointF> Points() const { return series_->points(); }
     // The second curve, none when `points` is empty; the axes span the

@@ -2,7 +2,9 @@
 #include "user_dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -117,6 +119,48 @@ std::optional<std::vector<int>> QtUserDialogs::AskNumbers(const NumbersRequest& 
     for (const QSpinBox* box : boxes)
         values.push_back(box->value());
     return values;
+}
+
+std::optional<std::vector<FormField>> QtUserDialogs::AskFields(const FieldsRequest& request)
+{
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(request.title);
+    auto* form = new QFormLayout(&dialog);
+    if (!request.heading.isEmpty()) {
+        auto* heading = new QLabel(request.heading, &dialog);
+        heading->setWordWrap(true);
+        form->addRow(heading);
+    }
+    std::vector<QWidget*> editors;
+    for (const FormField& field : request.fields) {
+        QWidget* editor = nullptr;
+        if (field.choices.isEmpty()) {
+            auto* line = new QLineEdit(field.text, &dialog);
+            editor = line;
+        } else {
+            auto* list = new QComboBox(&dialog);
+            list->addItems(field.choices);
+            list->setCurrentIndex(field.choice);
+            editor = list;
+        }
+        editor->setAccessibleName(field.label);
+        form->addRow(field.label, editor);
+        editors.push_back(editor);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    std::vector<FormField> answer = request.fields;
+    for (std::size_t i = 0; i < answer.size(); ++i) {
+        if (auto* line = qobject_cast<QLineEdit*>(editors[i]))
+            answer[i].text = line->text();
+        else if (auto* list = qobject_cast<QComboBox*>(editors[i]))
+            answer[i].choice = list->currentIndex();
+    }
+    return answer;
 }
 
 }  // namespace korvane

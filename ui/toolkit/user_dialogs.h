@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The modal windows the program asks the user through: message boxes, the
-// open-file and save-file dialogs, and a dialog of whole numbers. Tests put a scripted stand-in in their place.
+// open-file and save-file dialogs, a dialog of whole numbers and one of
+// text fields and choices. Tests put a scripted stand-in in their place.
 #pragma once
 
 #include <QString>
@@ -30,6 +31,19 @@ struct NumbersRequest {
     std::optional<std::vector<int>> fill;
 };
 
+// Fields of text and choices asked for in one dialog, under a heading: a
+// field with choices offers them in a list, one without is a line of text.
+struct FormField {
+    QString label;
+    QStringList choices;
+    QString text;    // a line of text's value
+    int choice = 0;  // the choice made, an index into `choices`
+};
+struct FieldsRequest {
+    QString title, heading;
+    std::vector<FormField> fields;
+};
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
@@ -51,6 +65,8 @@ public:
                                                const QString& title) = 0;
     // The numbers as the user leaves them; nothing when the user cancels.
     virtual std::optional<std::vector<int>> AskNumbers(const NumbersRequest& request) = 0;
+    // The fields as the user leaves them; nothing when the user cancels.
+    virtual std::optional<std::vector<FormField>> AskFields(const FieldsRequest& request) = 0;
 };
 
 // The real dialogs, on QMessageBox and QFileDialog.
@@ -63,6 +79,7 @@ public:
     std::optional<SaveChoice> SaveFile(const QStringList& filters, const QString& initialFile,
                                        const QString& title) override;
     std::optional<std::vector<int>> AskNumbers(const NumbersRequest& request) override;
+    std::optional<std::vector<FormField>> AskFields(const FieldsRequest& request) override;
 };
 
 }  // namespace korvane

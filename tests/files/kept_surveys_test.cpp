@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include "csv_rows.h"
+#include "file_bytes.h"
+#include "kept_surveys.h"
+#include "report_reader.h"
+#include "test_folder.h"
+
+using namespace korvane;
+
+TEST(CsvRows, QuotedFieldsAndLineEnds)
+{
+    const std::vector<CsvRow> rows = ReadCsvRows("a,\"b,c\",\"say \"\"hi\"\"\"\r\n\nx,\"two\nlines\"\n,\n");
+    const std::vector<CsvRow> expected = {{"a", "b,c", "say \"hi\""}, {""}, {"x", "two\nlines"}, {"", ""}};
+    EXPECT_EQ(rows, expected);
+    std::string written;
+    for (const CsvRow& row : expected)
+        AppendCsvRow(written, row);
+    EXPECT_EQ(ReadCsvRows(written), expected) << written;
+    EXPECT_EQ(ReadCsvRows("last,row"), (std::vector<CsvRow>{{"last", "row"}}));
+}
+
+TEST(KeptSurveys, EachReportKeepsItsOwnFacts)
+{
+    TestFolder folder;
+    const auto kept = folder.path() / "config" / kKeptSurveysFileName;
+    const auto north = folder.path() / "north.txt";
+    const auto south = folder.path() / "south.txt";
+    EXPECT_FALSE(KeptSurveyOf(kept, north)) << "nothing kept yet";
+
+    KeptSurvey survey;
+    survey.end1 = 22;
+    survey.end2 = 36;
+    survey.facts.datum = -0.1;
+    survey.facts.direction = DepthDirection::Down;
+    survey.facts.datumName = u"Höhe \"NN\", 1912";
+    survey.facts.lengthUnit = LengthUnit::UsSurveyFoot;
+    survey.facts.volumeUnit = VolumeUnit::AcreFoot;
+    survey.facts.convention = NumberConvention::Comma;
+    KeepSurvey(kept, north, survey);
+    KeptSurvey other;
+    other.facts.volumeUnit = VolumeUnit::CubicMetre;
+    KeepSurvey(kept, south, other);
+
+    const auto back = KeptSurveyOf(kept, north);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->end1, 22);
+    EXPECT_EQ(back->end2, 36);
+    EXPECT_EQ(back->facts, survey.facts) << "the datum to its last digit, the name with its comma and quotes";
+    EXPECT_EQ(KeptSurveyOf(kept, folder.path() / "." / "north.txt")->facts, survey.facts) << "the same file";
+
+    // Keeping again replaces the report's row and leaves the other's.
+    survey.facts.datum.reset();
+    KeepSurvey(kept, north, survey);
+    EXPECT_FALSE(KeptSurveyOf(kept, north)->facts.datum);
+    EXPECT_EQ(KeptSurveyOf(kept, south)->facts, other.facts);
+    EXPECT_EQ(ReadCsvRows(ReadFileBytes(kept)).size(), 3u);
+
+    // A row that cannot be used gives nothing and is left as it stands.
+    const auto bad = folder.Write("bad.csv", "file,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention\r\n"
+                                             + (folder.path() / "north.txt").generic_string()
+                                             + ",1,2,4.1,sideways,,m,m3,point\r\n");
+    EXPECT_FALSE(KeptSurveyOf(bad, north));
+    KeepSurvey(bad, south, other);
+    EXPECT_EQ(ReadCsvRows(ReadFileBytes(bad)).at(1).at(4), "sideways");
+}
+
+TEST(ReportHead, OnlyTheStartAndWholeLines)
+{
+    TestFolder folder;
+    std::string report = "VOLUME REPORT (m3)\r\n";
+    while (report.size() < 200000)
+        report += "   1.000 >   2.000      16.0      0.0\r\n";
+    const auto file = folder.Write("long.txt", report);
+    const Text head = ReadReportHead(file, 100);
+    EXPECT_EQ(head.substr(0, 20), u"VOLUME REPORT (m3)\r\n");
+    EXPECT_LE(head.size(), 100u);
+    EXPECT_TRUE(head.ends_with(u"\r\n")) << "no line cut in two";
+    EXPECT_EQ(ReadReportHead(folder.Write("short.txt", "one line"), 100), u"one line");
+}
