@@ -259,7 +259,7 @@ int RunTables(const Options& options, StartingEnds ends)
 std::optional<HeaderFacts> HeaderFactsOf(const std::filesystem::path& file)
 {
     try {
-        return FindHeaderFacts(ReportLines(ReadReportHead(file)));
+        return ReportHeaderFacts(file);
     } catch (const FileError& error) {
         std::fprintf(stderr, "%s\n", OpenErrorLine(file, error.what()).c_str());
         return std::nullopt;

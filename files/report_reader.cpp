@@ -171,4 +171,10 @@ Text ReadReportHead(const std::filesystem::path& path, std::size_t bytes)
     return DecodeFileText(head);
 }
 
+HeaderFacts ReportHeaderFacts(const std::filesystem::path& path)
+{
+    const Text head = ReadReportHead(path);
+    return FindHeaderFacts(DivideLines(head));
+}
+
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "header_facts.h"
 #include "text.h"
 
 namespace korvane {
@@ -46,5 +47,8 @@ Text ReadReportFile(const std::filesystem::path& path, const std::function<void(
 // The start of a report file, as text, for the facts its header gives: the
 // whole lines within its first `bytes` bytes, decoded as the report is. Throws FileError as ReadReportFile does.
 Text ReadReportHead(const std::filesystem::path& path, std::size_t bytes = std::size_t(1) << 16);
+
+// The facts the header at the start of a report file offers (FindHeaderFacts).
+HeaderFacts ReportHeaderFacts(const std::filesystem::path& path);
 
 }  // namespace korvane

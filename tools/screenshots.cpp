@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "grid.h"
+#include "survey_facts_dialog.h"
 #include "window_fixture.h"
 
 namespace {
@@ -78,6 +79,18 @@ int main(int argc, char** argv)
         f.dialogs.saves = {korvane::SaveChoice{QString::fromLocal8Bit(argv[3]), 0}};
         QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComReport")), Qt::LeftButton);
     }
+
+    // The sample on a datum of 100 m, in feet and cubic yards.
+    QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComClearComparison")), Qt::LeftButton);
+    f.dialogs.fieldsAnswers = {
+        std::vector<std::pair<QString, QString>>{{korvane::SurveyFactsLabels::Datum(), QStringLiteral("100")},
+                                                 {korvane::SurveyFactsLabels::DatumName(), QStringLiteral("site grid")}},
+        std::vector<std::pair<QString, QString>>{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("ft")},
+                                                 {korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("yd³")}}};
+    QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComSurveyFacts")), Qt::LeftButton);
+    QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComUnits")), Qt::LeftButton);
+    TypeStep(calculation, QStringLiteral("1"));
+    saved = Save(calculation, out, "elevations.png") && saved;
     if (!f.dialogs.messages.isEmpty())
         std::fprintf(stderr, "screenshots: the windows said: %s\n", qPrintable(f.dialogs.messages.join(u" / ")));
     return saved ? 0 : 1;

@@ -9,7 +9,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "column_ends_dialog.h"
+#include "survey_facts_dialog.h"
 #include "user_dialogs.h"
 
 using korvane::ColumnEndsChoice;
@@ -60,6 +64,7 @@ class UserDialogsTest : public QObject {
 
 private slots:
     void columnEndsDialog();
+    void surveyFactsDialog();
     void aShortMessageKeepsItsCaptionVisible();
 };
 
@@ -115,6 +120,46 @@ void UserDialogsTest::columnEndsDialog()
         QVERIFY2(answer.text.contains(QStringLiteral("Column ends of later.txt")), c.what);
         QCOMPARE(answer.caption, QStringLiteral("Column ends"));  // short enough for any title bar
     }
+}
+
+// The real dialog of fields, through the survey facts it asks: the fields
+// as named, filled in from the header, and what is typed and chosen.
+void UserDialogsTest::surveyFactsDialog()
+{
+    korvane::QtUserDialogs dialogs;
+    korvane::HeaderFacts offered;
+    offered.volumeUnit = korvane::FoundFact<korvane::VolumeUnit>{korvane::VolumeUnit::AcreFoot, u"Storage (acre-ft)"};
+    QString caption, heading;
+    QStringList names;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        caption = dialog->windowTitle();
+        for (auto* label : dialog->findChildren<QLabel*>())
+            heading += label->text() + QLatin1Char('\n');
+        for (auto* field : dialog->findChildren<QWidget*>())
+            if (!field->accessibleName().isEmpty())
+                names << field->accessibleName();
+        auto* datum = dialog->findChild<QLineEdit*>();
+        QVERIFY(datum);
+        datum->setText(QStringLiteral(" 4135.5 "));
+        for (auto* list : dialog->findChildren<QComboBox*>())
+            if (list->accessibleName() == korvane::SurveyFactsLabels::Direction())
+                list->setCurrentIndex(1);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    const auto facts = korvane::AskSurveyFacts(dialogs, QStringLiteral("What the numbers of north.txt are"), {}, false,
+                                               offered);
+    QVERIFY(facts);
+    QCOMPARE(caption, QStringLiteral("Survey facts"));
+    QVERIFY2(heading.contains(QStringLiteral("north.txt")), qPrintable(heading));
+    QVERIFY2(heading.contains(QStringLiteral("Storage (acre-ft)")), qPrintable(heading));
+    QVERIFY(names.contains(korvane::SurveyFactsLabels::Datum()));
+    QVERIFY(names.contains(korvane::SurveyFactsLabels::Numbers()));
+    QCOMPARE(*facts->datum, 4135.5);
+    QVERIFY(facts->direction == korvane::DepthDirection::Down);
+    QVERIFY(facts->volumeUnit == korvane::VolumeUnit::AcreFoot);
+    QVERIFY(!facts->lengthUnit);
 }
 
 QTEST_MAIN(UserDialogsTest)

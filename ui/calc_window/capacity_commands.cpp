@@ -10,6 +10,9 @@
 #include "column_suggestion.h"
 #include "file_detail.h"
 #include "form_calculate.h"
+#include "kept_surveys.h"
+#include "survey_facts_dialog.h"
+#include "survey_volumes.h"
 #include "long_command.h"
 #include "messages.h"
 #include "report_reader.h"
@@ -116,18 +119,48 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
     if (!text)
         return std::nullopt;
 
-    // Cut at the ends the records were cut at unless the user says otherwise.
-    const ColumnEndsChoice given = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
+    // Cut at the ends and with the facts kept for it, else at the ends the
+    // records were cut at, unless the user says otherwise.
+    const std::optional<KeptSurvey> kept =
+        KeptSurveysFile().empty() ? std::nullopt : KeptSurveyOf(KeptSurveysFile(), path);
+    ColumnEndsChoice given = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
+    if (kept && kept->end1 && kept->end2)
+        given = ColumnEndsChoice{*kept->end1, *kept->end2};
     const auto ends = AskColumnEnds(dialogs_, tr("Column ends of %1").arg(QFileInfo(file).fileName()), given,
                                              kLargestColumnEnd, suggestion);
     if (!ends || Closed())
         return std::nullopt;
+    // Its facts, asked only where the open report has some: a survey
+    // compared without any is read as the Parts read both.
+    SurveyFacts facts = kept ? kept->facts : SurveyFacts{};
+    if (AnyFact(reportFacts_) || kept) {
+        const std::optional<SurveyFacts> asked =
+            AskSurveyFacts(dialogs_, tr("What the numbers of %1 are").arg(QFileInfo(file).fileName()), facts,
+                           kept.has_value(), OfferedBy(path));
+        if (!asked || Closed())
+            return std::nullopt;
+        facts = *asked;
+        if (facts.datum.has_value() != reportFacts_.datum.has_value()) {
+            dialogs_.Message(BothOrNeitherDatum());
+            return std::nullopt;
+        }
+        KeepFacts(file, facts, *ends);
+    }
 
+    // Read in its own units with its decimal sign; converted below.
+    SurveyFacts ownUnits;
+    ownUnits.convention = facts.convention;
+    bool commas = false;
     std::optional<SurveyVolumes> survey =
         RunLongCommand(*this, tr("Calculating the volumes of %1").arg(QFileInfo(file).fileName()), longWorkTiming_,
-                       [&](const AsideProgress& progress) {
-                           return SurveyVolumesOf(std::move(*text), static_cast<std::int16_t>(ends->end1),
-                                                  static_cast<std::int16_t>(ends->end2), progress);
+                       [&](const AsideProgress& progress) -> SurveyVolumes {
+                           DepthRecords records;
+                           if (ExtractRecords(records, std::move(*text), static_cast<std::int16_t>(ends->end1),
+                                              static_cast<std::int16_t>(ends->end2)) != ExtractResult::Success)
+                               return kColumnsOutOfOrderMessage;
+                           commas = facts.convention == NumberConvention::Point
+                                    && CutVolumesLookLikeDecimalCommas(records);
+                           return SurveyVolumesOf(records, ownUnits, {}, progress);
                        });
     if (!survey)
         return std::nullopt;
@@ -139,8 +172,11 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
             dialogs_.Message(Translated(*refusal));
         return std::nullopt;
     }
-    auto rows = std::make_shared<VolumeRows>(std::move(std::get<VolumeRows>(*survey)));
-    return ComparedSurvey{file, *ends, std::move(rows)};
+    auto raw = std::make_shared<const VolumeRows>(std::move(std::get<VolumeRows>(*survey)));
+    ComparedSurvey compared{file, *ends, raw, facts, raw, commas};
+    if (!ConvertCompared(compared))
+        return std::nullopt;
+    return compared;
 }
 
 Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap, bool activated)
@@ -176,6 +212,11 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap,
         }
         if (refuseNoOverlap && compared_ && comparisonTable.outcome == CapacityTable::Outcome::NoOverlap)
             return Made::NoOverlap;
+        // The headings name the level and the units where they are known.
+        if (const std::optional<UnitHeadings> units = Headings()) {
+            stepTable.rows.SetHeader(TableHeadings(TableKind::Steps, units));
+            comparisonTable.rows.SetHeader(TableHeadings(TableKind::Comparison, units));
+        }
     }
 
     const Text emptySteps = volumeRows_ && step ? EmptyStepTableNote(*volumeRows_, stepTable, typed) : Text();
@@ -208,6 +249,11 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap,
         gaps(ReportName(), *volumeRows_);
     if (compared_)
         gaps(QFileInfo(compared_->file).fileName(), *compared_->rows);
+    // Cut volumes that look written with decimal commas, read with the full stop.
+    if (volumeRows_ && commaWarning_)
+        notes << ReportName() + QStringLiteral(": ") + Translated(kDecimalCommaWarning);
+    if (compared_ && compared_->decimalCommas)
+        notes << QFileInfo(compared_->file).fileName() + QStringLiteral(": ") + Translated(kDecimalCommaWarning);
     LabelCapacity->setText(notes.join(QLatin1Char('\n')));
     LabelCapacity->setVisible(!notes.isEmpty());
 

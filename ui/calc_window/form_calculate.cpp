@@ -16,6 +16,7 @@
 #include "messages.h"
 #include "translated.h"
 #include "report_tables.h"
+#include "survey_volumes.h"
 #include "table_export.h"
 #include "text_conversion.h"
 #include "twips.h"
@@ -148,6 +149,14 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
 
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
+    ComSurveyFacts = new QPushButton(tr("Survey facts\u2026"), side);
+    ComSurveyFacts->setObjectName(QStringLiteral("ComSurveyFacts"));
+    ComSurveyFacts->setAccessibleName(tr("Survey facts"));
+    buttons->addWidget(ComSurveyFacts);
+    ComUnits = new QPushButton(tr("Units\u2026"), side);
+    ComUnits->setObjectName(QStringLiteral("ComUnits"));
+    ComUnits->setAccessibleName(tr("Units"));
+    buttons->addWidget(ComUnits);
     buttons->addStretch(1);
     ComReport = new QPushButton(tr("Report\u2026"), side);
     ComReport->setObjectName(QStringLiteral("ComReport"));
@@ -183,6 +192,9 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     connect(ComClearComparison, &QPushButton::clicked, this,
             trapped(&Form_Calculate::ComClearComparison_Click, kCapacityErrorMessage));
     connect(ComReport, &QPushButton::clicked, this, trapped(&Form_Calculate::ComReport_Click, kExportErrorMessage));
+    connect(ComSurveyFacts, &QPushButton::clicked, this,
+            trapped(&Form_Calculate::ComSurveyFacts_Click, kCapacityErrorMessage));
+    connect(ComUnits, &QPushButton::clicked, this, trapped(&Form_Calculate::ComUnits_Click, kCapacityErrorMessage));
     connect(Curve, &CurveView::PointerAt, this, [this](std::optional<double> depth) {
         RunTrapped(dialogs_, Translated(kReadOffErrorMessage), [&] { Curve_PointerAt(depth); });
     });
@@ -220,6 +232,7 @@ void Form_Calculate::Form_Load()
 
 void Form_Calculate::Form_Activate()
 {
+    TakeReportFacts();
     // One trap for the whole rebuild: no valid data and any other failure
     // end in the same message, and the window closes.
     Rebuilt rebuilt = Rebuilt::NoValidData;
@@ -254,16 +267,26 @@ Form_Calculate::Rebuilt Form_Calculate::RebuildVolumeRows()
     VolumeResult result = VolumeResult::Success;
     if (!rows || recordsReplaced_) {
         auto built = std::make_shared<VolumeRows>();
-        const std::optional<VolumeResult> made =
-            RunLongCommand(*this, tr("Calculating the volumes"), longWorkTiming_,
-                           [&](const AsideProgress& progress) { return BuildVolumeRows(depthRecords_, *built, progress); });
+        bool commas = false;
+        // Read with the report's decimal sign, in the units and on the datum asked for.
+        const std::optional<VolumeResult> made = RunLongCommand(
+            *this, tr("Calculating the volumes"), longWorkTiming_, [&](const AsideProgress& progress) {
+                SurveyVolumes survey = SurveyVolumesOf(depthRecords_, reportFacts_, Output(), progress);
+                if (std::holds_alternative<const char16_t*>(survey))
+                    return VolumeResult::NoValidData;
+                *built = std::move(std::get<VolumeRows>(survey));
+                commas = reportFacts_.convention == NumberConvention::Point && CutVolumesLookLikeDecimalCommas(depthRecords_);
+                return VolumeResult::Success;
+            });
         if (!made)
             return Rebuilt::Cancelled;
         result = *made;
         rows = std::move(built);
+        commaWarning_ = commas;
     }
     MSFlexGrid1->Clear();
     SetupGrid();
+    ShowUnitHeadings();
     if (result != VolumeResult::Success)
         return Rebuilt::NoValidData;
     MSFlexGrid1->ShowRows(std::make_shared<VolumeGridRows>(rows));

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,9 +23,11 @@
 #include "depth_records.h"
 #include "form.h"
 #include "grid.h"
+#include "header_facts.h"
 #include "interpolation.h"
 #include "long_work.h"
 #include "resize_rules.h"
+#include "survey_facts.h"
 #include "text_box.h"
 #include "column_ends_dialog.h"
 #include "user_dialogs.h"
@@ -76,14 +79,39 @@ private:
     void ComCompare_Click();
     void ComClearComparison_Click();
     void ComReport_Click();
+    // The open report's survey facts, and the units the tables are in: each
+    // change builds the tables anew, as an activation does.
+    void ComSurveyFacts_Click();
+    void ComUnits_Click();
+    // The facts kept for the report the records came from, taken once the
+    // records come from another report.
+    void TakeReportFacts();
+    // Where the facts are kept; empty where the user has no configuration folder.
+    std::filesystem::path KeptSurveysFile() const;
+    void KeepFacts(const QString& file, const SurveyFacts& facts, std::optional<ColumnEndsChoice> ends);
+    // The units the tables are written in: those chosen, else the report's.
+    OutputUnits Output() const;
+    // The headings with the units shown; nothing where no fact is given.
+    std::optional<UnitHeadings> Headings() const;
+    void ShowUnitHeadings();
+    // What a report's header offers; nothing where it cannot be read.
+    static HeaderFacts OfferedBy(const std::filesystem::path& file);
+    static QString BothOrNeitherDatum();
 
     // The other survey compared with this one: its file, the column ends
     // it was cut at, and its volume rows.
+    // `raw` are its rows in its own units, `rows` in the tables' units.
     struct ComparedSurvey {
         QString file;
         ColumnEndsChoice ends;
         std::shared_ptr<const VolumeRows> rows;
+        SurveyFacts facts;
+        std::shared_ptr<const VolumeRows> raw;
+        bool decimalCommas = false;
     };
+    // The compared survey's rows in the tables' units; false, once told,
+    // where its units are not given to convert.
+    bool ConvertCompared(ComparedSurvey& survey);
     // Reads, cuts and sums the report chosen to compare with, asking for
     // its column ends; nothing when cancelled or refused, once told why.
     std::optional<ComparedSurvey> LoadComparedSurvey(const QString& file);
@@ -124,6 +152,8 @@ private:
     QPushButton* ComCompare = nullptr;
     QPushButton* ComClearComparison = nullptr;
     QPushButton* ComReport = nullptr;
+    QPushButton* ComSurveyFacts = nullptr;
+    QPushButton* ComUnits = nullptr;
     QLabel* LabelCapacity = nullptr;
     QTabWidget* TabsCapacity = nullptr;
     Grid* GridSteps = nullptr;
@@ -135,6 +165,15 @@ private:
     std::shared_ptr<const VolumeRows> volumeRows_;
     bool recordsReplaced_ = false;
     LongWork::Timing longWorkTiming_;
+
+    // The open report's facts, as kept for factsReport_ (factsKept_) or
+    // given since; the units chosen; whether its cut volumes look like
+    // decimal commas read with the full stop.
+    SurveyFacts reportFacts_;
+    QString factsReport_;
+    bool factsKept_ = false;
+    OutputUnits outputUnits_;
+    bool commaWarning_ = false;
 
     std::optional<ComparedSurvey> compared_;
     std::shared_ptr<const TextRows> steps_, comparison_;

@@ -7,6 +7,7 @@
 
 #include "form_calculate.h"
 #include "pdf_report.h"
+#include "survey_facts_dialog.h"
 #include "table_export.h"
 
 namespace korvane {
@@ -35,6 +36,12 @@ void Form_Calculate::ComReport_Click()
                       pdf.title = tr("Capacity of %1").arg(ReportName());
                       facts << tr("Column ends: %1").arg(ends(recordEnds));
                   }
+                  // What the numbers are, where the user said so; the headings carry the units.
+                  if (AnyFact(reportFacts_) || reportFacts_.convention == NumberConvention::Comma)
+                      facts << tr("Survey facts of %1: %2").arg(ReportName(), SurveyFactsText(reportFacts_));
+                  if (compared_ && (AnyFact(compared_->facts) || compared_->facts.convention == NumberConvention::Comma))
+                      facts << tr("Survey facts of %1: %2")
+                                   .arg(QFileInfo(compared_->file).fileName(), SurveyFactsText(compared_->facts));
                   if (steps_ || (comparison_ && !TextStep->text().trimmed().isEmpty()))
                       facts << tr("Step: %1").arg(TextStep->text().trimmed());
                   facts << tr("Date: %1").arg(QDate::currentDate().toString(Qt::ISODate));

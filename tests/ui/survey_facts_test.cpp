@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calculation window's survey facts and units: the tables in
+// elevations and the units asked for, the headings naming them, the facts
+// kept for the next time, the decimal-comma warning, driven through the
+// dialogs as a user would.
+#include <QtTest>
+
+#include <QLabel>
+
+#include "curve_view.h"
+#include "kept_surveys.h"
+#include "messages.h"
+#include "survey_facts_dialog.h"
+#include "translated.h"
+#include "window_fixture.h"
+
+using korvane::SurveyFactsLabels;
+
+namespace {
+
+using Answer = std::vector<std::pair<QString, QString>>;
+
+QStringList Row(const korvane::Grid& grid, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        cells << korvane::ToQString(grid.TextMatrix(row, c));
+    return cells;
+}
+
+struct Calculated : CalculatedSample {
+    korvane::Grid& Volumes() const { return *Control<korvane::Grid>(QStringLiteral("MSFlexGrid1")); }
+    void Click(const char* button) const
+    {
+        QTest::mouseClick(Control<QPushButton>(QLatin1String(button)), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void GiveFacts(const Answer& answer)
+    {
+        f.dialogs.fieldsAnswers.push_back(answer);
+        Click("ComSurveyFacts");
+    }
+};
+
+}  // namespace
+
+class SurveyFactsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { qunsetenv("USERPROFILE"); }
+
+    void factsOfferTheHeadersUnitsAndMakeElevations();
+    void unitsConvertEveryTable();
+    void factsAreKeptForTheNextOpen();
+    void aDatumThatIsNoNumberIsAskedAgain();
+    void decimalCommasAreWarnedOrRead();
+};
+
+void SurveyFactsTest::factsOfferTheHeadersUnitsAndMakeElevations()
+{
+    Calculated c;
+    QCOMPARE(Row(c.Volumes(), 0), (QStringList{QStringLiteral("Depth"), QStringLiteral("Volume")}));
+    c.GiveFacts({{SurveyFactsLabels::Datum(), QStringLiteral("100")},
+                 {SurveyFactsLabels::DatumName(), QStringLiteral("Site grid")}});
+    // The dialog was filled from the header's "(m)" and "(m3)", and said so.
+    QCOMPARE(c.f.dialogs.fieldsRequests.size(), std::size_t(1));
+    const korvane::FieldsRequest& asked = c.f.dialogs.fieldsRequests.front();
+    QVERIFY2(asked.heading.contains(QStringLiteral("Filled in from the report's header")), qPrintable(asked.heading));
+    QCOMPARE(asked.fields.at(3).choices.at(asked.fields.at(3).choice), QStringLiteral("m"));
+    QCOMPARE(asked.fields.at(4).choices.at(asked.fields.at(4).choice), QStringLiteral("m³"));
+
+    QCOMPARE(Row(c.Volumes(), 0), (QStringList{QStringLiteral("Elevation (m, Site grid)"), QStringLiteral("Volume (m³)")}));
+    QCOMPARE(Row(c.Volumes(), 1), (QStringList{QStringLiteral("95.000"), QStringLiteral("0.0")}));
+    auto* curve = c.Control<korvane::CurveView>(QStringLiteral("Curve"));
+    QCOMPARE(curve->XTitle(), QStringLiteral("Elevation (m, Site grid)"));
+    QCOMPARE(curve->YTitle(), QStringLiteral("Volume (m³)"));
+    QCOMPARE(curve->Points().front().x(), 95.0);
+}
+
+void SurveyFactsTest::unitsConvertEveryTable()
+{
+    Calculated c;
+    c.GiveFacts({{SurveyFactsLabels::Datum(), QStringLiteral("100")}});
+    c.f.dialogs.fieldsAnswers.push_back(
+        Answer{{SurveyFactsLabels::LengthUnit(), QStringLiteral("ft")}, {SurveyFactsLabels::VolumeUnit(), QStringLiteral("acre-ft")}});
+    c.Click("ComUnits");
+    QCOMPARE(Row(c.Volumes(), 0), (QStringList{QStringLiteral("Elevation (ft)"), QStringLiteral("Volume (acre-ft)")}));
+    QCOMPARE(Row(c.Volumes(), 1).at(0), QStringLiteral("311.680"));
+    auto* step = c.Control<korvane::TextBox>(QStringLiteral("TextStep"));
+    step->selectAll();
+    step->insert(QStringLiteral("0.5"));
+    QApplication::processEvents();
+    auto& steps = *c.Control<korvane::Grid>(QStringLiteral("GridSteps"));
+    QCOMPARE(Row(steps, 0), (QStringList{QStringLiteral("Elevation (ft)"), QStringLiteral("Volume (acre-ft)"),
+                                         QStringLiteral("Mean Area (acre)")}));
+    QCOMPARE(Row(steps, 1).at(0), QStringLiteral("312.000"));
+
+    // The units need the report's own: without them nothing changes.
+    Calculated bare;
+    bare.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::LengthUnit(), QStringLiteral("ft")}});
+    bare.Click("ComUnits");
+    QCOMPARE(bare.f.dialogs.messages.last(), korvane::Translated(korvane::kUnitsNotGivenMessage));
+    QCOMPARE(Row(bare.Volumes(), 0), (QStringList{QStringLiteral("Depth"), QStringLiteral("Volume")}));
+}
+
+void SurveyFactsTest::factsAreKeptForTheNextOpen()
+{
+    QString userFolder;
+    {
+        Calculated c;
+        c.GiveFacts({{SurveyFactsLabels::Datum(), QStringLiteral("4135.5")},
+                     {SurveyFactsLabels::Direction(), QStringLiteral("grow downwards from the datum (down)")}});
+        QCOMPARE(Row(c.Volumes(), 1).at(0), QStringLiteral("4140.500"));
+        const auto kept = korvane::KeptSurveyOf(
+            std::filesystem::path(c.f.UserFolder().toStdU16String()) / korvane::kKeptSurveysFileName,
+            std::filesystem::path(QStringLiteral(KORVANE_SAMPLE_REPORT).toStdU16String()));
+        QVERIFY(kept);
+        QCOMPARE(*kept->facts.datum, 4135.5);
+        QCOMPARE(kept->end1.value_or(0), std::int16_t(22));
+        QVERIFY(!QFile::exists(c.f.programDir.filePath(QStringLiteral("survey-facts.csv"))));
+        QVERIFY2(!c.f.ReadFile(QStringLiteral("settings.ini")).contains("4135"), "settings.ini stays as it was");
+
+        // The next calculation of the same report starts with them.
+        c.calculation->close();
+        QApplication::processEvents();
+        c.f.ClickCalculate();
+        auto* again = c.f.Calculation();
+        QVERIFY(again);
+        QCOMPARE(korvane::ToQString(again->findChild<korvane::Grid*>(QStringLiteral("MSFlexGrid1"))->TextMatrix(1, 0)),
+                 QStringLiteral("4140.500"));
+    }
+}
+
+void SurveyFactsTest::aDatumThatIsNoNumberIsAskedAgain()
+{
+    Calculated c;
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::Datum(), QStringLiteral("4,135")}});
+    c.GiveFacts({{SurveyFactsLabels::Datum(), QStringLiteral("")}});
+    QCOMPARE(c.f.dialogs.fieldsRequests.size(), std::size_t(2));
+    QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("datum must be a number")));
+    QCOMPARE(c.f.dialogs.fieldsRequests.back().fields.at(0).text, QStringLiteral("4,135"));  // as typed
+    // An empty datum: depths with units, no elevations.
+    QCOMPARE(Row(c.Volumes(), 0).at(0), QStringLiteral("Depth (m)"));
+}
+
+void SurveyFactsTest::decimalCommasAreWarnedOrRead()
+{
+    WindowFixture f(SettingsBytes(19, 29));
+    const QString report = f.WriteFile(QStringLiteral("commas.txt"),
+                                       "VOLUME REPORT\r\n   0,000 >   1,000      16,0      0,0\r\n"
+                                       "   1,000 >   2,000       3,5      0,0\r\n   2,000 >   3,000       1,0      0,0\r\n");
+    f.dialogs.opens = {report};
+    f.Click("ComOpen");
+    f.Click("ComFillGrid");
+    f.ClickCalculate();
+    korvane::Form_Calculate* calculation = f.Calculation();
+    QVERIFY(calculation);
+    auto* notes = calculation->findChild<QLabel*>(QStringLiteral("LabelCapacity"));
+    QVERIFY2(notes->text().contains(QStringLiteral("look like decimal commas (16,0)")), qPrintable(notes->text()));
+    auto* volumes = calculation->findChild<korvane::Grid*>(QStringLiteral("MSFlexGrid1"));
+    QCOMPARE(korvane::ToQString(volumes->TextMatrix(3, 1)), QStringLiteral("19.0"));  // read as the records give
+
+    f.dialogs.fieldsAnswers.push_back(
+        Answer{{SurveyFactsLabels::Numbers(), QStringLiteral("16,0 and 1.234,5 (decimal comma)")}});
+    QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComSurveyFacts")), Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(korvane::ToQString(volumes->TextMatrix(3, 1)), QStringLiteral("19.5"));
+    QCOMPARE(korvane::ToQString(volumes->TextMatrix(2, 0)), QStringLiteral("1.000"));
+    QVERIFY(!notes->text().contains(QStringLiteral("decimal commas")));
+}
+
+QTEST_MAIN(SurveyFactsTest)
+#include "survey_facts_test.moc"
