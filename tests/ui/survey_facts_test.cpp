@@ -95,6 +95,13 @@ void SurveyFactsTest::unitsConvertEveryTable()
     QCOMPARE(Row(steps, 0), (QStringList{QStringLiteral("Elevation (ft)"), QStringLiteral("Volume (acre-ft)"),
                                          QStringLiteral("Mean Area (acre)")}));
     QCOMPARE(Row(steps, 1).at(0), QStringLiteral("312.000"));
+    // The export and the copy carry the headings with the units.
+    const QString csv = c.f.programDir.filePath(QStringLiteral("steps.csv"));
+    c.f.dialogs.saves = {korvane::SaveChoice{csv, 0}};
+    c.Click("ComExport");
+    QFile exported(csv);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(exported.readLine(), QByteArray("Elevation (ft),Volume (acre-ft),Mean Area (acre)\n"));
 
     // The units need the report's own: without them nothing changes.
     Calculated bare;
