@@ -2,7 +2,6 @@
 #include "header_facts.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace korvane {
 
@@ -76,36 +75,6 @@ struct OneOfAKind {
 };
 
 }  // namespace
-
-std::optional<SurveyDate> ParseSurveyDate(TextView text)
-{
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
-        return std::nullopt;
-    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!IsDigit(text[i]))
-            return std::nullopt;
-    const auto number = [&](std::size_t from, std::size_t count) {
-        int value = 0;
-        for (std::size_t i = from; i < from + count; ++i)
-            value = value * 10 + (text[i] - u'0');
-        return value;
-    };
-    const SurveyDate date{number(0, 4), number(5, 2), number(8, 2)};
-    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > kDays[date.month - 1])
-        return std::nullopt;
-    const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
-    if (date.month == 2 && date.day == 29 && !leap)
-        return std::nullopt;
-    return date;
-}
-
-Text DateText(SurveyDate date)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return Text(text, text + 10);
-}
 
 HeaderFacts FindHeaderFacts(const std::vector<TextView>& lines)
 {

@@ -9,20 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "survey_date.h"
 #include "survey_facts.h"
 #include "text.h"
 
 namespace korvane {
-
-// A date as written, YYYY-MM-DD.
-struct SurveyDate {
-    int year = 0, month = 0, day = 0;
-    bool operator==(const SurveyDate&) const = default;
-    auto operator<=>(const SurveyDate&) const = default;
-};
-// Nothing for a text that is not a real date written so.
-std::optional<SurveyDate> ParseSurveyDate(TextView text);
-Text DateText(SurveyDate date);
 
 // A fact found and the header line it was found in.
 template <typename Fact>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kept_surveys.h"
 
-#include <charconv>
-#include <cmath>
+#include <algorithm>
 #include <system_error>
 
 #include "csv_rows.h"
 #include "file_bytes.h"
 #include "file_text.h"
+#include "survey_cells.h"
 
 namespace korvane {
 
@@ -28,63 +28,25 @@ std::string KeyOf(const std::filesystem::path& report)
     return std::string(key.begin(), key.end());
 }
 
-std::optional<std::int16_t> EndOf(const std::string& text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 || value > 32767)
-        return std::nullopt;
-    return static_cast<std::int16_t>(value);
-}
-
-std::string NumberText(double value)
-{
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc() ? std::string(text, end) : std::string();
-}
-
 std::optional<KeptSurvey> SurveyOfRow(const CsvRow& row)
 {
     if (row.size() != kHeader.size())
         return std::nullopt;
-    KeptSurvey survey;
-    survey.end1 = EndOf(row[1]);
-    survey.end2 = EndOf(row[2]);
-    SurveyFacts& facts = survey.facts;
-    if (!row[3].empty()) {
-        double datum = 0;
-        const auto [end, error] = std::from_chars(row[3].data(), row[3].data() + row[3].size(), datum);
-        if (error != std::errc() || end != row[3].data() + row[3].size() || !std::isfinite(datum))
-            return std::nullopt;
-        facts.datum = datum;
-    }
-    const auto direction = row[4].empty() ? DepthDirection::Up : DirectionNamed(row[4]);
-    const auto convention = row[8].empty() ? NumberConvention::Point : ConventionNamed(row[8]);
-    if (!direction || !convention)
+    FactCells cells;
+    std::copy(row.begin() + 3, row.end(), cells.begin());
+    const auto facts = FactsOfCells(cells);
+    if (!std::holds_alternative<SurveyFacts>(facts))
         return std::nullopt;
-    facts.direction = *direction;
-    facts.convention = *convention;
-    facts.datumName = DecodeFileText(row[5]);
-    if (!row[6].empty() && !(facts.lengthUnit = LengthUnitNamed(row[6])))
-        return std::nullopt;
-    if (!row[7].empty() && !(facts.volumeUnit = VolumeUnitNamed(row[7])))
-        return std::nullopt;
-    return survey;
+    return KeptSurvey{ColumnEndOfCell(row[1]), ColumnEndOfCell(row[2]), std::get<SurveyFacts>(facts)};
 }
 
 CsvRow RowOf(const std::string& key, const KeptSurvey& survey)
 {
-    const SurveyFacts& facts = survey.facts;
-    return {key,
-            survey.end1 ? std::to_string(*survey.end1) : std::string(),
-            survey.end2 ? std::to_string(*survey.end2) : std::string(),
-            facts.datum ? NumberText(*facts.datum) : std::string(),
-            DirectionName(facts.direction),
-            EncodeFileText(facts.datumName),
-            facts.lengthUnit ? FactsOf(*facts.lengthUnit).name : "",
-            facts.volumeUnit ? FactsOf(*facts.volumeUnit).name : "",
-            ConventionName(facts.convention)};
+    CsvRow row = {key, survey.end1 ? std::to_string(*survey.end1) : std::string(),
+                  survey.end2 ? std::to_string(*survey.end2) : std::string()};
+    for (std::string& cell : CellsOfFacts(survey.facts))
+        row.push_back(std::move(cell));
+    return row;
 }
 
 std::vector<CsvRow> KeptRows(const std::filesystem::path& keptFile)

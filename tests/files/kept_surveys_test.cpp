@@ -5,6 +5,7 @@
 #include "file_bytes.h"
 #include "kept_surveys.h"
 #include "report_reader.h"
+#include "survey_list.h"
 #include "test_folder.h"
 
 using namespace korvane;
@@ -78,4 +79,50 @@ TEST(ReportHead, OnlyTheStartAndWholeLines)
     EXPECT_LE(head.size(), 100u);
     EXPECT_TRUE(head.ends_with(u"\r\n")) << "no line cut in two";
     EXPECT_EQ(ReadReportHead(folder.Write("short.txt", "one line"), 100), u"one line");
+}
+
+TEST(SurveyList, ReadWrittenAndRefused)
+{
+    TestFolder folder;
+    const std::string header = "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n";
+    const auto list = folder.Write("basin.csv", header + "later.txt,1993-09-15,22,36,4900,down,,ft,acre-ft,,Resurvey\r\n"
+                                                         "first.txt,1974-06-01,,,4900,down,NGVD29,ft,acre-ft,point,\r\n");
+    const auto read = ReadSurveyList(list);
+    ASSERT_TRUE(std::holds_alternative<std::vector<SurveyEntry>>(read)) << std::get<SurveyListError>(read).reason;
+    const auto& surveys = std::get<std::vector<SurveyEntry>>(read);
+    ASSERT_EQ(surveys.size(), 2u);
+    EXPECT_EQ(surveys[0].file, folder.path() / "first.txt") << "in date order, found from the list's folder";
+    EXPECT_EQ(surveys[0].date, (SurveyDate{1974, 6, 1}));
+    EXPECT_EQ(surveys[0].facts.datumName, u"NGVD29");
+    EXPECT_EQ(surveys[1].end1, 22);
+    EXPECT_EQ(surveys[1].name, u"Resurvey");
+    EXPECT_FALSE(surveys[0].end1);
+
+    // Written and read again, the files relative to the list.
+    const auto copy = folder.path() / "copy.csv";
+    WriteSurveyList(copy, surveys);
+    EXPECT_NE(ReadFileBytes(copy).find("\r\nfirst.txt,1974-06-01,"), std::string::npos) << ReadFileBytes(copy);
+    const auto again = ReadSurveyList(copy);
+    ASSERT_TRUE(std::holds_alternative<std::vector<SurveyEntry>>(again));
+    EXPECT_EQ(std::get<std::vector<SurveyEntry>>(again)[1].facts, surveys[1].facts);
+
+    const struct {
+        std::string rows;
+        std::size_t row;
+        std::string reason;
+    } refused[] = {
+        {"a.txt,1974-06-01,,,,,,,,,\r\nb.txt,1974-06-01,,,,,,,,,\r\n", 0, "a.txt and b.txt are both of 1974-06-01"},
+        {"a.txt,1974-06-01,,,,,,,,,\r\n", 2, "a series needs two surveys or more"},
+        {"a.txt,1974-6-1,,,,,,,,,\r\nb.txt,1975-06-01,,,,,,,,,\r\n", 2, "date '1974-6-1' is not a date written YYYY-MM-DD"},
+        {"a.txt,1974-06-01,,,,,,yd,,,\r\nb.txt,1975-06-01,,,,,,,,,\r\n", 2, "length_unit 'yd' is none of m, ft, ftUS"},
+        {"a.txt,1974-06-01,,,,,,,,\r\n", 2, "it has 10 cells, not 11"},
+        {"a.txt,1974-06-01,x,,,,,,,,\r\nb.txt,1975-06-01,,,,,,,,,\r\n", 2, "a column end is not a whole number from 0 to 32767"},
+    };
+    for (const auto& r : refused) {
+        const auto parsed = ParseSurveyList(header + r.rows);
+        ASSERT_TRUE(std::holds_alternative<SurveyListError>(parsed)) << r.reason;
+        EXPECT_EQ(std::get<SurveyListError>(parsed).row, r.row) << r.reason;
+        EXPECT_EQ(std::get<SurveyListError>(parsed).reason, r.reason);
+    }
+    EXPECT_EQ(std::get<SurveyListError>(ParseSurveyList("file,date\r\n")).row, 1u);
 }

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "survey_series.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane {
+
+std::optional<double> CommonTop(const std::vector<SeriesSurvey>& surveys)
+{
+    std::optional<double> low, high;
+    for (const SeriesSurvey& survey : surveys) {
+        if (survey.curve->empty())
+            return std::nullopt;
+        const CurveReader reader(*survey.curve);
+        low = std::max(low.value_or(reader.Low()), reader.Low());
+        high = std::min(high.value_or(reader.High()), reader.High());
+    }
+    if (!high || *high < *low)
+        return std::nullopt;
+    return high;
+}
+
+std::optional<CapacityBySurvey> CapacityAtLevels(const std::vector<SeriesSurvey>& surveys,
+                                                 std::optional<DepthStep> step)
+{
+    CapacityBySurvey table;
+    double low = 0, high = 0;
+    bool any = false;
+    for (const SeriesSurvey& survey : surveys) {
+        if (survey.curve->empty())
+            continue;
+        const CurveReader reader(*survey.curve);
+        low = any ? std::min(low, reader.Low()) : reader.Low();
+        high = any ? std::max(high, reader.High()) : reader.High();
+        any = true;
+        if (!step)
+            for (const CurvePoint& p : *survey.curve)
+                table.levels.push_back(p.depth);
+    }
+    if (step && any) {
+        // The step table's own depths: the multiples from low to high.
+        const std::vector<CurvePoint> span = {{low, 0}, {high, 0}};
+        const auto steps = CapacitySteps(span, *step);
+        if (!steps)
+            return std::nullopt;
+        for (const StepRow& row : *steps)
+            table.levels.push_back(row.depth);
+    }
+    std::sort(table.levels.begin(), table.levels.end());
+    table.levels.erase(std::unique(table.levels.begin(), table.levels.end()), table.levels.end());
+    for (const SeriesSurvey& survey : surveys) {
+        std::vector<std::optional<double>>& column = table.capacity.emplace_back();
+        column.reserve(table.levels.size());
+        if (survey.curve->empty()) {
+            column.resize(table.levels.size());
+            continue;
+        }
+        const CurveReader reader(*survey.curve);
+        for (const double level : table.levels)
+            column.push_back(reader.VolumeAt(level));
+    }
+    return table;
+}
+
+std::variant<std::vector<LossRow>, std::size_t> LossAt(const std::vector<SeriesSurvey>& surveys, double level)
+{
+    std::vector<LossRow> rows;
+    for (std::size_t i = 0; i < surveys.size(); ++i) {
+        const std::optional<double> capacity =
+            surveys[i].curve->empty() ? std::nullopt : CurveReader(*surveys[i].curve).VolumeAt(level);
+        if (!capacity)
+            return i;
+        LossRow row;
+        row.capacity = *capacity;
+        if (i > 0) {
+            const LossRow& first = rows.front();
+            const LossRow& previous = rows.back();
+            row.lossSinceFirst = first.capacity - row.capacity;
+            row.lossSincePrevious = previous.capacity - row.capacity;
+            row.yearsSinceFirst = YearsBetween(surveys.front().date, surveys[i].date);
+            row.yearsSincePrevious = YearsBetween(surveys[i - 1].date, surveys[i].date);
+            row.rateSinceFirst = *row.lossSinceFirst / *row.yearsSinceFirst;
+            row.rateSincePrevious = *row.lossSincePrevious / *row.yearsSincePrevious;
+            if (first.capacity != 0) {
+                row.lostPercent = 100 * *row.lossSinceFirst / first.capacity;
+                row.percentPerYear = *row.lostPercent / *row.yearsSinceFirst;
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+CapacityProjection ProjectCapacity(const std::vector<SurveyDate>& dates, const std::vector<double>& capacities,
+                                   double target)
+{
+    CapacityProjection projection;
+    projection.target = target;
+    const std::size_t n = std::min(dates.size(), capacities.size());
+    if (n < 2)
+        return projection;
+    double meanT = 0, meanC = 0;
+    std::vector<double> t(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        t[i] = YearsBetween(dates.front(), dates[i]);
+        meanT += t[i] / static_cast<double>(n);
+        meanC += capacities[i] / static_cast<double>(n);
+    }
+    double covariance = 0, variance = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        covariance += (t[i] - meanT) * (capacities[i] - meanC);
+        variance += (t[i] - meanT) * (t[i] - meanT);
+    }
+    if (variance == 0)
+        return projection;
+    projection.ratePerYear = covariance / variance;
+    projection.intercept = meanC - projection.ratePerYear * meanT;
+    if (projection.ratePerYear < 0) {
+        const double years = (target - projection.intercept) / projection.ratePerYear;
+        const double days = std::round(years * kDaysPerYear);
+        if (std::isfinite(days) && std::abs(days) < 1e9)
+            projection.day = DayNumber(dates.front()) + static_cast<std::int64_t>(days);
+    }
+    return projection;
+}
+
+}  // namespace korvane

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "survey_list.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "csv_rows.h"
+#include "file_bytes.h"
+#include "file_text.h"
+#include "survey_cells.h"
+
+namespace korvane {
+
+namespace {
+
+const CsvRow kListHeader = {"file",        "date",        "end1",       "end2", "datum", "direction", "datum_name",
+                            "length_unit", "volume_unit", "convention", "name"};
+
+std::string FileCell(const std::filesystem::path& file)
+{
+    const std::u8string text = file.generic_u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path FileOfCell(const std::string& cell)
+{
+    return std::filesystem::path(std::u8string(cell.begin(), cell.end()));
+}
+
+}  // namespace
+
+std::variant<std::vector<SurveyEntry>, std::string> InDateOrder(std::vector<SurveyEntry> surveys)
+{
+    std::stable_sort(surveys.begin(), surveys.end(),
+                     [](const SurveyEntry& a, const SurveyEntry& b) { return a.date < b.date; });
+    for (std::size_t i = 1; i < surveys.size(); ++i)
+        if (surveys[i].date == surveys[i - 1].date)
+            return surveys[i - 1].file.filename().string() + " and " + surveys[i].file.filename().string()
+                   + " are both of " + EncodeFileText(DateText(surveys[i].date));
+    return surveys;
+}
+
+std::variant<std::vector<SurveyEntry>, SurveyListError> ParseSurveyList(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const std::vector<CsvRow> rows = ReadCsvRows(text);
+    if (rows.empty() || rows.front() != kListHeader)
+        return SurveyListError{1, "the header is not file,date,end1,end2,datum,direction,datum_name,length_unit,"
+                                  "volume_unit,convention,name"};
+    std::vector<SurveyEntry> surveys;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const CsvRow& row = rows[r];
+        const std::size_t number = r + 1;
+        if (row.size() == 1 && row[0].empty())
+            continue;  // an empty line
+        if (row.size() != kListHeader.size())
+            return SurveyListError{number, "it has " + std::to_string(row.size()) + " cells, not "
+                                               + std::to_string(kListHeader.size())};
+        SurveyEntry survey;
+        if (row[0].empty())
+            return SurveyListError{number, "it names no file"};
+        survey.file = FileOfCell(row[0]);
+        const auto date = ParseSurveyDate(DecodeFileText(row[1]));
+        if (!date)
+            return SurveyListError{number, "date '" + row[1] + "' is not a date written YYYY-MM-DD"};
+        survey.date = *date;
+        survey.end1 = ColumnEndOfCell(row[2]);
+        survey.end2 = ColumnEndOfCell(row[3]);
+        if ((!row[2].empty() && !survey.end1) || (!row[3].empty() && !survey.end2))
+            return SurveyListError{number, "a column end is not a whole number from 0 to 32767"};
+        FactCells cells;
+        std::copy(row.begin() + 4, row.begin() + 10, cells.begin());
+        auto facts = FactsOfCells(cells);
+        if (const auto* reason = std::get_if<std::string>(&facts))
+            return SurveyListError{number, *reason};
+        survey.facts = std::get<SurveyFacts>(facts);
+        survey.name = DecodeFileText(row[10]);
+        surveys.push_back(std::move(survey));
+    }
+    if (surveys.size() < 2)
+        return SurveyListError{rows.size(), "a series needs two surveys or more"};
+    auto ordered = InDateOrder(std::move(surveys));
+    if (auto* reason = std::get_if<std::string>(&ordered))
+        return SurveyListError{0, *reason};
+    return std::move(std::get<std::vector<SurveyEntry>>(ordered));
+}
+
+std::variant<std::vector<SurveyEntry>, SurveyListError> ReadSurveyList(const std::filesystem::path& list)
+{
+    auto read = ParseSurveyList(ReadFileBytes(list));
+    if (auto* surveys = std::get_if<std::vector<SurveyEntry>>(&read))
+        for (SurveyEntry& survey : *surveys)
+            if (!survey.file.is_absolute())
+                survey.file = (list.parent_path() / survey.file).lexically_normal();
+    return read;
+}
+
+void WriteSurveyList(const std::filesystem::path& list, const std::vector<SurveyEntry>& surveys)
+{
+    std::string text;
+    AppendCsvRow(text, kListHeader);
+    std::error_code unknown;
+    const std::filesystem::path folder = std::filesystem::absolute(list, unknown).parent_path();
+    for (const SurveyEntry& survey : surveys) {
+        std::filesystem::path file = std::filesystem::absolute(survey.file, unknown).lexically_normal();
+        const std::filesystem::path relative = file.lexically_relative(folder);
+        if (!relative.empty() && *relative.begin() != "..")
+            file = relative;
+        CsvRow row = {FileCell(file), EncodeFileText(DateText(survey.date)),
+                      survey.end1 ? std::to_string(*survey.end1) : std::string(),
+                      survey.end2 ? std::to_string(*survey.end2) : std::string()};
+        for (std::string& cell : CellsOfFacts(survey.facts))
+            row.push_back(std::move(cell));
+        row.push_back(EncodeFileText(survey.name));
+        AppendCsvRow(text, row);
+    }
+    ReplaceFileContents(list, text);
+}
+
+}  // namespace korvane

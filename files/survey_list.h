@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A basin's survey list: the reports of its surveys, each with its date,
+// column ends and survey facts, as a CSV file the window opens and saves
+// and korvane-extract reads. Header file,date,end1,end2,datum,direction,
+// datum_name,length_unit,volume_unit,convention,name; one survey a row;
+// `file` relative to the list's own folder, or absolute; UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "survey_date.h"
+#include "survey_facts.h"
+
+namespace korvane {
+
+struct SurveyEntry {
+    std::filesystem::path file;  // read from a list: found from the list's folder
+    SurveyDate date;
+    std::optional<std::int16_t> end1, end2;
+    SurveyFacts facts;
+    Text name;
+};
+
+// Why a list cannot be used: its row (1 for the header, 2 for the first
+// survey) and the reason.
+struct SurveyListError {
+    std::size_t row = 0;
+    std::string reason;
+};
+
+// The surveys in date order. Two surveys on one date, fewer than two, a
+// cell that cannot be read: an error naming the row. Throws FileError where
+// the file cannot be read.
+std::variant<std::vector<SurveyEntry>, SurveyListError> ReadSurveyList(const std::filesystem::path& list);
+// The same from the list's text, each file as the list names it.
+std::variant<std::vector<SurveyEntry>, SurveyListError> ParseSurveyList(std::string_view text);
+
+// Writes the list, whole or not at all, each file relative to the list's
+// folder where it lies within it. Throws FileError.
+void WriteSurveyList(const std::filesystem::path& list, const std::vector<SurveyEntry>& surveys);
+
+// The surveys sorted by date; nothing but why, where two share a date
+// ("north.txt and south.txt are both of 1974-06-01").
+std::variant<std::vector<SurveyEntry>, std::string> InDateOrder(std::vector<SurveyEntry> surveys);
+
+}  // namespace korvane
