@@ -24,6 +24,8 @@
 #include "report_pipeline.h"
 #include "report_reader.h"
 #include "report_tables.h"
+#include "series_tables.h"
+#include "survey_list.h"
 #include "spreadsheet_rules.h"
 #include "starting_ends.h"
 #include "survey_volumes.h"
@@ -304,6 +306,57 @@ bool TakeHeaderFacts(const std::filesystem::path& file, SurveyFacts& facts)
     return true;
 }
 
+// A basin's survey series: the table asked for to standard output or FILE,
+// or with --format xlsx every table, a sheet each.
+int RunSeries(const Options& options, StartingEnds ends)
+{
+    const std::filesystem::path& list = *options.series;
+    std::variant<std::vector<SurveyEntry>, SurveyListError> read;
+    try {
+        read = ReadSurveyList(list);
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "%s\n", OpenErrorLine(list, error.what()).c_str());
+        return 1;
+    }
+    if (const auto* mistake = std::get_if<SurveyListError>(&read)) {
+        if (mistake->row > 0)
+            std::fprintf(stderr, "korvane-extract: %s: row %zu: %s\n", list.string().c_str(), mistake->row,
+                         mistake->reason.c_str());
+        else
+            std::fprintf(stderr, "korvane-extract: %s: %s\n", list.string().c_str(), mistake->reason.c_str());
+        return 1;
+    }
+    auto loaded = LoadSeries(std::get<std::vector<SurveyEntry>>(read), ends,
+                             options.outputUnitsGiven ? options.outputUnits : OutputUnits{});
+    if (const auto* failure = std::get_if<std::string>(&loaded)) {
+        std::fprintf(stderr, "korvane-extract: %s\n", failure->c_str());
+        return 1;
+    }
+    const Series& series = std::get<Series>(loaded);
+    for (const SeriesMember& member : series.surveys)
+        PrintCurveGaps(member.entry.file, CurveGapNote(member.rows));
+    Text note;
+    const bool workbook = FactsOf(options.format).severalSheets;
+    std::vector<std::pair<std::string, SeriesTable>> made;
+    if (workbook || options.seriesTable == "capacity")
+        made.push_back({kSeriesSheets[0], CapacityBySurveyTable(series, options.step)});
+    if (workbook || options.seriesTable == "loss")
+        made.push_back({kSeriesSheets[1], LossTable(series, options.at)});
+    if (workbook || options.seriesTable == "projection")
+        made.push_back({kSeriesSheets[2], ProjectionTable(series, options.at, options.target, note)});
+    std::vector<NamedTable> sheets;
+    for (const auto& [name, table] : made) {
+        if (const Text* refusal = std::get_if<Text>(&table)) {
+            std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(*refusal).c_str());
+            return 1;
+        }
+        sheets.push_back({name, RowsTable(std::get<TextRows>(table))});
+    }
+    if (!note.empty())
+        std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(note).c_str());
+    return WriteTables(options, sheets, list.filename().string());
+}
+
 int PrintSettingsFailure(const Options& options, const SettingsFailure& failure)
 {
     // A file given with --settings is named as given; settings.ini found on
@@ -334,6 +387,13 @@ int Run(int argc, char** argv)
         return 2;
     }
     Options options = std::get<ExtractOptions>(command);
+    if (options.series) {
+        const auto seriesEnds = StartingColumnEnds(options.end1, options.end2, options.settings,
+                                                   SettingsPlaces{ExecutableDirectory(argv[0]), UserSettingsFolder()});
+        if (const auto* failure = std::get_if<SettingsFailure>(&seriesEnds))
+            return PrintSettingsFailure(options, *failure);
+        return RunSeries(options, std::get<StartingEnds>(seriesEnds));
+    }
     if (options.showFacts)
         return PrintHeaderFacts(options.reports.front());
     if (options.factsFromHeader) {

@@ -146,6 +146,13 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     FactOptions facts, compareFacts;
     facts.AddTo(app, "--", true);
     compareFacts.AddTo(app, "--compare-", false);
+    std::string series, at, target, seriesTable;
+    CLI::Option* seriesOption = app.add_option("--series", series)->type_name("LIST.csv");
+    CLI::Option* atOption = app.add_option("--at", at)->type_name("E");
+    CLI::Option* targetOption = app.add_option("--target", target)->type_name("VOLUME|N%");
+    CLI::Option* tableOption = app.add_option("--table", seriesTable)
+                                   ->check(CLI::IsMember({"capacity", "loss", "projection"}))
+                                   ->type_name("capacity|loss|projection");
     std::string outputUnits;
     CLI::Option* outputUnitsOption = app.add_option("--output-units", outputUnits)->type_name("LENGTH,VOLUME");
     app.add_option("REPORT", reports);
@@ -185,7 +192,31 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     // An OTHER forgotten after --compare: it took an option, or the report.
     if (*compareOption && (compare.starts_with("-") || reports.empty()))
         return UsageMistake{"--compare needs OTHER, the report to compare with, before REPORT"};
-    if (reports.empty())
+    if (*seriesOption) {
+        if (!reports.empty())
+            return UsageMistake{"--series takes LIST.csv instead of REPORT"};
+        if (options.volume || *compareOption || options.suggest || options.showFacts)
+            return UsageMistake{"--series goes without --volume, --compare, --suggest and --facts"};
+        options.series = std::filesystem::path(series);
+        if (*atOption) {
+            double value = 0;
+            const auto [end, error] = std::from_chars(at.data(), at.data() + at.size(), value);
+            if (at.empty() || error != std::errc() || end != at.data() + at.size() || !std::isfinite(value))
+                return UsageMistake{"--at: '" + at + "' is not a number"};
+            options.at = value;
+        }
+        if (*targetOption) {
+            const auto parsed = ParseSeriesTarget(DecodeFileText(target));
+            if (!parsed)
+                return UsageMistake{"--target: '" + target + "' is neither a volume nor a percent such as 50%"};
+            options.target = *parsed;
+        }
+        if (*tableOption)
+            options.seriesTable = seriesTable;
+    } else if (*atOption || *targetOption || *tableOption) {
+        return UsageMistake{"--at, --target and --table need --series"};
+    }
+    if (reports.empty() && !options.series)
         return UsageMistake{"REPORT is required"};
     if (*compareOption)
         options.compare = std::filesystem::path(compare);
@@ -193,7 +224,7 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         options.compareEnd1 = static_cast<std::int16_t>(compareEnd1);
     if (*compareEnd2Option)
         options.compareEnd2 = static_cast<std::int16_t>(compareEnd2);
-    if ((options.step || options.compare) && !options.volume)
+    if ((options.step || options.compare) && !options.volume && !options.series)
         return UsageMistake{std::string(options.step ? "--step" : "--compare") + " needs --volume"};
     if ((options.compareEnd1 || options.compareEnd2) && !options.compare)
         return UsageMistake{"--compare-end1 and --compare-end2 need --compare"};

@@ -12,6 +12,7 @@
 
 #include "capacity.h"
 #include "export_table.h"
+#include "series_tables.h"
 #include "survey_facts.h"
 
 namespace korvane {
@@ -39,6 +40,12 @@ struct ExtractOptions {
     // the units the tables are written in.
     SurveyFacts facts, compareFacts;
     OutputUnits outputUnits;
+    // A basin's survey series from a survey list: the table asked for, at
+    // the reference level and with the target given.
+    std::optional<std::filesystem::path> series;
+    std::optional<double> at;
+    SeriesTarget target;
+    std::string seriesTable = "loss";
     // One report, or several for one workbook of a sheet each.
     std::vector<std::filesystem::path> reports;
 };

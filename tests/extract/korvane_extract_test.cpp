@@ -779,3 +779,136 @@ TEST(KorvaneExtract, SurveyFactsAndUnits)
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "The report's units are not given, so its numbers cannot be written in other units.\n");
 }
+
+namespace {
+
+std::vector<std::string> Cells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::size_t from = 0;
+    for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+        cells.push_back(line.substr(from, tab - from));
+    cells.push_back(line.substr(from));
+    return cells;
+}
+
+std::vector<std::vector<std::string>> TableOf(const std::string& out)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::size_t from = 0;
+    for (std::size_t end; (end = out.find('\n', from)) != std::string::npos; from = end + 1)
+        rows.push_back(Cells(out.substr(from, end - from)));
+    return rows;
+}
+
+}  // namespace
+
+// Five generated surveys of one basin, each listed from the bottom up: the
+// loss table and the projection agree with the definitions worked out here
+// from the intervals themselves (the capacity at a level is the sum of the
+// cuts of the intervals below it).
+TEST(KorvaneExtract, SurveySeriesAgreesWithItsDefinitions)
+{
+    TestFolder folder;
+    const char* dates[] = {"1974-06-01", "1981-03-15", "1988-02-29", "1996-10-01", "2005-07-20"};
+    const double years[] = {0, 2479 / 365.25, 5021 / 365.25, 8158 / 365.25, 11372 / 365.25};
+    std::string list = "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n";
+    std::vector<double> capacities;  // at level 9, the highest all reach
+    for (int s = 0; s < 5; ++s) {
+        // Ten one-metre intervals from 0 to 10; each survey a little shallower.
+        std::vector<std::pair<double, double>> intervals;
+        double capacity = 0;
+        for (int i = 0; i < 10; ++i) {
+            const double cut = 100.0 - 3.0 * s * (10 - i) / 10.0 - i;
+            intervals.push_back({i, cut});
+            if (i < 9)
+                capacity += cut;  // the volume at level 9 sums the cuts of the intervals from 0 to 9
+        }
+        capacities.push_back(capacity);
+        const std::string name = "survey" + std::to_string(s) + ".txt";
+        folder.Write(name, ReportOf(intervals));
+        list += name + "," + dates[s] + ",19,29,,,,,,,\r\n";
+    }
+    const auto listFile = folder.Write("basin.csv", list).string();
+
+    const Outcome loss = Extract(folder, "--series " + listFile + " --at 9");
+    ASSERT_EQ(loss.status, 0) << loss.err;
+    const auto rows = TableOf(loss.out);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0][0], "Survey");
+    char text[64];
+    for (int s = 0; s < 5; ++s) {
+        const auto& row = rows[s + 1];
+        const double capacity = capacities[s];
+        std::snprintf(text, sizeof text, "%.1f", capacity);
+        EXPECT_EQ(row[2], text) << "survey " << s;
+        EXPECT_EQ(row[1], dates[s]);
+        if (s == 0) {
+            EXPECT_EQ(row[3], "");
+            continue;
+        }
+        double first = 0;
+        for (int i = 0; i < 9; ++i)
+            first += 100.0 - 3.0 * 0 * (10 - i) / 10.0 - i;
+        std::snprintf(text, sizeof text, "%.2f", years[s]);
+        EXPECT_EQ(row[5], text);
+        std::snprintf(text, sizeof text, "%.1f", first - capacity);
+        EXPECT_EQ(row[3], text);
+        std::snprintf(text, sizeof text, "%.1f", capacities[s - 1] - capacity);
+        EXPECT_EQ(row[4], text);
+        std::snprintf(text, sizeof text, "%.2f", years[s] - years[s - 1]);
+        EXPECT_EQ(row[6], text);
+        std::snprintf(text, sizeof text, "%.1f", (first - capacity) / years[s]);
+        EXPECT_EQ(row[7], text);
+        std::snprintf(text, sizeof text, "%.2f", 100 * (first - capacity) / first);
+        EXPECT_EQ(row[9], text);
+        std::snprintf(text, sizeof text, "%.3f", 100 * (first - capacity) / first / years[s]);
+        EXPECT_EQ(row[10], text);
+    }
+
+    // The projection: the least-squares line through the even surveys,
+    // worked out here, reaches 50 % of the first.
+    std::string evenList = "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n";
+    double st = 0, sc = 0, stt = 0, stc = 0, c0 = 0;
+    for (int s = 0; s < 5; s += 2) {
+        evenList += "survey" + std::to_string(s) + ".txt," + dates[s] + ",19,29,,,,,,,\r\n";
+        double capacity = 0;
+        for (int i = 0; i < 9; ++i)
+            capacity += 100.0 - 3.0 * s * (10 - i) / 10.0 - i;
+        if (s == 0)
+            c0 = capacity;
+        st += years[s];
+        sc += capacity;
+        stt += years[s] * years[s];
+        stc += years[s] * capacity;
+    }
+    const double slope = (3 * stc - st * sc) / (3 * stt - st * st);
+    const double intercept = (sc - slope * st) / 3;
+    const Outcome projected = Extract(folder, "--series " + folder.Write("even.csv", evenList).string()
+                                                  + " --at 9 --table projection --target 50%");
+    ASSERT_EQ(projected.status, 0) << projected.err;
+    const auto projection = TableOf(projected.out);
+    ASSERT_EQ(projection.size(), 2u);
+    std::snprintf(text, sizeof text, "%.1f", slope);
+    EXPECT_EQ(projection[1][0], text);
+    std::snprintf(text, sizeof text, "%.1f", c0 / 2);
+    EXPECT_EQ(projection[1][1], text);
+    const double reached = (c0 / 2 - intercept) / slope;  // years after the first survey
+    const double year = 1974 + (31 + 28 + 31 + 30 + 31) / 365.0 + reached;  // about, as a decimal year
+    EXPECT_NEAR(std::stod(projection[1][3]), year, 0.1) << projected.out;
+
+    // A rising line projects nothing, and says so.
+    std::string rising = "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n";
+    rising += std::string("survey4.txt,1974-06-01,19,29,,,,,,,\r\nsurvey0.txt,1990-06-01,19,29,,,,,,,\r\n");
+    const Outcome gained = Extract(folder, "--series " + folder.Write("rising.csv", rising).string() + " --at 9 --table projection");
+    EXPECT_EQ(gained.status, 0);
+    EXPECT_EQ(TableOf(gained.out).at(1).at(2), "");
+    EXPECT_NE(gained.err.find("does not fall"), std::string::npos) << gained.err;
+
+    const Outcome beyond = Extract(folder, "--series " + listFile + " --at 50");
+    EXPECT_EQ(beyond.status, 1);
+    EXPECT_EQ(beyond.err, "korvane-extract: survey0.txt does not reach the reference level 50.000\n");
+    const Outcome twice = Extract(folder, "--series " + folder.Write("twice.csv", rising + "survey1.txt,1990-06-01,,,,,,,,,\r\n").string());
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_NE(twice.err.find("are both of 1990-06-01"), std::string::npos) << twice.err;
+}

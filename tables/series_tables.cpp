@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "series_tables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "file_bytes.h"
+#include "file_text.h"
+#include "report_pipeline.h"
+#include "report_reader.h"
+#include "report_tables.h"
+
+namespace korvane {
+
+std::vector<SeriesSurvey> Series::Surveys() const
+{
+    std::vector<SeriesSurvey> taken;
+    for (const SeriesMember& member : surveys)
+        taken.push_back({member.entry.date, &member.rows.Curve()});
+    return taken;
+}
+
+namespace {
+
+Text LabelOf(const SurveyEntry& entry)
+{
+    return entry.name.empty() ? DecodeFileText(entry.file.filename().string()) : entry.name;
+}
+
+}  // namespace
+
+std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& entries, StartingEnds ends,
+                                             const OutputUnits& chosen, const std::function<void(double done)>& progress)
+{
+    Series series;
+    if (entries.empty())
+        return std::string("the list holds no survey");
+    series.firstFacts = entries.front().facts;
+    series.output = {chosen.length ? chosen.length : series.firstFacts.lengthUnit,
+                     chosen.volume ? chosen.volume : series.firstFacts.volumeUnit};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const SurveyEntry& entry = entries[i];
+        const std::string named = entry.file.string() + ": ";
+        if (entry.facts.datum.has_value() != series.firstFacts.datum.has_value())
+            return named + "give every survey a datum, or none: elevations compare with elevations only";
+        const std::int16_t end1 = entry.end1.value_or(ends.end1), end2 = entry.end2.value_or(ends.end2);
+        std::variant<Text, std::string> read = ReadReportText(entry.file);
+        if (const auto* reason = std::get_if<std::string>(&read))
+            return OpenErrorLine(entry.file, *reason);
+        SurveyVolumes volumes = SurveyVolumesOf(std::move(std::get<Text>(read)), end1, end2, entry.facts,
+                                                series.output, [&](double done) {
+                                                    if (progress)
+                                                        progress((static_cast<double>(i) + done)
+                                                                 / static_cast<double>(entries.size()));
+                                                });
+        if (const auto* refusal = std::get_if<const char16_t*>(&volumes))
+            return named + EncodeFileText(*refusal);
+        series.surveys.push_back({entry, std::move(std::get<VolumeRows>(volumes))});
+    }
+    return series;
+}
+
+std::optional<SeriesTarget> ParseSeriesTarget(TextView text)
+{
+    TextView typed = TrimSpaces(text);
+    SeriesTarget target{0, false};
+    if (typed.ends_with(u'%')) {
+        target.percent = true;
+        typed = TrimSpaces(typed.substr(0, typed.size() - 1));
+    }
+    try {
+        if (typed.empty() || !ReadsAsNumber(typed))
+            return std::nullopt;
+        target.value = ParseLeadingNumber(typed);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(target.value) || target.value < 0)
+        return std::nullopt;
+    return target;
+}
+
+namespace {
+
+// The level column's heading and the volume unit's suffix, as the other
+// tables name them.
+struct SeriesHeadings {
+    Text level = u"Depth";
+    Text volumeUnit;
+    Text rateUnit;
+};
+
+SeriesHeadings HeadingsOfSeries(const Series& series)
+{
+    SeriesHeadings headings;
+    if (const std::optional<UnitHeadings> units = HeadingsOf(series.firstFacts, series.output)) {
+        headings.level = units->level;
+        headings.volumeUnit = units->volumeUnit;
+        if (series.output.volume)
+            headings.rateUnit = u" (" + Text(FactsOf(*series.output.volume).shown) + u"/yr)";
+    }
+    return headings;
+}
+
+int LevelDecimals(const Series& series, std::optional<DepthStep> step)
+{
+    int decimals = step ? step->decimals : 0;
+    for (const SeriesMember& member : series.surveys)
+        decimals = std::max(decimals, member.rows.DepthDecimals());
+    return std::min(decimals, 15);
+}
+
+Text Fixed(const std::optional<double>& value, int decimals)
+{
+    return value && std::isfinite(*value) ? FormatFixed(*value, decimals) : Text();
+}
+
+Text Volume(const std::optional<double>& value)
+{
+    return value && std::isfinite(*value) ? FormatVolume(*value) : Text();
+}
+
+// The reference level asked for, or the highest all surveys reach.
+std::variant<double, Text> ReferenceLevel(const std::vector<SeriesSurvey>& surveys, std::optional<double> level)
+{
+    if (level)
+        return *level;
+    if (const std::optional<double> top = CommonTop(surveys))
+        return *top;
+    return Text(u"The surveys share no level: no reference level lies within all of them.");
+}
+
+}  // namespace
+
+SeriesTable CapacityBySurveyTable(const Series& series, std::optional<DepthStep> step)
+{
+    const std::optional<CapacityBySurvey> table = CapacityAtLevels(series.Surveys(), step);
+    if (!table)
+        return Text(kTooManyDepthsMessage);
+    const SeriesHeadings headings = HeadingsOfSeries(series);
+    std::vector<Text> header = {headings.level};
+    for (const SeriesMember& member : series.surveys)
+        header.push_back(u"Capacity " + DateText(member.entry.date) + headings.volumeUnit);
+    TextRows rows(header);
+    const int decimals = LevelDecimals(series, step);
+    std::vector<Text> cells(header.size());
+    for (std::size_t l = 0; l < table->levels.size(); ++l) {
+        cells[0] = FormatFixed(table->levels[l], decimals);
+        for (std::size_t s = 0; s < series.surveys.size(); ++s)
+            cells[s + 1] = Volume(table->capacity[s][l]);
+        for (const Text& cell : cells)
+            rows.AddCell(cell);
+    }
+    return rows;
+}
+
+namespace {
+
+// The loss rows at the reference level, or why there are none.
+std::variant<std::vector<LossRow>, Text> LossRowsAt(const Series& series, std::optional<double> level)
+{
+    const std::vector<SeriesSurvey> surveys = series.Surveys();
+    const auto reference = ReferenceLevel(surveys, level);
+    if (const Text* refusal = std::get_if<Text>(&reference))
+        return *refusal;
+    const auto loss = LossAt(surveys, std::get<double>(reference));
+    if (const auto* failed = std::get_if<std::size_t>(&loss))
+        return LabelOf(series.surveys[*failed].entry) + u" does not reach the reference level "
+               + FormatFixed(std::get<double>(reference), LevelDecimals(series, std::nullopt));
+    return std::get<std::vector<LossRow>>(loss);
+}
+
+}  // namespace
+
+SeriesTable LossTable(const Series& series, std::optional<double> level)
+{
+    const auto loss = LossRowsAt(series, level);
+    if (const Text* refusal = std::get_if<Text>(&loss))
+        return *refusal;
+    const SeriesHeadings h = HeadingsOfSeries(series);
+    TextRows rows({u"Survey", u"Date", u"Capacity" + h.volumeUnit, u"Loss since first" + h.volumeUnit,
+                   u"Loss since previous" + h.volumeUnit, u"Years since first", u"Years since previous",
+                   u"Rate since first" + h.rateUnit, u"Rate since previous" + h.rateUnit, u"Lost %", u"% per year"});
+    const auto& lossRows = std::get<std::vector<LossRow>>(loss);
+    for (std::size_t i = 0; i < lossRows.size(); ++i) {
+        const LossRow& r = lossRows[i];
+        const Text cells[] = {LabelOf(series.surveys[i].entry),
+                              DateText(series.surveys[i].entry.date),
+                              Volume(r.capacity),
+                              Volume(r.lossSinceFirst),
+                              Volume(r.lossSincePrevious),
+                              Fixed(r.yearsSinceFirst, 2),
+                              Fixed(r.yearsSincePrevious, 2),
+                              Fixed(r.rateSinceFirst, 1),
+                              Fixed(r.rateSincePrevious, 1),
+                              Fixed(r.lostPercent, 2),
+                              Fixed(r.percentPerYear, 3)};
+        for (const Text& cell : cells)
+            rows.AddCell(cell);
+    }
+    return rows;
+}
+
+SeriesTable ProjectionTable(const Series& series, std::optional<double> level, SeriesTarget target, Text& note)
+{
+    const auto loss = LossRowsAt(series, level);
+    if (const Text* refusal = std::get_if<Text>(&loss))
+        return *refusal;
+    const std::vector<SeriesSurvey> surveys = series.Surveys();
+    std::vector<SurveyDate> dates;
+    std::vector<double> capacities;
+    for (std::size_t i = 0; i < surveys.size(); ++i) {
+        dates.push_back(surveys[i].date);
+        capacities.push_back(std::get<std::vector<LossRow>>(loss)[i].capacity);
+    }
+    const double wanted = target.percent ? capacities.front() * target.value / 100 : target.value;
+    const CapacityProjection projection = ProjectCapacity(dates, capacities, wanted);
+    const SeriesHeadings h = HeadingsOfSeries(series);
+    TextRows rows({u"Rate per year" + h.rateUnit, u"Target" + h.volumeUnit, u"Projected date", u"Projected year"});
+    const Text cells[] = {FormatFixed(projection.ratePerYear, 1), FormatVolume(wanted),
+                          projection.day ? DateText(DateOfDay(*projection.day)) : Text(),
+                          projection.day ? FormatFixed(DecimalYear(*projection.day), 1) : Text()};
+    for (const Text& cell : cells)
+        rows.AddCell(cell);
+    note = projection.day ? Text()
+                          : Text(u"The capacity does not fall over the surveys: no date is projected for the target.");
+    return rows;
+}
+
+}  // namespace korvane

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tables of a basin's survey series, as korvane-extract writes them:
+// each survey's capacity at the same levels, the capacity lost at a
+// reference level, and its projection to a target; and the surveys of a
+// list read, cut and summed in the series' units.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "capacity.h"
+#include "starting_ends.h"
+#include "survey_list.h"
+#include "survey_series.h"
+#include "text_rows.h"
+#include "volume_table.h"
+
+namespace korvane {
+
+struct SeriesMember {
+    SurveyEntry entry;
+    VolumeRows rows;  // in the series' units, on its datum
+};
+
+struct Series {
+    std::vector<SeriesMember> surveys;  // in date order
+    SurveyFacts firstFacts;
+    OutputUnits output;
+    // The surveys as the series' rules take them; they point into `surveys`.
+    std::vector<SeriesSurvey> Surveys() const;
+};
+
+// Reads each survey of the list, cuts it at its own column ends (else at
+// `ends`) and sums it with its facts, in the units chosen or else the
+// first survey's. Every survey has a datum or none does. Nothing but the
+// line that names the survey that failed and why.
+std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& entries, StartingEnds ends,
+                                             const OutputUnits& chosen,
+                                             const std::function<void(double done)>& progress = {});
+
+// A target as typed: a capacity, or a percent of the first survey's ("50%").
+struct SeriesTarget {
+    double value = 50;
+    bool percent = true;
+};
+std::optional<SeriesTarget> ParseSeriesTarget(TextView text);
+
+// The sheets of a series workbook, in this order.
+inline constexpr const char* kSeriesSheets[] = {"Capacity by survey", "Loss", "Projection"};
+
+// Each a table, or why none can be made, as the user is told.
+using SeriesTable = std::variant<TextRows, Text>;
+SeriesTable CapacityBySurveyTable(const Series& series, std::optional<DepthStep> step);
+// At `level`, by default the highest level every survey reaches.
+SeriesTable LossTable(const Series& series, std::optional<double> level);
+// One row: Rate per year, Target, Projected date, Projected year; the
+// date and year empty where the capacity does not fall, with `note` said.
+SeriesTable ProjectionTable(const Series& series, std::optional<double> level, SeriesTarget target, Text& note);
+
+}  // namespace korvane
