@@ -341,9 +341,14 @@ int RunSeries(const Options& options, StartingEnds ends)
     if (workbook || options.seriesTable == "capacity")
         made.push_back({kSeriesSheets[0], CapacityBySurveyTable(series, options.step)});
     if (workbook || options.seriesTable == "loss")
-        made.push_back({kSeriesSheets[1], LossTable(series, options.at)});
+        made.push_back({kSeriesSheets[1], LossTable(series, options.at, options.dryDensity)});
     if (workbook || options.seriesTable == "projection")
         made.push_back({kSeriesSheets[2], ProjectionTable(series, options.at, options.target, note)});
+    Text zero;
+    if (workbook || options.seriesTable == "distribution")
+        made.push_back({kSeriesSheets[3], DistributionTable(series, options.step, options.at, zero)});
+    if (options.projectedDate && (workbook || options.seriesTable == "projected-curve"))
+        made.push_back({kSeriesSheets[4], ProjectedCapacityTable(series, options.step, *options.projectedDate)});
     std::vector<NamedTable> sheets;
     for (const auto& [name, table] : made) {
         if (const Text* refusal = std::get_if<Text>(&table)) {
@@ -352,8 +357,9 @@ int RunSeries(const Options& options, StartingEnds ends)
         }
         sheets.push_back({name, RowsTable(std::get<TextRows>(table))});
     }
-    if (!note.empty())
-        std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(note).c_str());
+    for (const Text& said : {note, zero})
+        if (!said.empty())
+            std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(said).c_str());
     return WriteTables(options, sheets, list.filename().string());
 }
 

@@ -146,13 +146,16 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     FactOptions facts, compareFacts;
     facts.AddTo(app, "--", true);
     compareFacts.AddTo(app, "--compare-", false);
-    std::string series, at, target, seriesTable;
+    std::string series, at, target, seriesTable, projectedDate, dryDensity;
     CLI::Option* seriesOption = app.add_option("--series", series)->type_name("LIST.csv");
     CLI::Option* atOption = app.add_option("--at", at)->type_name("E");
     CLI::Option* targetOption = app.add_option("--target", target)->type_name("VOLUME|N%");
     CLI::Option* tableOption = app.add_option("--table", seriesTable)
-                                   ->check(CLI::IsMember({"capacity", "loss", "projection"}))
-                                   ->type_name("capacity|loss|projection");
+                                   ->check(CLI::IsMember({"capacity", "loss", "projection", "distribution",
+                                                          "projected-curve"}))
+                                   ->type_name("T");
+    CLI::Option* projectedDateOption = app.add_option("--projected-date", projectedDate)->type_name("YYYY-MM-DD");
+    CLI::Option* densityOption = app.add_option("--dry-density", dryDensity)->type_name("N(kg/m3|lb/ft3)");
     std::string outputUnits;
     CLI::Option* outputUnitsOption = app.add_option("--output-units", outputUnits)->type_name("LENGTH,VOLUME");
     app.add_option("REPORT", reports);
@@ -213,8 +216,21 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         }
         if (*tableOption)
             options.seriesTable = seriesTable;
-    } else if (*atOption || *targetOption || *tableOption) {
-        return UsageMistake{"--at, --target and --table need --series"};
+        if (*projectedDateOption) {
+            options.projectedDate = ParseSurveyDate(DecodeFileText(projectedDate));
+            if (!options.projectedDate)
+                return UsageMistake{"--projected-date: '" + projectedDate + "' is not a date written YYYY-MM-DD"};
+        }
+        if (options.seriesTable == "projected-curve" && !options.projectedDate)
+            return UsageMistake{"--table projected-curve needs --projected-date"};
+        if (*densityOption) {
+            options.dryDensity = ParseDryDensity(dryDensity);
+            if (!options.dryDensity)
+                return UsageMistake{"--dry-density: '" + dryDensity
+                                    + "' is not a positive number followed by kg/m3 or lb/ft3"};
+        }
+    } else if (*atOption || *targetOption || *tableOption || *projectedDateOption || *densityOption) {
+        return UsageMistake{"--at, --target, --table, --projected-date and --dry-density need --series"};
     }
     if (reports.empty() && !options.series)
         return UsageMistake{"REPORT is required"};

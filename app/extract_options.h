@@ -46,6 +46,8 @@ struct ExtractOptions {
     std::optional<double> at;
     SeriesTarget target;
     std::string seriesTable = "loss";
+    std::optional<SurveyDate> projectedDate;
+    std::optional<DryDensity> dryDensity;
     // One report, or several for one workbook of a sheet each.
     std::vector<std::filesystem::path> reports;
 };

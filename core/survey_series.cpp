@@ -125,4 +125,73 @@ CapacityProjection ProjectCapacity(const std::vector<SurveyDate>& dates, const s
     return projection;
 }
 
+std::optional<std::vector<SedimentRow>> SedimentDistribution(const SeriesSurvey& earlier, const SeriesSurvey& later,
+                                                             const std::vector<double>& levels, double reference)
+{
+    if (earlier.curve->empty() || later.curve->empty())
+        return std::nullopt;
+    const CurveReader first(*earlier.curve), second(*later.curve);
+    const std::optional<double> atReferenceFirst = first.VolumeAt(reference), atReferenceLater = second.VolumeAt(reference);
+    if (!atReferenceFirst || !atReferenceLater)
+        return std::nullopt;
+    const double total = *atReferenceFirst - *atReferenceLater;
+    const double bottom = first.Low();
+    std::vector<SedimentRow> rows;
+    for (const double level : levels) {
+        if (level > reference)
+            continue;
+        const std::optional<double> a = first.VolumeAt(level), b = second.VolumeAt(level);
+        if (!a || !b)
+            continue;
+        SedimentRow row{level, *a - *b, std::nullopt, std::nullopt};
+        if (total != 0)
+            row.percentOfTotal = 100 * row.sediment / total;
+        if (reference != bottom)
+            row.percentOfDepth = 100 * (level - bottom) / (reference - bottom);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::optional<double> NewZeroLevel(const std::vector<CurvePoint>& curve)
+{
+    std::vector<CurvePoint> rising = curve;
+    std::stable_sort(rising.begin(), rising.end(),
+                     [](const CurvePoint& a, const CurvePoint& b) { return a.depth < b.depth; });
+    std::optional<double> zero;
+    for (const CurvePoint& p : rising) {
+        if (p.volume != 0)
+            break;
+        zero = p.depth;
+    }
+    return zero;
+}
+
+std::vector<std::optional<double>> ProjectedCapacities(const std::vector<SeriesSurvey>& surveys,
+                                                       const CapacityBySurvey& table, std::int64_t day)
+{
+    std::vector<std::optional<double>> projected(table.levels.size());
+    std::optional<double> beneath;
+    for (std::size_t l = 0; l < table.levels.size(); ++l) {
+        std::vector<SurveyDate> dates;
+        std::vector<double> capacities;
+        for (std::size_t s = 0; s < surveys.size() && s < table.capacity.size(); ++s)
+            if (table.capacity[s][l]) {
+                dates.push_back(surveys[s].date);
+                capacities.push_back(*table.capacity[s][l]);
+            }
+        if (dates.size() < 2)
+            continue;
+        const CapacityProjection line = ProjectCapacity(dates, capacities, 0);
+        double value = line.intercept
+                       + line.ratePerYear * static_cast<double>(day - DayNumber(dates.front())) / kDaysPerYear;
+        value = std::max(value, 0.0);
+        if (beneath)
+            value = std::max(value, *beneath);
+        projected[l] = value;
+        beneath = value;
+    }
+    return projected;
+}
+
 }  // namespace korvane

@@ -64,4 +64,30 @@ struct CapacityProjection {
 CapacityProjection ProjectCapacity(const std::vector<SurveyDate>& dates, const std::vector<double>& capacities,
                                    double target);
 
+// The sediment between an earlier and a later survey at the levels up to
+// the reference: Sediment = C_earlier - C_later; % of total = 100 ×
+// Sediment / Sediment(reference); % of depth = 100 × (level - Z0) /
+// (reference - Z0), Z0 the earlier survey's lowest level. Levels where
+// either curve does not reach are left out.
+struct SedimentRow {
+    double level = 0;
+    double sediment = 0;
+    std::optional<double> percentOfTotal, percentOfDepth;
+};
+// Nothing where either survey does not reach the reference.
+std::optional<std::vector<SedimentRow>> SedimentDistribution(const SeriesSurvey& earlier, const SeriesSurvey& later,
+                                                             const std::vector<double>& levels, double reference);
+// The highest level at or below which the curve's capacity is 0 (the
+// bottom the sediment has raised); nothing where its lowest row holds a
+// volume already.
+std::optional<double> NewZeroLevel(const std::vector<CurvePoint>& curve);
+
+// The capacity at each level of `table` projected to `day`: the
+// least-squares line of that level's capacities against time, over the
+// surveys that reach it (two at least, else nothing at that level),
+// evaluated at the day; never below 0 and never below the projection of
+// the level beneath it.
+std::vector<std::optional<double>> ProjectedCapacities(const std::vector<SeriesSurvey>& surveys,
+                                                       const CapacityBySurvey& table, std::int64_t day);
+
 }  // namespace korvane

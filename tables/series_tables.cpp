@@ -173,15 +173,27 @@ std::variant<std::vector<LossRow>, Text> LossRowsAt(const Series& series, std::o
 
 }  // namespace
 
-SeriesTable LossTable(const Series& series, std::optional<double> level)
+SeriesTable LossTable(const Series& series, std::optional<double> level, std::optional<DryDensity> density)
 {
     const auto loss = LossRowsAt(series, level);
     if (const Text* refusal = std::get_if<Text>(&loss))
         return *refusal;
+    if (density && !series.output.volume)
+        return Text(u"The mass needs the surveys' volume unit: give it in the survey list or with --output-units.");
     const SeriesHeadings h = HeadingsOfSeries(series);
-    TextRows rows({u"Survey", u"Date", u"Capacity" + h.volumeUnit, u"Loss since first" + h.volumeUnit,
-                   u"Loss since previous" + h.volumeUnit, u"Years since first", u"Years since previous",
-                   u"Rate since first" + h.rateUnit, u"Rate since previous" + h.rateUnit, u"Lost %", u"% per year"});
+    std::vector<Text> header = {u"Survey", u"Date", u"Capacity" + h.volumeUnit, u"Loss since first" + h.volumeUnit,
+                                u"Loss since previous" + h.volumeUnit, u"Years since first", u"Years since previous",
+                                u"Rate since first" + h.rateUnit, u"Rate since previous" + h.rateUnit, u"Lost %",
+                                u"% per year"};
+    if (density) {
+        const Text mass = u" (" + Text(MassUnitShown(density->unit)) + u")";
+        header.insert(header.end(), {u"Mass lost since first" + mass, u"Mass lost since previous" + mass,
+                                     u"Mass rate since first (" + Text(MassUnitShown(density->unit)) + u"/yr)"});
+    }
+    TextRows rows(header);
+    const auto massOf = [&](const std::optional<double>& volume) {
+        return volume ? Fixed(SedimentMass(*volume, *series.output.volume, *density), 1) : Text();
+    };
     const auto& lossRows = std::get<std::vector<LossRow>>(loss);
     for (std::size_t i = 0; i < lossRows.size(); ++i) {
         const LossRow& r = lossRows[i];
@@ -198,6 +210,11 @@ SeriesTable LossTable(const Series& series, std::optional<double> level)
                               Fixed(r.percentPerYear, 3)};
         for (const Text& cell : cells)
             rows.AddCell(cell);
+        if (density) {
+            rows.AddCell(massOf(r.lossSinceFirst));
+            rows.AddCell(massOf(r.lossSincePrevious));
+            rows.AddCell(massOf(r.rateSinceFirst));
+        }
     }
     return rows;
 }
@@ -225,6 +242,63 @@ SeriesTable ProjectionTable(const Series& series, std::optional<double> level, S
         rows.AddCell(cell);
     note = projection.day ? Text()
                           : Text(u"The capacity does not fall over the surveys: no date is projected for the target.");
+    return rows;
+}
+
+SeriesTable DistributionTable(const Series& series, std::optional<DepthStep> step, std::optional<double> level,
+                              Text& note)
+{
+    const std::vector<SeriesSurvey> surveys = series.Surveys();
+    const auto reference = ReferenceLevel(surveys, level);
+    if (const Text* refusal = std::get_if<Text>(&reference))
+        return *refusal;
+    const std::optional<CapacityBySurvey> table = CapacityAtLevels(surveys, step);
+    if (!table)
+        return Text(kTooManyDepthsMessage);
+    const double at = std::get<double>(reference);
+    const std::optional<std::vector<SedimentRow>> sediment =
+        SedimentDistribution(surveys.front(), surveys.back(), table->levels, at);
+    const int decimals = LevelDecimals(series, step);
+    if (!sediment)
+        return LabelOf(series.surveys.front().entry) + u" or " + LabelOf(series.surveys.back().entry)
+               + u" does not reach the reference level " + FormatFixed(at, decimals);
+    const SeriesHeadings h = HeadingsOfSeries(series);
+    TextRows rows({h.level, u"Sediment" + h.volumeUnit, u"% of total sediment", u"% of depth"});
+    for (const SedimentRow& row : *sediment) {
+        rows.AddCell(FormatFixed(row.level, decimals));
+        rows.AddCell(FormatVolume(row.sediment));
+        rows.AddCell(Fixed(row.percentOfTotal, 1));
+        rows.AddCell(Fixed(row.percentOfDepth, 1));
+    }
+    const std::optional<double> zero = NewZeroLevel(series.surveys.back().rows.Curve());
+    note = zero ? u"New zero elevation of " + LabelOf(series.surveys.back().entry) + u": " + FormatFixed(*zero, decimals)
+                : LabelOf(series.surveys.back().entry) + u" holds a volume at its lowest level: no new zero elevation";
+    return rows;
+}
+
+SeriesTable ProjectedCapacityTable(const Series& series, std::optional<DepthStep> step, SurveyDate date)
+{
+    if (date < series.surveys.back().entry.date)
+        return u"The projected date " + DateText(date) + u" lies before the last survey, of "
+               + DateText(series.surveys.back().entry.date) + u".";
+    const std::vector<SeriesSurvey> surveys = series.Surveys();
+    const std::optional<CapacityBySurvey> table = CapacityAtLevels(surveys, step);
+    if (!table)
+        return Text(kTooManyDepthsMessage);
+    const std::vector<std::optional<double>> projected = ProjectedCapacities(surveys, *table, DayNumber(date));
+    const SeriesHeadings h = HeadingsOfSeries(series);
+    std::vector<Text> header = {h.level};
+    for (const SeriesMember& member : series.surveys)
+        header.push_back(u"Capacity " + DateText(member.entry.date) + h.volumeUnit);
+    header.push_back(u"Projected " + DateText(date) + h.volumeUnit);
+    TextRows rows(header);
+    const int decimals = LevelDecimals(series, step);
+    for (std::size_t l = 0; l < table->levels.size(); ++l) {
+        rows.AddCell(FormatFixed(table->levels[l], decimals));
+        for (std::size_t s = 0; s < series.surveys.size(); ++s)
+            rows.AddCell(Volume(table->capacity[s][l]));
+        rows.AddCell(Volume(projected[l]));
+    }
     return rows;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "capacity.h"
+#include "sediment_mass.h"
 #include "starting_ends.h"
 #include "survey_list.h"
 #include "survey_series.h"
@@ -49,15 +50,29 @@ struct SeriesTarget {
 std::optional<SeriesTarget> ParseSeriesTarget(TextView text);
 
 // The sheets of a series workbook, in this order.
-inline constexpr const char* kSeriesSheets[] = {"Capacity by survey", "Loss", "Projection"};
+inline constexpr const char* kSeriesSheets[] = {"Capacity by survey", "Loss", "Projection", "Sediment distribution",
+                                                "Projected capacity"};
 
 // Each a table, or why none can be made, as the user is told.
 using SeriesTable = std::variant<TextRows, Text>;
 SeriesTable CapacityBySurveyTable(const Series& series, std::optional<DepthStep> step);
-// At `level`, by default the highest level every survey reaches.
-SeriesTable LossTable(const Series& series, std::optional<double> level);
+// At `level`, by default the highest level every survey reaches; with a
+// dry density, the mass lost since the first and the previous survey and
+// its rate since the first (which needs the volume unit).
+SeriesTable LossTable(const Series& series, std::optional<double> level,
+                      std::optional<DryDensity> density = std::nullopt);
 // One row: Rate per year, Target, Projected date, Projected year; the
 // date and year empty where the capacity does not fall, with `note` said.
 SeriesTable ProjectionTable(const Series& series, std::optional<double> level, SeriesTarget target, Text& note);
+
+// The sediment between the first and the last survey at the levels of the
+// capacity table up to the reference level: Elevation, Sediment, % of total
+// sediment, % of depth (one decimal); `note` names the last survey's new
+// zero elevation.
+SeriesTable DistributionTable(const Series& series, std::optional<DepthStep> step, std::optional<double> level,
+                              Text& note);
+// The capacity table with each level's capacity projected to `date`,
+// which must not lie before the last survey.
+SeriesTable ProjectedCapacityTable(const Series& series, std::optional<DepthStep> step, SurveyDate date);
 
 }  // namespace korvane

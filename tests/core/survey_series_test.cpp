@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "sediment_mass.h"
 #include "survey_date.h"
 #include "survey_series.h"
 
@@ -120,4 +121,58 @@ TEST(SurveySeries, TheProjectionToATarget)
     // A line that does not fall never reaches the target.
     EXPECT_FALSE(ProjectCapacity(two, {900, 1000}, 500).day);
     EXPECT_FALSE(ProjectCapacity(two, {900, 900}, 500).day);
+}
+
+TEST(SurveySeries, TheSedimentsDistribution)
+{
+    // The later survey has lost 10 below level 1 and 30 in all below level 4.
+    const std::vector<CurvePoint> first = {{0, 0}, {1, 10}, {2, 40}, {4, 100}};
+    const std::vector<CurvePoint> later = {{0, 0}, {1, 0}, {2, 25}, {4, 70}};
+    const auto rows = SedimentDistribution({{1974, 6, 1}, &first}, {{1994, 6, 1}, &later}, {0, 1, 2, 3, 4, 5}, 4);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 5u) << "none above the reference";
+    const struct {
+        double level, sediment, ofTotal, ofDepth;
+    } expected[] = {{0, 0, 0, 0}, {1, 10, 100.0 / 3, 25}, {2, 15, 50, 50}, {3, 22.5, 75, 75}, {4, 30, 100, 100}};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_DOUBLE_EQ((*rows)[i].level, expected[i].level);
+        EXPECT_DOUBLE_EQ((*rows)[i].sediment, expected[i].sediment);
+        EXPECT_DOUBLE_EQ(*(*rows)[i].percentOfTotal, expected[i].ofTotal);
+        EXPECT_DOUBLE_EQ(*(*rows)[i].percentOfDepth, expected[i].ofDepth);
+    }
+    EXPECT_EQ(NewZeroLevel(later), 1.0) << "the highest level at or below which it holds nothing";
+    EXPECT_EQ(NewZeroLevel(first), 0.0);
+    EXPECT_FALSE(NewZeroLevel({{0, 5}, {1, 9}}));
+    EXPECT_FALSE(SedimentDistribution({{1974, 6, 1}, &first}, {{1994, 6, 1}, &later}, {0, 1}, 5));
+}
+
+TEST(SurveySeries, TheProjectedCapacityCurve)
+{
+    // Level 1 loses 10 a decade, level 2 gains 5 a decade, level 3 falls fast.
+    const std::vector<CurvePoint> a = {{0, 0}, {1, 20}, {2, 30}, {3, 100}};
+    const std::vector<CurvePoint> b = {{0, 0}, {1, 10}, {2, 35}, {3, 50}};
+    const std::vector<SeriesSurvey> surveys = {{{2000, 1, 1}, &a}, {{2010, 1, 1}, &b}};
+    const auto table = CapacityAtLevels(surveys, std::nullopt);
+    ASSERT_TRUE(table);
+    const std::int64_t in2030 = DayNumber({2000, 1, 1}) + 3 * (DayNumber({2010, 1, 1}) - DayNumber({2000, 1, 1}));
+    const auto projected = ProjectedCapacities(surveys, *table, in2030);
+    ASSERT_EQ(projected.size(), 4u);
+    EXPECT_DOUBLE_EQ(*projected[0], 0);
+    EXPECT_DOUBLE_EQ(*projected[1], 0) << "20 - 3 × 10 is clamped at 0";
+    EXPECT_NEAR(*projected[2], 45, 1e-9) << "a gain projected as a gain";
+    EXPECT_NEAR(*projected[3], 45, 1e-9) << "100 - 3 × 50 < 0 is raised to the level beneath";
+}
+
+TEST(SedimentMass, InBothDensityUnits)
+{
+    const auto metric = ParseDryDensity("1200kg/m3");
+    ASSERT_TRUE(metric);
+    EXPECT_DOUBLE_EQ(SedimentMass(1, VolumeUnit::AcreFoot, *metric), 1233.48183754752 * 1.2);
+    const auto imperial = ParseDryDensity("75.7lb/ft3");
+    ASSERT_TRUE(imperial);
+    EXPECT_NEAR(SedimentMass(1, VolumeUnit::AcreFoot, *imperial), 43560 * 75.7 / 2000, 1e-9);
+    EXPECT_NEAR(SedimentMass(100, VolumeUnit::CubicMetre, *imperial), 100 / (0.3048 * 0.3048 * 0.3048) * 75.7 / 2000,
+                1e-9);
+    for (const char* wrong : {"1200", "1200 kg/m3", "-5kg/m3", "0lb/ft3", "kg/m3", "12t/m3"})
+        EXPECT_FALSE(ParseDryDensity(wrong)) << wrong;
 }

@@ -908,6 +908,21 @@ TEST(KorvaneExtract, SurveySeriesAgreesWithItsDefinitions)
     const Outcome beyond = Extract(folder, "--series " + listFile + " --at 50");
     EXPECT_EQ(beyond.status, 1);
     EXPECT_EQ(beyond.err, "korvane-extract: survey0.txt does not reach the reference level 50.000\n");
+    // The sediment's distribution names the new zero elevation; a projection
+    // to a date before the last survey is refused.
+    const Outcome distribution = Extract(folder, "--series " + listFile + " --at 9 --table distribution");
+    EXPECT_EQ(distribution.status, 0) << distribution.err;
+    EXPECT_EQ(TableOf(distribution.out).at(0),
+              (std::vector<std::string>{"Depth", "Sediment", "% of total sediment", "% of depth"}));
+    EXPECT_EQ(TableOf(distribution.out).back().at(2), "100.0");
+    EXPECT_EQ(distribution.err, "korvane-extract: New zero elevation of survey4.txt: 0.000\n");
+    const Outcome early = Extract(folder, "--series " + listFile + " --table projected-curve --projected-date 2000-01-01");
+    EXPECT_EQ(early.status, 1);
+    EXPECT_EQ(early.err, "korvane-extract: The projected date 2000-01-01 lies before the last survey, of 2005-07-20.\n");
+    const Outcome undated = Extract(folder, "--series " + listFile + " --table projected-curve");
+    EXPECT_EQ(undated.status, 2);
+    const Outcome massless = Extract(folder, "--series " + listFile + " --dry-density 1200kg/m3");
+    EXPECT_EQ(massless.status, 1) << "the mass needs the volume unit";
     const Outcome twice = Extract(folder, "--series " + folder.Write("twice.csv", rising + "survey1.txt,1990-06-01,,,,,,,,,\r\n").string());
     EXPECT_EQ(twice.status, 1);
     EXPECT_NE(twice.err.find("are both of 1990-06-01"), std::string::npos) << twice.err;

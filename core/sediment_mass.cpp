@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sediment_mass.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace korvane {
+
+std::optional<DryDensity> ParseDryDensity(std::string_view text)
+{
+    DryDensity density;
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, density.value);
+    if (error != std::errc() || !std::isfinite(density.value) || density.value <= 0)
+        return std::nullopt;
+    const std::string_view unit(rest, static_cast<std::size_t>(end - rest));
+    if (unit == "kg/m3")
+        density.unit = DensityUnit::KilogramsPerCubicMetre;
+    else if (unit == "lb/ft3")
+        density.unit = DensityUnit::PoundsPerCubicFoot;
+    else
+        return std::nullopt;
+    return density;
+}
+
+double SedimentMass(double volume, VolumeUnit unit, DryDensity density)
+{
+    if (density.unit == DensityUnit::KilogramsPerCubicMetre)
+        return volume * VolumeFactor(unit, VolumeUnit::CubicMetre) * density.value / 1000;
+    return volume * VolumeFactor(unit, VolumeUnit::CubicFoot) * density.value / 2000;
+}
+
+const char16_t* MassUnitShown(DensityUnit unit)
+{
+    return unit == DensityUnit::KilogramsPerCubicMetre ? u"t" : u"short tons";
+}
+
+}  // namespace korvane
