@@ -24,6 +24,8 @@
 #include "report_pipeline.h"
 #include "report_reader.h"
 #include "report_tables.h"
+#include "level_list.h"
+#include "level_tables.h"
 #include "series_tables.h"
 #include "survey_list.h"
 #include "spreadsheet_rules.h"
@@ -363,6 +365,64 @@ int RunSeries(const Options& options, StartingEnds ends)
     return WriteTables(options, sheets, list.filename().string());
 }
 
+// The report read between levels: the zones table, the pay table, or both
+// in a workbook.
+int RunLevels(const Options& options, StartingEnds ends)
+{
+    const std::filesystem::path& file = options.reports.front();
+    auto records = CutReportFile(file, ends.end1, ends.end2);
+    if (const auto* failure = std::get_if<std::string>(&records)) {
+        std::fprintf(stderr, "%s\n", failure->c_str());
+        return 1;
+    }
+    const DepthRecords& cut = std::get<DepthRecords>(records);
+    const std::optional<UnitHeadings> units = HeadingsOf(options.facts, options.outputUnits);
+    std::vector<TextRows> made;
+    std::vector<NamedTable> sheets;
+    made.reserve(2);
+    std::optional<VolumeRows> volumes;
+    if (options.levels) {
+        std::variant<std::vector<NamedLevel>, LevelListError> levels;
+        try {
+            levels = ReadLevelList(*options.levels);
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "%s\n", OpenErrorLine(*options.levels, error.what()).c_str());
+            return 1;
+        }
+        if (const auto* mistake = std::get_if<LevelListError>(&levels)) {
+            std::fprintf(stderr, "korvane-extract: %s: row %zu: %s\n", options.levels->string().c_str(), mistake->row,
+                         mistake->reason.c_str());
+            return 1;
+        }
+        SurveyVolumes survey = SurveyVolumesOf(cut, options.facts, options.outputUnits);
+        if (const auto* refusal = std::get_if<const char16_t*>(&survey)) {
+            PrintError(*refusal);
+            return 1;
+        }
+        volumes = std::move(std::get<VolumeRows>(survey));
+        auto zones = ZonesTable(*volumes, std::get<std::vector<NamedLevel>>(levels), options.waterLevel, units);
+        if (const Text* refusal = std::get_if<Text>(&zones)) {
+            PrintReportError(file, *refusal);
+            return 1;
+        }
+        made.push_back(std::move(std::get<TextRows>(zones)));
+        sheets.push_back({kZonesSheet, RowsTable(made.back())});
+    }
+    if (options.pay) {
+        PayPrism prism = *options.pay;
+        prism.direction = options.facts.direction;
+        const PayVolumes pay = PayVolumesOf(cut, prism, options.facts.convention);
+        if (pay.intervalsRead == 0) {
+            PrintError(kNoValidDataMessage);
+            return 1;
+        }
+        made.push_back(PayTable(pay, prism, options.facts.volumeUnit ? HeadingsOf(options.facts, {}) : std::nullopt));
+        sheets.push_back({kPaySheet, RowsTable(made.back())});
+        std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(kPaySplitNote).c_str());
+    }
+    return WriteTables(options, sheets, file.filename().string());
+}
+
 int PrintSettingsFailure(const Options& options, const SettingsFailure& failure)
 {
     // A file given with --settings is named as given; settings.ini found on
@@ -417,6 +477,8 @@ int Run(int argc, char** argv)
         return PrintSettingsFailure(options, *failure);
     const StartingEnds ends = std::get<StartingEnds>(columnEnds);
 
+    if (options.levels || options.pay)
+        return RunLevels(options, ends);
     // The byte path cuts one report into one table of records or volumes;
     // a report that is not all ASCII is cut by the general path.
     const bool onePlainTable = options.reports.size() == 1 && !options.step && !options.compare

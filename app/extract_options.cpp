@@ -156,6 +156,12 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
                                    ->type_name("T");
     CLI::Option* projectedDateOption = app.add_option("--projected-date", projectedDate)->type_name("YYYY-MM-DD");
     CLI::Option* densityOption = app.add_option("--dry-density", dryDensity)->type_name("N(kg/m3|lb/ft3)");
+    std::string levels, waterLevel, requiredDepth, overdepth, advance;
+    CLI::Option* levelsOption = app.add_option("--levels", levels)->type_name("LEVELS.csv");
+    CLI::Option* waterOption = app.add_option("--water-level", waterLevel)->type_name("W");
+    CLI::Option* requiredOption = app.add_option("--required-depth", requiredDepth)->type_name("Dr");
+    CLI::Option* overdepthOption = app.add_option("--overdepth", overdepth)->type_name("t");
+    CLI::Option* advanceOption = app.add_option("--advance-maintenance", advance)->type_name("a");
     std::string outputUnits;
     CLI::Option* outputUnitsOption = app.add_option("--output-units", outputUnits)->type_name("LENGTH,VOLUME");
     app.add_option("REPORT", reports);
@@ -234,6 +240,52 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     }
     if (reports.empty() && !options.series)
         return UsageMistake{"REPORT is required"};
+    // A number option's value, or the mistake in it.
+    const auto numberOf = [](const std::string& name, const std::string& text) -> std::variant<double, UsageMistake> {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+            return UsageMistake{name + ": '" + text + "' is not a number"};
+        return value;
+    };
+    if (*levelsOption) {
+        if (!options.volume)
+            return UsageMistake{"--levels needs --volume"};
+        options.levels = std::filesystem::path(levels);
+    }
+    if (*waterOption) {
+        if (!*levelsOption)
+            return UsageMistake{"--water-level needs --levels"};
+        const auto value = numberOf("--water-level", waterLevel);
+        if (const auto* mistake = std::get_if<UsageMistake>(&value))
+            return *mistake;
+        options.waterLevel = std::get<double>(value);
+    }
+    if (*requiredOption || *overdepthOption || *advanceOption) {
+        if (!*requiredOption || !*overdepthOption)
+            return UsageMistake{"--required-depth and --overdepth go together"};
+        PayPrism prism;
+        std::string* texts[] = {&requiredDepth, &overdepth, &advance};
+        const char* names[] = {"--required-depth", "--overdepth", "--advance-maintenance"};
+        double values[3] = {0, 0, 0};
+        for (int i = 0; i < (*advanceOption ? 3 : 2); ++i) {
+            const auto value = numberOf(names[i], *texts[i]);
+            if (const auto* mistake = std::get_if<UsageMistake>(&value))
+                return *mistake;
+            values[i] = std::get<double>(value);
+            if (i > 0 && values[i] < 0)
+                return UsageMistake{std::string(names[i]) + ": '" + *texts[i] + "' is below 0"};
+        }
+        prism.required = values[0];
+        prism.overdepth = values[1];
+        if (*advanceOption)
+            prism.advance = values[2];
+        options.pay = prism;
+    }
+    if ((options.levels || options.pay) && (options.series || options.step || *compareOption || reports.size() > 1))
+        return UsageMistake{"--levels and --required-depth read one REPORT, without --series, --step and --compare"};
+    if (options.levels && options.pay && !FactsOf(options.format).severalSheets)
+        return UsageMistake{"--levels and --required-depth make two tables: they need --format xlsx and --output FILE"};
     if (*compareOption)
         options.compare = std::filesystem::path(compare);
     if (*compareEnd1Option)

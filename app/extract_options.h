@@ -12,6 +12,7 @@
 
 #include "capacity.h"
 #include "export_table.h"
+#include "levels.h"
 #include "series_tables.h"
 #include "survey_facts.h"
 
@@ -48,6 +49,11 @@ struct ExtractOptions {
     std::string seriesTable = "loss";
     std::optional<SurveyDate> projectedDate;
     std::optional<DryDensity> dryDensity;
+    // The report read between levels: its zones between the named levels
+    // of a list, and the dredging pay volumes of a required depth.
+    std::optional<std::filesystem::path> levels;
+    std::optional<double> waterLevel;
+    std::optional<PayPrism> pay;
     // One report, or several for one workbook of a sheet each.
     std::vector<std::filesystem::path> reports;
 };

@@ -927,3 +927,42 @@ TEST(KorvaneExtract, SurveySeriesAgreesWithItsDefinitions)
     EXPECT_EQ(twice.status, 1);
     EXPECT_NE(twice.err.find("are both of 1990-06-01"), std::string::npos) << twice.err;
 }
+
+// The sample read between levels: its pay volumes at a required depth of
+// -3.0 with 0.5 of overdepth (worked out from its lines: the intervals
+// from -3.0 up are required, -3.5 > -3.25 and -3.25 > -3.0 are the
+// overdepth, 22.6 + 3.0, the rest below is not paid), and its zones.
+TEST(KorvaneExtract, LevelsAndPayVolumes)
+{
+    TestFolder folder;
+    const std::string sample = "--end1 22 --end2 36 " KORVANE_SAMPLE_REPORT;
+    const Outcome pay = Extract(folder, "--required-depth -3.0 --overdepth 0.5 " + sample);
+    EXPECT_EQ(pay.status, 0) << pay.err;
+    EXPECT_EQ(pay.out, "Band\tCut\nRequired\t221.1\nAllowable overdepth\t25.6\nNon-pay\t83.1\nTotal cut\t329.8\n"
+                       "Fill total\t110.2\n");
+    EXPECT_NE(pay.err.find("divided in proportion"), std::string::npos);
+    // -3.1 divides -3.25 > -3.0 (3.0) 0.4 above, 0.6 below; -3.6 divides -3.75 > -3.5 (0.0).
+    const Outcome straddling = Extract(folder, "--required-depth -3.1 --overdepth 0.5 " + sample);
+    EXPECT_EQ(straddling.out, "Band\tCut\nRequired\t222.3\nAllowable overdepth\t24.4\nNon-pay\t83.1\nTotal cut\t329.8\n"
+                              "Fill total\t110.2\n");
+
+    const auto levels = folder.Write("levels.csv", "name,elevation\r\nConservation,-2\r\nDead pool,-4\r\n").string();
+    const Outcome zones = Extract(folder, "--volume --levels " + levels + " --water-level -3 " + sample);
+    EXPECT_EQ(zones.status, 0) << zones.err;
+    EXPECT_EQ(zones.out, "Zone\tBottom\tTop\tCapacity\tStorage at -3.000\tFull %\nDead pool\t-5.000\t-4.000\t83.1\t83.1\t100.0\n"
+                         "Conservation\t-4.000\t-2.000\t203.2\t25.6\t12.6\n");
+    const auto beyond = folder.Write("beyond.csv", "name,elevation\r\nSurcharge,3\r\n").string();
+    const Outcome refused = Extract(folder, "--volume --levels " + beyond + " " + sample);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "korvane-extract: " KORVANE_SAMPLE_REPORT ": Surcharge 3.000 lies beyond the table\n");
+
+    const auto book = (folder.path() / "both.xlsx").string();
+    EXPECT_EQ(Extract(folder, "--volume --levels " + levels + " --required-depth -3 --overdepth 0.5 --format xlsx --output "
+                                  + book + " " + sample)
+                  .status,
+              0);
+    EXPECT_TRUE(std::filesystem::exists(book));
+    const Outcome two = Extract(folder, "--volume --levels " + levels + " --required-depth -3 --overdepth 0.5 " + sample);
+    EXPECT_EQ(two.status, 2);
+    EXPECT_EQ(Extract(folder, "--required-depth -3 " + sample).status, 2) << "the overdepth goes with it";
+}

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "levels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "capacity.h"
+#include "survey_facts.h"
+
+namespace korvane {
+
+namespace {
+
+std::int64_t Tenths(double value) { return static_cast<std::int64_t>(std::llround(value * 10)); }
+
+// Rounds values to tenths so that they add up to the rounded total: the
+// largest remainders take the tenths the rounding lost.
+std::vector<std::int64_t> TenthsSummingTo(const std::vector<double>& values, std::int64_t total)
+{
+    std::vector<std::int64_t> tenths(values.size());
+    std::vector<std::pair<double, std::size_t>> remainders;
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double scaled = values[i] * 10;
+        tenths[i] = static_cast<std::int64_t>(std::floor(scaled));
+        sum += tenths[i];
+        remainders.push_back({scaled - std::floor(scaled), i});
+    }
+    std::stable_sort(remainders.begin(), remainders.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t k = 0; sum < total && !remainders.empty(); ++k, ++sum)
+        ++tenths[remainders[k % remainders.size()].second];
+    for (std::size_t k = remainders.size(); sum > total && k > 0; --k, --sum)
+        --tenths[remainders[k - 1].second];
+    return tenths;
+}
+
+}  // namespace
+
+std::variant<std::vector<Zone>, Text> ZonesOf(const std::vector<CurvePoint>& curve, std::vector<NamedLevel> levels,
+                                              std::optional<double> waterLevel)
+{
+    if (curve.empty())
+        return levels.empty() ? Text() : levels.front().name;
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const NamedLevel& a, const NamedLevel& b) { return a.level < b.level; });
+    const CurveReader reader(curve);
+    // Each level's capacity in tenths, as written: the zones' differences
+    // then add up exactly.
+    const auto tenthsAt = [&](double level) -> std::optional<std::int64_t> {
+        const std::optional<double> volume = reader.VolumeAt(level);
+        if (!volume)
+            return std::nullopt;
+        return Tenths(*volume);
+    };
+    std::vector<Zone> zones;
+    double bottom = reader.Low();
+    std::int64_t bottomTenths = *tenthsAt(bottom);
+    for (const NamedLevel& level : levels) {
+        const std::optional<std::int64_t> top = tenthsAt(level.level);
+        if (!top)
+            return level.name;
+        Zone zone{level.name, bottom, level.level, *top - bottomTenths, std::nullopt};
+        if (waterLevel) {
+            if (*waterLevel <= bottom)
+                zone.storageTenths = 0;
+            else if (const auto at = tenthsAt(std::min(*waterLevel, level.level)))
+                zone.storageTenths = *at - bottomTenths;
+            else
+                zone.storageTenths = zone.capacityTenths;  // above the table's top: the zone is full
+        }
+        zones.push_back(zone);
+        bottom = level.level;
+        bottomTenths = *top;
+    }
+    return zones;
+}
+
+std::vector<Text> PayBandNames(const PayPrism& prism)
+{
+    if (prism.advance)
+        return {u"Required", u"Advance maintenance", u"Allowable overdepth", u"Non-pay"};
+    return {u"Required", u"Allowable overdepth", u"Non-pay"};
+}
+
+PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, NumberConvention convention)
+{
+    // Depth below the required depth, growing deeper whatever the survey's
+    // direction: with levels rising upwards, deeper is the smaller level.
+    const double sign = prism.direction == DepthDirection::Up ? -1 : 1;
+    const auto deeper = [&](double level) { return sign * (level - prism.required); };
+    std::vector<double> edges = {0};  // band edges below the required depth
+    if (prism.advance)
+        edges.push_back(*prism.advance);
+    edges.push_back(edges.back() + prism.overdepth);
+
+    std::vector<double> bands(edges.size() + 1, 0.0);
+    PayVolumes pay;
+    double total = 0, fill = 0;
+    Text scratch[4];
+    const auto read = [&](TextView field, Text& into) -> std::optional<double> {
+        if (convention == NumberConvention::Comma) {
+            CommaToPoint(field, into);
+            field = into;
+        }
+        try {
+            return LeadingNumber(field);
+        } catch (const ConversionError&) {
+            return std::nullopt;
+        }
+    };
+    const std::size_t n = records.Exists() ? records.UpperBound() : 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const DepthRecord record = records[i];
+        const auto from = read(record.InitialDepth, scratch[0]), to = read(record.EndDepth, scratch[1]);
+        const double cut = read(record.CutVolume, scratch[2]).value_or(0);
+        fill += read(record.FillVolume, scratch[3]).value_or(0);
+        if (!from || !to || !std::isfinite(*from) || !std::isfinite(*to)) {
+            ++pay.intervalsLeftOut;
+            continue;
+        }
+        ++pay.intervalsRead;
+        total += cut;
+        // The interval's span in depth below the required depth.
+        const double a = std::min(deeper(*from), deeper(*to)), b = std::max(deeper(*from), deeper(*to));
+        for (std::size_t band = 0; band < bands.size(); ++band) {
+            const double lo = band == 0 ? -INFINITY : edges[band - 1];
+            const double hi = band < edges.size() ? edges[band] : INFINITY;
+            if (b > a) {
+                const double overlap = std::max(0.0, std::min(b, hi) - std::max(a, lo));
+                bands[band] += cut * overlap / (b - a);
+            } else if (a >= lo && a < hi) {
+                bands[band] += cut;  // an interval without a span lies in one band
+            }
+        }
+    }
+    // Required is the shallowest band, and takes what lies above Dr; the
+    // bands above 0 below Dr follow.
+    pay.totalTenths = Tenths(total);
+    pay.fillTenths = Tenths(fill);
+    pay.bandTenths = TenthsSummingTo(bands, pay.totalTenths);
+    return pay;
+}
+
+}  // namespace korvane

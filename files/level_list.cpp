@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "level_list.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "csv_rows.h"
+#include "file_bytes.h"
+#include "file_text.h"
+
+namespace korvane {
+
+std::variant<std::vector<NamedLevel>, LevelListError> ParseLevelList(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const std::vector<CsvRow> rows = ReadCsvRows(text);
+    if (rows.empty() || rows.front() != CsvRow{"name", "elevation"})
+        return LevelListError{1, "the header is not name,elevation"};
+    std::vector<NamedLevel> levels;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const CsvRow& row = rows[r];
+        if (row.size() == 1 && row[0].empty())
+            continue;
+        if (row.size() != 2)
+            return LevelListError{r + 1, "it has " + std::to_string(row.size()) + " cells, not 2"};
+        double level = 0;
+        const std::string& cell = row[1];
+        const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), level);
+        if (cell.empty() || error != std::errc() || end != cell.data() + cell.size() || !std::isfinite(level))
+            return LevelListError{r + 1, "elevation '" + cell + "' is not a number"};
+        if (row[0].empty())
+            return LevelListError{r + 1, "the level has no name"};
+        levels.push_back({DecodeFileText(row[0]), level});
+    }
+    return levels;
+}
+
+std::variant<std::vector<NamedLevel>, LevelListError> ReadLevelList(const std::filesystem::path& list)
+{
+    return ParseLevelList(ReadFileBytes(list));
+}
+
+void WriteLevelList(const std::filesystem::path& list, const std::vector<NamedLevel>& levels)
+{
+    std::string text;
+    AppendCsvRow(text, {"name", "elevation"});
+    for (const NamedLevel& level : levels) {
+        char number[32];
+        const auto [end, error] = std::to_chars(number, number + sizeof number, level.level);
+        AppendCsvRow(text, {EncodeFileText(level.name), error == std::errc() ? std::string(number, end) : std::string()});
+    }
+    ReplaceFileContents(list, text);
+}
+
+}  // namespace korvane

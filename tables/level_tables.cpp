@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "level_tables.h"
+
+#include "interpolation.h"
+
+namespace korvane {
+
+namespace {
+
+Text TenthsText(std::int64_t tenths) { return FormatVolume(static_cast<double>(tenths) / 10); }
+
+}  // namespace
+
+std::variant<TextRows, Text> ZonesTable(const VolumeRows& volumes, const std::vector<NamedLevel>& levels,
+                                        std::optional<double> waterLevel, const std::optional<UnitHeadings>& units)
+{
+    const auto zones = ZonesOf(volumes.Curve(), levels, waterLevel);
+    const int decimals = volumes.DepthDecimals();
+    if (const Text* beyond = std::get_if<Text>(&zones)) {
+        for (const NamedLevel& level : levels)
+            if (level.name == *beyond)
+                return level.name + u" " + FormatFixed(level.level, decimals) + u" lies beyond the table";
+        return Text(u"The table has no level to read the zones off");
+    }
+    const Text volumeUnit = units ? units->volumeUnit : Text();
+    std::vector<Text> header = {u"Zone", u"Bottom", u"Top", u"Capacity" + volumeUnit};
+    if (waterLevel)
+        header.insert(header.end(), {u"Storage at " + FormatFixed(*waterLevel, decimals) + volumeUnit, u"Full %"});
+    TextRows rows(header);
+    for (const Zone& zone : std::get<std::vector<Zone>>(zones)) {
+        rows.AddCell(zone.name);
+        rows.AddCell(FormatFixed(zone.bottom, decimals));
+        rows.AddCell(FormatFixed(zone.top, decimals));
+        rows.AddCell(TenthsText(zone.capacityTenths));
+        if (waterLevel) {
+            rows.AddCell(TenthsText(*zone.storageTenths));
+            rows.AddCell(zone.capacityTenths > 0
+                             ? FormatFixed(100.0 * static_cast<double>(*zone.storageTenths)
+                                               / static_cast<double>(zone.capacityTenths),
+                                           1)
+                             : Text());
+        }
+    }
+    return rows;
+}
+
+TextRows PayTable(const PayVolumes& pay, const PayPrism& prism, const std::optional<UnitHeadings>& units)
+{
+    TextRows rows({u"Band", u"Cut" + (units ? units->volumeUnit : Text())});
+    const std::vector<Text> names = PayBandNames(prism);
+    for (std::size_t b = 0; b < names.size() && b < pay.bandTenths.size(); ++b) {
+        rows.AddCell(names[b]);
+        rows.AddCell(TenthsText(pay.bandTenths[b]));
+    }
+    rows.AddRow({u"Total cut", TenthsText(pay.totalTenths)});
+    rows.AddRow({u"Fill total", TenthsText(pay.fillTenths)});
+    return rows;
+}
+
+}  // namespace korvane

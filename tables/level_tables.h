@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tables of a report read between levels, as korvane-extract writes
+// them: the storage zones between named levels, and the dredging pay
+// volumes of the required depth and its overdepth.
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include "levels.h"
+#include "survey_facts.h"
+#include "text_rows.h"
+#include "volume_table.h"
+
+namespace korvane {
+
+inline constexpr const char* kZonesSheet = "Zones";
+inline constexpr const char* kPaySheet = "Pay volumes";
+
+// Zone, Bottom, Top, Capacity, and with a water level Storage and Full %;
+// or why not ("Flood 4919.0 lies beyond the table").
+std::variant<TextRows, Text> ZonesTable(const VolumeRows& volumes, const std::vector<NamedLevel>& levels,
+                                        std::optional<double> waterLevel, const std::optional<UnitHeadings>& units);
+
+// Band, Cut: each band, then Total cut and Fill total.
+TextRows PayTable(const PayVolumes& pay, const PayPrism& prism, const std::optional<UnitHeadings>& units);
+// What the pay table's reader is told beside it.
+inline constexpr char16_t kPaySplitNote[] =
+    u"An interval that straddles a band's edge is divided in proportion to the part of its depth span on each side: "
+    u"its cut is taken as spread evenly over the interval, as the curve reads it between rows.";
+
+}  // namespace korvane
