@@ -416,7 +416,24 @@ int RunLevels(const Options& options, StartingEnds ends)
             PrintError(kNoValidDataMessage);
             return 1;
         }
-        made.push_back(PayTable(pay, prism, options.facts.volumeUnit ? HeadingsOf(options.facts, {}) : std::nullopt));
+        const std::optional<UnitHeadings> own = options.facts.volumeUnit ? HeadingsOf(options.facts, {}) : std::nullopt;
+        if (options.after) {
+            // The survey after dredging, on the same facts, at its own ends where given.
+            auto afterRecords = CutReportFile(*options.after, options.afterEnd1.value_or(ends.end1),
+                                              options.afterEnd2.value_or(ends.end2));
+            if (const auto* failure = std::get_if<std::string>(&afterRecords)) {
+                std::fprintf(stderr, "%s\n", failure->c_str());
+                return 1;
+            }
+            const PayVolumes afterPay = PayVolumesOf(std::get<DepthRecords>(afterRecords), prism, options.facts.convention);
+            if (afterPay.intervalsRead == 0) {
+                PrintReportError(*options.after, kNoValidDataMessage);
+                return 1;
+            }
+            made.push_back(PayTableBeforeAfter(pay, afterPay, prism, own));
+        } else {
+            made.push_back(PayTable(pay, prism, own));
+        }
         sheets.push_back({kPaySheet, RowsTable(made.back())});
         std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(kPaySplitNote).c_str());
     }

@@ -162,6 +162,13 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     CLI::Option* requiredOption = app.add_option("--required-depth", requiredDepth)->type_name("Dr");
     CLI::Option* overdepthOption = app.add_option("--overdepth", overdepth)->type_name("t");
     CLI::Option* advanceOption = app.add_option("--advance-maintenance", advance)->type_name("a");
+    std::string after;
+    int afterEnd1 = 0, afterEnd2 = 0;
+    CLI::Option* afterOption = app.add_option("--after", after)->type_name("AFTER");
+    CLI::Option* afterEnd1Option =
+        app.add_option("--after-end1", afterEnd1)->check(WholeNumber(0, 32767))->type_name("N");
+    CLI::Option* afterEnd2Option =
+        app.add_option("--after-end2", afterEnd2)->check(WholeNumber(0, 32767))->type_name("N");
     std::string outputUnits;
     CLI::Option* outputUnitsOption = app.add_option("--output-units", outputUnits)->type_name("LENGTH,VOLUME");
     app.add_option("REPORT", reports);
@@ -282,6 +289,17 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
             prism.advance = values[2];
         options.pay = prism;
     }
+    if (*afterOption) {
+        if (!options.pay)
+            return UsageMistake{"--after needs --required-depth and --overdepth"};
+        options.after = std::filesystem::path(after);
+    }
+    if ((*afterEnd1Option || *afterEnd2Option) && !*afterOption)
+        return UsageMistake{"--after-end1 and --after-end2 need --after"};
+    if (*afterEnd1Option)
+        options.afterEnd1 = static_cast<std::int16_t>(afterEnd1);
+    if (*afterEnd2Option)
+        options.afterEnd2 = static_cast<std::int16_t>(afterEnd2);
     if ((options.levels || options.pay) && (options.series || options.step || *compareOption || reports.size() > 1))
         return UsageMistake{"--levels and --required-depth read one REPORT, without --series, --step and --compare"};
     if (options.levels && options.pay && !FactsOf(options.format).severalSheets)

@@ -54,6 +54,9 @@ struct ExtractOptions {
     std::optional<std::filesystem::path> levels;
     std::optional<double> waterLevel;
     std::optional<PayPrism> pay;
+    // The survey after dredging, cut at its own ends where given.
+    std::optional<std::filesystem::path> after;
+    std::optional<std::int16_t> afterEnd1, afterEnd2;
     // One report, or several for one workbook of a sheet each.
     std::vector<std::filesystem::path> reports;
 };

@@ -57,4 +57,27 @@ TextRows PayTable(const PayVolumes& pay, const PayPrism& prism, const std::optio
     return rows;
 }
 
+TextRows PayTableBeforeAfter(const PayVolumes& before, const PayVolumes& after, const PayPrism& prism,
+                             const std::optional<UnitHeadings>& units)
+{
+    const Text unit = units ? units->volumeUnit : Text();
+    TextRows rows({u"Band", u"Before" + unit, u"After" + unit, u"Removed" + unit});
+    const std::vector<Text> names = PayBandNames(prism);
+    const auto row = [&](const Text& name, std::int64_t b, std::int64_t a) {
+        rows.AddRow({name, TenthsText(b), TenthsText(a), TenthsText(b - a)});
+    };
+    std::int64_t paid = 0;
+    for (std::size_t band = 0; band < names.size(); ++band) {
+        row(names[band], before.bandTenths[band], after.bandTenths[band]);
+        if (band + 1 < names.size())
+            paid += before.bandTenths[band] - after.bandTenths[band];
+    }
+    row(u"Total cut", before.totalTenths, after.totalTenths);
+    row(u"Fill total", before.fillTenths, after.fillTenths);
+    rows.AddRow({u"Paid", Text(), Text(), TenthsText(paid)});
+    rows.AddRow({u"Overdredged", Text(), Text(), TenthsText(before.bandTenths.back() - after.bandTenths.back())});
+    rows.AddRow({u"Remaining above required depth", Text(), TenthsText(after.bandTenths.front()), Text()});
+    return rows;
+}
+
 }  // namespace korvane

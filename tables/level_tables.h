@@ -24,6 +24,12 @@ std::variant<TextRows, Text> ZonesTable(const VolumeRows& volumes, const std::ve
 
 // Band, Cut: each band, then Total cut and Fill total.
 TextRows PayTable(const PayVolumes& pay, const PayPrism& prism, const std::optional<UnitHeadings>& units);
+// Before and after dredging: Band, Before, After, Removed (Before - After,
+// negative where material came in) for each band, Total cut and Fill
+// total; then Paid (removed within the paid bands), Overdredged (removed
+// deeper: not paid) and Remaining above required depth (After's Required).
+TextRows PayTableBeforeAfter(const PayVolumes& before, const PayVolumes& after, const PayPrism& prism,
+                             const std::optional<UnitHeadings>& units);
 // What the pay table's reader is told beside it.
 inline constexpr char16_t kPaySplitNote[] =
     u"An interval that straddles a band's edge is divided in proportion to the part of its depth span on each side: "

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "depth_records.h"
+#include "level_tables.h"
 #include "levels.h"
 
 using namespace korvane;
@@ -68,4 +69,40 @@ TEST(Zones, BetweenNamedLevels)
     EXPECT_EQ(*z[1].storageTenths, 475 - 50) << "the water inside the zone";
     EXPECT_EQ(*z[2].storageTenths, 0) << "a zone above the water is empty";
     EXPECT_EQ(std::get<Text>(ZonesOf(curve, {{u"Dead", 1}, {u"Surcharge", 5}}, std::nullopt)), u"Surcharge");
+}
+
+TEST(PayVolumes, BeforeAndAfterDredging)
+{
+    // Before: 10 in each metre from 0 to -3. After: the top metre taken
+    // away whole, the next half, and 5 come in below.
+    const DepthRecords before = RecordsOf(u" 0.0 > -1.0      10.0  0.0\r\n-1.0 > -2.0      10.0  0.0\r\n"
+                                          u"-2.0 > -3.0      10.0  0.0\r\n");
+    const DepthRecords after = RecordsOf(u" 0.0 > -1.0       0.0  0.0\r\n-1.0 > -2.0       5.0  0.0\r\n"
+                                         u"-2.0 > -3.0      15.0  0.0\r\n");
+    const struct {
+        const char* what;
+        PayPrism prism;
+        std::vector<std::u16string> removed;  // per band, then Paid, Overdredged, Remaining above required depth
+    } cases[] = {
+        {"required, overdepth, non-pay", {-1.0, std::nullopt, 1.0, DepthDirection::Up},
+         {u"10.0", u"5.0", u"-5.0", u"15.0", u"-5.0", u"0.0"}},
+        {"with advance maintenance", {-0.5, 0.5, 1.0, DepthDirection::Up},
+         {u"5.0", u"5.0", u"5.0", u"-5.0", u"15.0", u"-5.0", u"0.0"}},
+        {"shoals left above the required depth", {-1.5, std::nullopt, 1.0, DepthDirection::Up},
+         {u"12.5", u"0.0", u"-2.5", u"12.5", u"-2.5", u"2.5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextRows table =
+            PayTableBeforeAfter(PayVolumesOf(before, c.prism, NumberConvention::Point),
+                                PayVolumesOf(after, c.prism, NumberConvention::Point), c.prism, std::nullopt);
+        const std::size_t bands = PayBandNames(c.prism).size();
+        ASSERT_EQ(table.Count(), bands + 5);
+        for (std::size_t b = 0; b < bands; ++b)
+            EXPECT_EQ(table.Cell(b, 3), c.removed[b]) << "band " << b;
+        EXPECT_EQ(table.Cell(bands + 2, 0), u"Paid");
+        EXPECT_EQ(table.Cell(bands + 2, 3), c.removed[bands]);
+        EXPECT_EQ(table.Cell(bands + 3, 3), c.removed[bands + 1]) << "overdredged";
+        EXPECT_EQ(table.Cell(bands + 4, 2), c.removed[bands + 2]) << "remaining above the required depth";
+    }
 }
