@@ -308,6 +308,24 @@ bool TakeHeaderFacts(const std::filesystem::path& file, SurveyFacts& facts)
     return true;
 }
 
+// The level list, or nothing once what failed is told.
+std::optional<std::vector<NamedLevel>> LevelsOf(const std::filesystem::path& list)
+{
+    std::variant<std::vector<NamedLevel>, LevelListError> levels;
+    try {
+        levels = ReadLevelList(list);
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "%s\n", OpenErrorLine(list, error.what()).c_str());
+        return std::nullopt;
+    }
+    if (const auto* mistake = std::get_if<LevelListError>(&levels)) {
+        std::fprintf(stderr, "korvane-extract: %s: row %zu: %s\n", list.string().c_str(), mistake->row,
+                     mistake->reason.c_str());
+        return std::nullopt;
+    }
+    return std::move(std::get<std::vector<NamedLevel>>(levels));
+}
+
 // A basin's survey series: the table asked for to standard output or FILE,
 // or with --format xlsx every table, a sheet each.
 int RunSeries(const Options& options, StartingEnds ends)
@@ -340,16 +358,31 @@ int RunSeries(const Options& options, StartingEnds ends)
     Text note;
     const bool workbook = FactsOf(options.format).severalSheets;
     std::vector<std::pair<std::string, SeriesTable>> made;
-    if (workbook || options.seriesTable == "capacity")
+    // With a level list the zones of every survey are the table, or a sheet beside the others.
+    if (options.levels) {
+        std::optional<std::vector<NamedLevel>> levels = LevelsOf(*options.levels);
+        if (!levels)
+            return 1;
+        std::vector<std::pair<Text, const VolumeRows*>> surveys;
+        for (const SeriesMember& member : series.surveys)
+            surveys.push_back({member.entry.name.empty() ? DecodeFileText(member.entry.file.filename().string())
+                                                         : member.entry.name,
+                               &member.rows});
+        auto zones = SeriesZonesTable(surveys, *levels, options.waterLevel, HeadingsOf(series.firstFacts, series.output));
+        made.push_back({kZonesSheet, std::holds_alternative<Text>(zones) ? SeriesTable(std::get<Text>(zones))
+                                                                         : SeriesTable(std::move(std::get<TextRows>(zones)))});
+    }
+    const bool others = workbook || !options.levels;
+    if (others && (workbook || options.seriesTable == "capacity"))
         made.push_back({kSeriesSheets[0], CapacityBySurveyTable(series, options.step)});
-    if (workbook || options.seriesTable == "loss")
+    if (others && (workbook || options.seriesTable == "loss"))
         made.push_back({kSeriesSheets[1], LossTable(series, options.at, options.dryDensity)});
-    if (workbook || options.seriesTable == "projection")
+    if (others && (workbook || options.seriesTable == "projection"))
         made.push_back({kSeriesSheets[2], ProjectionTable(series, options.at, options.target, note)});
     Text zero;
-    if (workbook || options.seriesTable == "distribution")
+    if (others && (workbook || options.seriesTable == "distribution"))
         made.push_back({kSeriesSheets[3], DistributionTable(series, options.step, options.at, zero)});
-    if (options.projectedDate && (workbook || options.seriesTable == "projected-curve"))
+    if (others && options.projectedDate && (workbook || options.seriesTable == "projected-curve"))
         made.push_back({kSeriesSheets[4], ProjectedCapacityTable(series, options.step, *options.projectedDate)});
     std::vector<NamedTable> sheets;
     for (const auto& [name, table] : made) {
@@ -382,25 +415,16 @@ int RunLevels(const Options& options, StartingEnds ends)
     made.reserve(2);
     std::optional<VolumeRows> volumes;
     if (options.levels) {
-        std::variant<std::vector<NamedLevel>, LevelListError> levels;
-        try {
-            levels = ReadLevelList(*options.levels);
-        } catch (const FileError& error) {
-            std::fprintf(stderr, "%s\n", OpenErrorLine(*options.levels, error.what()).c_str());
+        const std::optional<std::vector<NamedLevel>> levels = LevelsOf(*options.levels);
+        if (!levels)
             return 1;
-        }
-        if (const auto* mistake = std::get_if<LevelListError>(&levels)) {
-            std::fprintf(stderr, "korvane-extract: %s: row %zu: %s\n", options.levels->string().c_str(), mistake->row,
-                         mistake->reason.c_str());
-            return 1;
-        }
         SurveyVolumes survey = SurveyVolumesOf(cut, options.facts, options.outputUnits);
         if (const auto* refusal = std::get_if<const char16_t*>(&survey)) {
             PrintError(*refusal);
             return 1;
         }
         volumes = std::move(std::get<VolumeRows>(survey));
-        auto zones = ZonesTable(*volumes, std::get<std::vector<NamedLevel>>(levels), options.waterLevel, units);
+        auto zones = ZonesTable(*volumes, *levels, options.waterLevel, units);
         if (const Text* refusal = std::get_if<Text>(&zones)) {
             PrintReportError(file, *refusal);
             return 1;

@@ -256,8 +256,8 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         return value;
     };
     if (*levelsOption) {
-        if (!options.volume)
-            return UsageMistake{"--levels needs --volume"};
+        if (!options.volume && !options.series)
+            return UsageMistake{"--levels needs --volume, or --series"};
         options.levels = std::filesystem::path(levels);
     }
     if (*waterOption) {
@@ -300,8 +300,10 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         options.afterEnd1 = static_cast<std::int16_t>(afterEnd1);
     if (*afterEnd2Option)
         options.afterEnd2 = static_cast<std::int16_t>(afterEnd2);
-    if ((options.levels || options.pay) && (options.series || options.step || *compareOption || reports.size() > 1))
-        return UsageMistake{"--levels and --required-depth read one REPORT, without --series, --step and --compare"};
+    if ((options.levels && !options.series) || options.pay)
+        if (options.series || options.step || *compareOption || reports.size() > 1)
+            return UsageMistake{"--levels and --required-depth read one REPORT, without --step and --compare "
+                                "(--levels also the surveys of --series)"};
     if (options.levels && options.pay && !FactsOf(options.format).severalSheets)
         return UsageMistake{"--levels and --required-depth make two tables: they need --format xlsx and --output FILE"};
     if (*compareOption)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "level_tables.h"
 
+#include <algorithm>
+
 #include "interpolation.h"
 
 namespace korvane {
@@ -8,6 +10,16 @@ namespace korvane {
 namespace {
 
 Text TenthsText(std::int64_t tenths) { return FormatVolume(static_cast<double>(tenths) / 10); }
+
+// A zone's storage at the water level and how full it is.
+void AddStorage(TextRows& rows, const Zone& zone)
+{
+    rows.AddCell(TenthsText(*zone.storageTenths));
+    rows.AddCell(zone.capacityTenths > 0 ? FormatFixed(100.0 * static_cast<double>(*zone.storageTenths)
+                                                           / static_cast<double>(zone.capacityTenths),
+                                                       1)
+                                         : Text());
+}
 
 }  // namespace
 
@@ -32,14 +44,8 @@ std::variant<TextRows, Text> ZonesTable(const VolumeRows& volumes, const std::ve
         rows.AddCell(FormatFixed(zone.bottom, decimals));
         rows.AddCell(FormatFixed(zone.top, decimals));
         rows.AddCell(TenthsText(zone.capacityTenths));
-        if (waterLevel) {
-            rows.AddCell(TenthsText(*zone.storageTenths));
-            rows.AddCell(zone.capacityTenths > 0
-                             ? FormatFixed(100.0 * static_cast<double>(*zone.storageTenths)
-                                               / static_cast<double>(zone.capacityTenths),
-                                           1)
-                             : Text());
-        }
+        if (waterLevel)
+            AddStorage(rows, zone);
     }
     return rows;
 }
@@ -77,6 +83,46 @@ TextRows PayTableBeforeAfter(const PayVolumes& before, const PayVolumes& after, 
     rows.AddRow({u"Paid", Text(), Text(), TenthsText(paid)});
     rows.AddRow({u"Overdredged", Text(), Text(), TenthsText(before.bandTenths.back() - after.bandTenths.back())});
     rows.AddRow({u"Remaining above required depth", Text(), TenthsText(after.bandTenths.front()), Text()});
+    return rows;
+}
+
+std::variant<TextRows, Text> SeriesZonesTable(const std::vector<std::pair<Text, const VolumeRows*>>& surveys,
+                                              const std::vector<NamedLevel>& levels, std::optional<double> waterLevel,
+                                              const std::optional<UnitHeadings>& units)
+{
+    const Text volumeUnit = units ? units->volumeUnit : Text();
+    int decimals = 0;
+    for (const auto& survey : surveys)
+        decimals = std::max(decimals, survey.second->DepthDecimals());
+    std::vector<Text> header = {u"Survey", u"Zone", u"Bottom", u"Top", u"Capacity" + volumeUnit,
+                                u"Lost since first" + volumeUnit, u"Lost %"};
+    if (waterLevel)
+        header.insert(header.end(), {u"Storage at " + FormatFixed(*waterLevel, decimals) + volumeUnit, u"Full %"});
+    TextRows rows(header);
+    std::vector<Zone> first;
+    for (std::size_t s = 0; s < surveys.size(); ++s) {
+        const auto zones = ZonesOf(surveys[s].second->Curve(), levels, waterLevel);
+        if (const Text* beyond = std::get_if<Text>(&zones))
+            return surveys[s].first + u": the level " + *beyond + u" lies beyond its table";
+        const auto& these = std::get<std::vector<Zone>>(zones);
+        if (s == 0)
+            first = these;
+        for (std::size_t z = 0; z < these.size(); ++z) {
+            const Zone& zone = these[z];
+            rows.AddCell(surveys[s].first);
+            rows.AddCell(zone.name);
+            rows.AddCell(FormatFixed(zone.bottom, decimals));
+            rows.AddCell(FormatFixed(zone.top, decimals));
+            rows.AddCell(TenthsText(zone.capacityTenths));
+            const std::int64_t lost = first[z].capacityTenths - zone.capacityTenths;
+            rows.AddCell(s == 0 ? Text() : TenthsText(lost));
+            rows.AddCell(s == 0 || first[z].capacityTenths == 0
+                             ? Text()
+                             : FormatFixed(100.0 * static_cast<double>(lost) / static_cast<double>(first[z].capacityTenths), 2));
+            if (waterLevel)
+                AddStorage(rows, zone);
+        }
+    }
     return rows;
 }
 

@@ -22,6 +22,13 @@ inline constexpr const char* kPaySheet = "Pay volumes";
 std::variant<TextRows, Text> ZonesTable(const VolumeRows& volumes, const std::vector<NamedLevel>& levels,
                                         std::optional<double> waterLevel, const std::optional<UnitHeadings>& units);
 
+// The zones of each survey of a series, one after the other: Survey, Zone,
+// Bottom, Top, Capacity, Lost since first, Lost % (and with a water level
+// Storage and Full %); or why not, naming the survey and the level.
+std::variant<TextRows, Text> SeriesZonesTable(const std::vector<std::pair<Text, const VolumeRows*>>& surveys,
+                                              const std::vector<NamedLevel>& levels, std::optional<double> waterLevel,
+                                              const std::optional<UnitHeadings>& units);
+
 // Band, Cut: each band, then Total cut and Fill total.
 TextRows PayTable(const PayVolumes& pay, const PayPrism& prism, const std::optional<UnitHeadings>& units);
 // Before and after dredging: Band, Before, After, Removed (Before - After,

@@ -965,4 +965,18 @@ TEST(KorvaneExtract, LevelsAndPayVolumes)
     const Outcome two = Extract(folder, "--volume --levels " + levels + " --required-depth -3 --overdepth 0.5 " + sample);
     EXPECT_EQ(two.status, 2);
     EXPECT_EQ(Extract(folder, "--required-depth -3 " + sample).status, 2) << "the overdepth goes with it";
+
+    // The zones of every survey of a series, and what each lost.
+    const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
+    const auto list = folder.Write("basin.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,"
+                                                "convention,name\r\n" + (examples / "sample-report.txt").string()
+                                                + ",2019-06-01,22,36,,,,,,,\r\n" + (examples / "later-survey.txt").string()
+                                                + ",2026-11-30,22,36,,,,,,,\r\n").string();
+    const Outcome series = Extract(folder, "--series " + list + " --levels " + levels);
+    EXPECT_EQ(series.status, 0) << series.err;
+    EXPECT_EQ(series.out, "Survey\tZone\tBottom\tTop\tCapacity\tLost since first\tLost %\n"
+                          "sample-report.txt\tDead pool\t-5.000\t-4.000\t83.1\t\t\n"
+                          "sample-report.txt\tConservation\t-4.000\t-2.000\t203.2\t\t\n"
+                          "later-survey.txt\tDead pool\t-5.000\t-4.000\t66.4\t16.7\t20.10\n"
+                          "later-survey.txt\tConservation\t-4.000\t-2.000\t162.5\t40.7\t20.03\n");
 }
