@@ -10,6 +10,7 @@
 #include "report_pipeline.h"
 #include "report_reader.h"
 #include "report_tables.h"
+#include "work_threads.h"
 
 namespace korvane {
 
@@ -39,24 +40,34 @@ std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& ent
     series.firstFacts = entries.front().facts;
     series.output = {chosen.length ? chosen.length : series.firstFacts.lengthUnit,
                      chosen.volume ? chosen.volume : series.firstFacts.volumeUnit};
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const SurveyEntry& entry = entries[i];
-        const std::string named = entry.file.string() + ": ";
+    for (const SurveyEntry& entry : entries)
         if (entry.facts.datum.has_value() != series.firstFacts.datum.has_value())
-            return named + "give every survey a datum, or none: elevations compare with elevations only";
+            return entry.file.string() + ": give every survey a datum, or none: elevations compare with elevations only";
+    // The surveys are read, cut and summed at once, each on a thread of its
+    // own; the first tells the progress.
+    std::vector<std::variant<VolumeRows, std::string>> made(entries.size());
+    RunAtOnce(entries.size(), [&](std::size_t i) {
+        const SurveyEntry& entry = entries[i];
         const std::int16_t end1 = entry.end1.value_or(ends.end1), end2 = entry.end2.value_or(ends.end2);
         std::variant<Text, std::string> read = ReadReportText(entry.file);
-        if (const auto* reason = std::get_if<std::string>(&read))
-            return OpenErrorLine(entry.file, *reason);
-        SurveyVolumes volumes = SurveyVolumesOf(std::move(std::get<Text>(read)), end1, end2, entry.facts,
-                                                series.output, [&](double done) {
-                                                    if (progress)
-                                                        progress((static_cast<double>(i) + done)
-                                                                 / static_cast<double>(entries.size()));
-                                                });
+        if (const auto* reason = std::get_if<std::string>(&read)) {
+            made[i] = OpenErrorLine(entry.file, *reason);
+            return;
+        }
+        SurveyVolumes volumes =
+            SurveyVolumesOf(std::move(std::get<Text>(read)), end1, end2, entry.facts, series.output, [&](double done) {
+                if (progress && i == 0)
+                    progress(done);
+            });
         if (const auto* refusal = std::get_if<const char16_t*>(&volumes))
-            return named + EncodeFileText(*refusal);
-        series.surveys.push_back({entry, std::move(std::get<VolumeRows>(volumes))});
+            made[i] = entry.file.string() + ": " + EncodeFileText(*refusal);
+        else
+            made[i] = std::move(std::get<VolumeRows>(volumes));
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (auto* failure = std::get_if<std::string>(&made[i]))
+            return std::move(*failure);
+        series.surveys.push_back({entries[i], std::move(std::get<VolumeRows>(made[i]))});
     }
     return series;
 }
