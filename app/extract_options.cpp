@@ -358,6 +358,12 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
                                     + "; choose another file"};
         }
     }
+    // The facts change the volume tables only: on the records they would be lost.
+    const bool factsGiven = AnyFact(options.facts) || options.facts.convention == NumberConvention::Comma
+                            || options.outputUnitsGiven || options.factsFromHeader;
+    if (factsGiven && !options.volume && !options.series && !options.pay)
+        return UsageMistake{"the survey facts and --output-units need --volume, --series or --required-depth: "
+                            "the records are the report's own fields"};
     // Several tables fit in a workbook only, one sheet each.
     if (options.reports.size() > 1 && options.showFacts)
         return UsageMistake{"--facts takes one REPORT"};

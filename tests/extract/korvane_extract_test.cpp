@@ -760,6 +760,9 @@ TEST(KorvaneExtract, SurveyFactsAndUnits)
         {"--output-units ft --volume " + survey, "--output-units: 'ft' is not LENGTH,VOLUME of m, ft, ftUS and m3, ft3, yd3, acre-ft, ML, Mm3"},
         {"--datum 4 --volume --compare " + survey + " " + survey,
          "--datum and --compare-datum go together: elevations compare with elevations only"},
+        {"--datum 4 " + survey,
+         "the survey facts and --output-units need --volume, --series or --required-depth: the records are the "
+         "report's own fields"},
     };
     for (const auto& m : mistakes) {
         const Outcome run = Extract(folder, kEnds + m.args);
