@@ -142,6 +142,9 @@ public:
     template <typename Char>
     void Add(std::basic_string_view<Char> cutVolume)
     {
+        // One full stop decides it: nothing after it can change the answer.
+        if (fullStop_)
+            return;
         const auto field = TrimSpaces(cutVolume);
         if (field.empty())
             return;
@@ -167,6 +170,8 @@ public:
         fullStop_ = fullStop_ || other.fullStop_;
     }
     bool Looks() const { return !fullStop_ && filled_ > 0 && commas_ * 2 > filled_; }
+    // Whether the answer is no whatever more fields say.
+    bool Decided() const { return fullStop_; }
 
 private:
     std::size_t filled_ = 0, commas_ = 0;

@@ -37,12 +37,11 @@ VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& c
 
 bool CutVolumesLookLikeDecimalCommas(const DepthRecords& records)
 {
-    std::vector<TextView> cuts;
+    DecimalCommaTally tally;
     const std::size_t n = records.Exists() ? records.UpperBound() : 0;
-    cuts.reserve(n);
-    for (std::size_t i = 1; i <= n; ++i)
-        cuts.push_back(records[i].CutVolume);
-    return LooksLikeDecimalCommas(cuts);
+    for (std::size_t i = 1; i <= n && !tally.Decided(); ++i)
+        tally.Add(records[i].CutVolume);
+    return tally.Looks();
 }
 
 }  // namespace korvane
