@@ -43,10 +43,12 @@ std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& ent
     for (const SurveyEntry& entry : entries)
         if (entry.facts.datum.has_value() != series.firstFacts.datum.has_value())
             return entry.file.string() + ": give every survey a datum, or none: elevations compare with elevations only";
-    // The surveys are read, cut and summed at once, each on a thread of its
-    // own; the first tells the progress.
+    // The surveys are read, cut and summed two at once, each on a thread of
+    // its own: each holds its whole text while it is cut, so more at once
+    // would hold more texts than they gain; the first tells the progress.
+    constexpr std::size_t kAtOnce = 2;
     std::vector<std::variant<VolumeRows, std::string>> made(entries.size());
-    RunAtOnce(entries.size(), [&](std::size_t i) {
+    const auto load = [&](std::size_t i) {
         const SurveyEntry& entry = entries[i];
         const std::int16_t end1 = entry.end1.value_or(ends.end1), end2 = entry.end2.value_or(ends.end2);
         std::variant<Text, std::string> read = ReadReportText(entry.file);
@@ -56,14 +58,16 @@ std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& ent
         }
         SurveyVolumes volumes =
             SurveyVolumesOf(std::move(std::get<Text>(read)), end1, end2, entry.facts, series.output, [&](double done) {
-                if (progress && i == 0)
-                    progress(done);
+                if (progress && i % kAtOnce == 0)
+                    progress((static_cast<double>(i) + done) / static_cast<double>(entries.size()));
             });
         if (const auto* refusal = std::get_if<const char16_t*>(&volumes))
             made[i] = entry.file.string() + ": " + EncodeFileText(*refusal);
         else
             made[i] = std::move(std::get<VolumeRows>(volumes));
-    });
+    };
+    for (std::size_t first = 0; first < entries.size(); first += kAtOnce)
+        RunAtOnce(std::min(kAtOnce, entries.size() - first), [&](std::size_t k) { load(first + k); });
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (auto* failure = std::get_if<std::string>(&made[i]))
             return std::move(*failure);
