@@ -54,6 +54,7 @@ private slots:
     void unitsConvertEveryTable();
     void factsAreKeptForTheNextOpen();
     void aDatumThatIsNoNumberIsAskedAgain();
+    void factsThatCannotBeKeptAreUsedAndTold();
     void decimalCommasAreWarnedOrRead();
 };
 
@@ -149,6 +150,20 @@ void SurveyFactsTest::aDatumThatIsNoNumberIsAskedAgain()
     QCOMPARE(c.f.dialogs.fieldsRequests.back().fields.at(0).text, QStringLiteral("4,135"));  // as typed
     // An empty datum: depths with units, no elevations.
     QCOMPARE(Row(c.Volumes(), 0).at(0), QStringLiteral("Depth (m)"));
+}
+
+void SurveyFactsTest::factsThatCannotBeKeptAreUsedAndTold()
+{
+    Calculated c;
+    // The configuration folder is a file: nothing can be kept in it.
+    QFile blocker(c.f.UserFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    c.GiveFacts({{SurveyFactsLabels::Datum(), QStringLiteral("100")}});
+    QCOMPARE(c.f.dialogs.messages.size(), qsizetype(1));
+    QCOMPARE(c.f.dialogs.messages.last(), QStringLiteral("The survey facts could not be kept for the next time."));
+    QVERIFY2(c.f.dialogs.details.last().contains(QStringLiteral("survey-facts.csv")), qPrintable(c.f.dialogs.details.last()));
+    QCOMPARE(Row(c.Volumes(), 1).at(0), QStringLiteral("95.000"));  // the tables use them all the same
 }
 
 void SurveyFactsTest::decimalCommasAreWarnedOrRead()
