@@ -3,6 +3,8 @@
 // added again must keep their own cells.
 #include <QtTest>
 
+#include <QHeaderView>
+
 #include <map>
 #include <utility>
 
@@ -28,6 +30,7 @@ private slots:
     void rowsDroppedAndAddedAgain();
     void rowsShownFromElsewhere();
     void columnsWidenToTheirLongestNumber();
+    void selectAllAndAColumnHeadingSelectCells();
 };
 
 void GridTest::cellsChangedOverAndOverKeepTheirRows()
@@ -132,6 +135,31 @@ void GridTest::rowsShownFromElsewhere()
     QCOMPARE(grid.TextMatrix(2, 1), u"");
     grid.AddItem(u"a	b");
     QCOMPARE(grid.TextMatrix(3, 1), u"b");
+}
+
+// Select all takes every cell in one range, which the copy reads; clicking
+// a column's heading still selects that column.
+void GridTest::selectAllAndAColumnHeadingSelectCells()
+{
+    Grid grid(nullptr);
+    grid.SetCols(2);
+    grid.SetRows(1);
+    grid.SetFixedRows(1);
+    for (int row = 1; row <= 3; ++row)
+        grid.AddItem(CellName(row, 0, 0) + u"\t" + CellName(row, 1, 0));
+    grid.resize(300, 200);
+    grid.show();
+    QApplication::processEvents();
+    grid.selectAll();
+    QCOMPARE(grid.selectionModel()->selection().size(), qsizetype(1));
+    const auto all = grid.SelectionCopy().Make();
+    QCOMPARE(all.text.count(QLatin1Char('\n')), 3);
+    grid.clearSelection();
+    auto* headings = grid.horizontalHeader();
+    QTest::mouseClick(headings->viewport(), Qt::LeftButton, {},
+                      QPoint(headings->sectionViewportPosition(1) + 5, headings->height() / 2));
+    QVERIFY(grid.selectionModel()->isColumnSelected(1, QModelIndex()));
+    QVERIFY(!grid.selectionModel()->isColumnSelected(0, QModelIndex()));
 }
 
 QTEST_MAIN(GridTest)

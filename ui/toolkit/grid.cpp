@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QStyle>
 #include <QTimer>
 
@@ -266,6 +267,11 @@ void GridModel::ClearCells()
 Grid::Grid(QWidget* parent) : QTableView(parent)
 {
     setModel(&model_);
+    // The column headings never show a selection: a heading asks whether its
+    // whole column is selected by looking at every row, on every paint, so
+    // selecting all of a million rows would stall the window. Clicking a
+    // heading still selects its column.
+    horizontalHeader()->setSelectionModel(new QItemSelectionModel(&model_, this));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
