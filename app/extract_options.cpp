@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "file_text.h"
+#include "survey_cells.h"
 
 namespace korvane {
 
@@ -47,40 +48,23 @@ struct FactOptions {
         app.add_flag(prefix + "decimal-comma", decimalComma);
     }
 
-    // The facts, or the mistake in them.
+    // The facts, or the mistake in them, read as a survey list's cells are.
     std::variant<SurveyFacts, UsageMistake> Facts(const std::string& prefix) const
     {
-        SurveyFacts facts;
-        if (*datumOption) {
-            double value = 0;
-            const auto [end, error] = std::from_chars(datum.data(), datum.data() + datum.size(), value);
-            if (datum.empty() || error != std::errc() || end != datum.data() + datum.size() || !std::isfinite(value))
-                return UsageMistake{prefix + "datum: '" + datum + "' is not a number"};
-            facts.datum = value;
-        }
-        if (*directionOption) {
-            if (direction != "up" && direction != "down")
-                return UsageMistake{prefix + "direction: '" + direction + "' is neither up nor down"};
-            facts.direction = direction == "down" ? DepthDirection::Down : DepthDirection::Up;
-        }
-        if (nameOption && *nameOption)
-            facts.datumName = DecodeArgument(datumName);
-        if (*lengthOption) {
-            facts.lengthUnit = LengthUnitNamed(lengthUnit);
-            if (!facts.lengthUnit)
-                return UsageMistake{prefix + "length-unit: '" + lengthUnit + "' is none of " + LengthUnitNames()};
-        }
-        if (*volumeOption) {
-            facts.volumeUnit = VolumeUnitNamed(volumeUnit);
-            if (!facts.volumeUnit)
-                return UsageMistake{prefix + "volume-unit: '" + volumeUnit + "' is none of " + VolumeUnitNames()};
-        }
-        if (decimalComma)
-            facts.convention = NumberConvention::Comma;
-        return facts;
+        // The options in the order of the cells; an option given empty is a slip.
+        const std::pair<const CLI::Option*, const char*> options[] = {
+            {datumOption, "datum"}, {directionOption, "direction"}, {nameOption, "datum-name"},
+            {lengthOption, "length-unit"}, {volumeOption, "volume-unit"}};
+        const FactCells cells = {datum, direction, datumName, lengthUnit, volumeUnit, decimalComma ? "comma" : ""};
+        for (std::size_t c = 0; c < std::size(options); ++c)
+            if (options[c].first && *options[c].first && cells[c].empty() && c != 2)
+                return UsageMistake{prefix + options[c].second + ": '' is not a value it takes"};
+        auto facts = FactsOfCells(cells);
+        if (const auto* mistake = std::get_if<FactMistake>(&facts))
+            return UsageMistake{prefix + options[mistake->column].second + ": " + mistake->reason};
+        return std::get<SurveyFacts>(facts);
     }
 
-    static Text DecodeArgument(const std::string& text) { return DecodeFileText(text); }
 };
 
 }  // namespace

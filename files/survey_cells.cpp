@@ -20,7 +20,7 @@ std::string NumberText(double value)
 
 }  // namespace
 
-std::variant<SurveyFacts, std::string> FactsOfCells(const FactCells& cells)
+std::variant<SurveyFacts, FactMistake> FactsOfCells(const FactCells& cells)
 {
     SurveyFacts facts;
     const auto& [datum, direction, datumName, length, volume, convention] = cells;
@@ -28,24 +28,24 @@ std::variant<SurveyFacts, std::string> FactsOfCells(const FactCells& cells)
         double value = 0;
         const auto [end, error] = std::from_chars(datum.data(), datum.data() + datum.size(), value);
         if (error != std::errc() || end != datum.data() + datum.size() || !std::isfinite(value))
-            return "datum '" + datum + "' is not a number";
+            return FactMistake{0, "'" + datum + "' is not a number"};
         facts.datum = value;
     }
     if (!direction.empty()) {
         const auto named = DirectionNamed(direction);
         if (!named)
-            return "direction '" + direction + "' is neither up nor down";
+            return FactMistake{1, "'" + direction + "' is neither up nor down"};
         facts.direction = *named;
     }
     facts.datumName = DecodeFileText(datumName);
     if (!length.empty() && !(facts.lengthUnit = LengthUnitNamed(length)))
-        return "length_unit '" + length + "' is none of " + LengthUnitNames();
+        return FactMistake{3, "'" + length + "' is none of " + LengthUnitNames()};
     if (!volume.empty() && !(facts.volumeUnit = VolumeUnitNamed(volume)))
-        return "volume_unit '" + volume + "' is none of " + VolumeUnitNames();
+        return FactMistake{4, "'" + volume + "' is none of " + VolumeUnitNames()};
     if (!convention.empty()) {
         const auto named = ConventionNamed(convention);
         if (!named)
-            return "convention '" + convention + "' is neither point nor comma";
+            return FactMistake{5, "'" + convention + "' is neither point nor comma"};
         facts.convention = *named;
     }
     return facts;

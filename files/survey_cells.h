@@ -18,8 +18,15 @@ inline constexpr std::array<const char*, 6> kFactColumns = {"datum",       "dire
                                                             "length_unit", "volume_unit", "convention"};
 using FactCells = std::array<std::string, 6>;
 
-// The facts, or why the cells give none ("length_unit 'yd' is none of m, ft, ftUS").
-std::variant<SurveyFacts, std::string> FactsOfCells(const FactCells& cells);
+// Why the cells give no facts: the cell's column (an index into
+// kFactColumns) and what is wrong with it ("'yd' is none of m, ft, ftUS").
+struct FactMistake {
+    std::size_t column = 0;
+    std::string reason;
+    // As a list names it: "length_unit 'yd' is none of m, ft, ftUS".
+    std::string InList() const { return std::string(kFactColumns[column]) + " " + reason; }
+};
+std::variant<SurveyFacts, FactMistake> FactsOfCells(const FactCells& cells);
 FactCells CellsOfFacts(const SurveyFacts& facts);
 
 // A column end as a cell holds it, 0 to 32767; nothing for an empty cell

@@ -72,8 +72,8 @@ std::variant<std::vector<SurveyEntry>, SurveyListError> ParseSurveyList(std::str
         FactCells cells;
         std::copy(row.begin() + 4, row.begin() + 10, cells.begin());
         auto facts = FactsOfCells(cells);
-        if (const auto* reason = std::get_if<std::string>(&facts))
-            return SurveyListError{number, *reason};
+        if (const auto* mistake = std::get_if<FactMistake>(&facts))
+            return SurveyListError{number, mistake->InList()};
         survey.facts = std::get<SurveyFacts>(facts);
         survey.name = DecodeFileText(row[10]);
         surveys.push_back(std::move(survey));
