@@ -5,6 +5,8 @@
 // dialogs as a user would.
 #include <QtTest>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 #include "curve_view.h"
@@ -55,6 +57,7 @@ private slots:
     void factsAreKeptForTheNextOpen();
     void aDatumThatIsNoNumberIsAskedAgain();
     void factsThatCannotBeKeptAreUsedAndTold();
+    void aComparedSurveyIsAskedItsFactsAndConverted();
     void decimalCommasAreWarnedOrRead();
 };
 
@@ -164,6 +167,30 @@ void SurveyFactsTest::factsThatCannotBeKeptAreUsedAndTold()
     QCOMPARE(c.f.dialogs.messages.last(), QStringLiteral("The survey facts could not be kept for the next time."));
     QVERIFY2(c.f.dialogs.details.last().contains(QStringLiteral("survey-facts.csv")), qPrintable(c.f.dialogs.details.last()));
     QCOMPARE(Row(c.Volumes(), 1).at(0), QStringLiteral("95.000"));  // the tables use them all the same
+}
+
+void SurveyFactsTest::aComparedSurveyIsAskedItsFactsAndConverted()
+{
+    Calculated c;
+    c.GiveFacts({{SurveyFactsLabels::Datum(), QStringLiteral("100")}});
+    const QString later = QFileInfo(QStringLiteral(KORVANE_SAMPLE_REPORT)).dir().filePath(QStringLiteral("later-survey.txt"));
+    // The later survey on a datum 0.5 m higher; first without one, which is refused.
+    c.f.dialogs.opens = {later, later};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}, ColumnEndsAnswer{}};
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::Datum(), QString()}});
+    c.Click("ComCompare");
+    QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("Give both surveys a datum, or neither")));
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::Datum(), QStringLiteral("100.5")}});
+    c.Click("ComCompare");
+    auto& comparison = *c.Control<korvane::Grid>(QStringLiteral("GridComparison"));
+    QCOMPARE(Row(comparison, 0).at(0), QStringLiteral("Elevation (m)"));
+    QCOMPARE(Row(comparison, 0).at(1), QStringLiteral("Volume A (m³)"));
+    QCOMPARE(Row(comparison, 1).at(0), QStringLiteral("95.500"));  // where both surveys begin
+    // Both follow into other units.
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::VolumeUnit(), QStringLiteral("ML")}});
+    c.Click("ComUnits");
+    QCOMPARE(Row(comparison, 0).at(2), QStringLiteral("Volume B (ML)"));
+    QCOMPARE(Row(comparison, 1).at(0), QStringLiteral("95.500"));
 }
 
 void SurveyFactsTest::decimalCommasAreWarnedOrRead()

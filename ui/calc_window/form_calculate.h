@@ -109,8 +109,9 @@ private:
         std::shared_ptr<const VolumeRows> raw;
         bool decimalCommas = false;
     };
-    // The compared survey's rows in the tables' units; false, once told,
-    // where its units are not given to convert.
+    // The compared survey's rows in the tables' units, converted aside;
+    // false where its units are not given to convert (once told) or the
+    // user cancelled.
     bool ConvertCompared(ComparedSurvey& survey);
     // Reads, cuts and sums the report chosen to compare with, asking for
     // its column ends; nothing when cancelled or refused, once told why.

@@ -7,6 +7,7 @@
 #include "file_bytes.h"
 #include "form_calculate.h"
 #include "kept_surveys.h"
+#include "long_command.h"
 #include "messages.h"
 #include "report_reader.h"
 #include "report_tables.h"
@@ -115,8 +116,19 @@ bool Form_Calculate::ConvertCompared(ComparedSurvey& survey)
         dialogs_.Message(Translated(kUnitsNotGivenMessage), QDir::toNativeSeparators(survey.file));
         return false;
     }
-    survey.rows = conversion->Changes() ? std::make_shared<const VolumeRows>(ConvertedVolumeRows(*survey.raw, *conversion))
-                                        : survey.raw;
+    if (!conversion->Changes()) {
+        survey.rows = survey.raw;
+        return true;
+    }
+    // A large survey takes a moment to convert: aside, as every long command.
+    const std::shared_ptr<const VolumeRows> raw = survey.raw;
+    auto converted = RunLongCommand(*this, tr("Converting %1").arg(QFileInfo(survey.file).fileName()), longWorkTiming_,
+                                    [&](const AsideProgress&) {
+                                        return std::make_shared<const VolumeRows>(ConvertedVolumeRows(*raw, *conversion));
+                                    });
+    if (!converted)
+        return false;
+    survey.rows = std::move(*converted);
     return true;
 }
 
@@ -133,13 +145,24 @@ void Form_Calculate::ComSurveyFacts_Click()
         dialogs_.Message(BothOrNeitherDatum());
         return;
     }
+    if (*facts == reportFacts_) {
+        KeepFacts(file, *facts, recordEnds_ ? std::optional(recordEnds_()) : std::nullopt);
+        factsKept_ = true;
+        return;
+    }
+    // The compared survey follows into the new units; where it cannot (told,
+    // or cancelled), nothing changes.
+    const SurveyFacts before = std::exchange(reportFacts_, *facts);
+    if (compared_) {
+        ComparedSurvey converted = *compared_;
+        if (!ConvertCompared(converted)) {
+            reportFacts_ = before;
+            return;
+        }
+        compared_ = std::move(converted);
+    }
     KeepFacts(file, *facts, recordEnds_ ? std::optional(recordEnds_()) : std::nullopt);
     factsKept_ = true;
-    if (*facts == reportFacts_)
-        return;
-    reportFacts_ = *facts;
-    if (compared_ && !ConvertCompared(*compared_))
-        compared_.reset();
     // The tables are built anew from the records, as an activation builds them.
     recordsReplaced_ = true;
     Form_Activate();
