@@ -969,12 +969,15 @@ TEST(KorvaneExtract, LevelsAndPayVolumes)
     EXPECT_EQ(two.status, 2);
     EXPECT_EQ(Extract(folder, "--required-depth -3 " + sample).status, 2) << "the overdepth goes with it";
 
-    // The zones of every survey of a series, and what each lost.
+    // The zones of every survey of a series, and what each lost; the list
+    // names its reports relative to its own folder.
     const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
+    for (const char* report : {"sample-report.txt", "later-survey.txt"})
+        std::filesystem::copy_file(examples / report, folder.path() / report);
     const auto list = folder.Write("basin.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,"
-                                                "convention,name\r\n" + (examples / "sample-report.txt").string()
-                                                + ",2019-06-01,22,36,,,,,,,\r\n" + (examples / "later-survey.txt").string()
-                                                + ",2026-11-30,22,36,,,,,,,\r\n").string();
+                                                "convention,name\r\nsample-report.txt,2019-06-01,22,36,,,,,,,\r\n"
+                                                "later-survey.txt,2026-11-30,22,36,,,,,,,\r\n")
+                          .string();
     const Outcome series = Extract(folder, "--series " + list + " --levels " + levels);
     EXPECT_EQ(series.status, 0) << series.err;
     EXPECT_EQ(series.out, "Survey\tZone\tBottom\tTop\tCapacity\tLost since first\tLost %\n"
