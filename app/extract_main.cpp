@@ -354,7 +354,7 @@ int RunSeries(const Options& options, StartingEnds ends)
     }
     const Series& series = std::get<Series>(loaded);
     for (const SeriesMember& member : series.surveys)
-        PrintCurveGaps(member.entry.file, CurveGapNote(member.rows));
+        PrintCurveGaps(member.entry.file, CurveGapNote(*member.rows));
     Text note;
     const bool workbook = FactsOf(options.format).severalSheets;
     std::vector<std::pair<std::string, SeriesTable>> made;
@@ -367,7 +367,7 @@ int RunSeries(const Options& options, StartingEnds ends)
         for (const SeriesMember& member : series.surveys)
             surveys.push_back({member.entry.name.empty() ? DecodeFileText(member.entry.file.filename().string())
                                                          : member.entry.name,
-                               &member.rows});
+                               member.rows.get()});
         auto zones = SeriesZonesTable(surveys, *levels, options.waterLevel, HeadingsOf(series.firstFacts, series.output));
         made.push_back({kZonesSheet, std::holds_alternative<Text>(zones) ? SeriesTable(std::get<Text>(zones))
                                                                          : SeriesTable(std::move(std::get<TextRows>(zones)))});

@@ -229,6 +229,19 @@ double ParseLeadingNumber(TextView text) { return ParseLeadingNumberFast(text); 
 double ParseLeadingNumber(std::string_view text) { return ParseLeadingNumberFast(text); }
 double ParseLeadingNumberGeneral(TextView text) { return ParseLeadingNumberOf(text); }
 
+std::optional<double> TypedNumber(TextView text)
+{
+    const TextView typed = TrimSpaces(text);
+    try {
+        if (typed.empty() || !ReadsAsNumber(typed))
+            return std::nullopt;
+        const double value = ParseLeadingNumber(typed);
+        return std::isfinite(value) ? std::optional(value) : std::nullopt;
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<double> LeadingNumber(TextView text)
 {
     if (const auto plain = PlainNumber(text))

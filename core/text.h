@@ -84,6 +84,10 @@ template <typename Char>
 bool ReadsAsNumber(std::basic_string_view<Char> text);
 inline bool ReadsAsNumber(TextView text) { return ReadsAsNumber<char16_t>(text); }
 
+// A number as typed in a box: blanks around it and nothing else; nothing
+// where it is no number or too large for a double.
+std::optional<double> TypedNumber(TextView text);
+
 // Nearest integer, a half going to the even neighbour.
 std::int16_t RoundHalfEven16(double value);
 std::int32_t RoundHalfEven32(double value);

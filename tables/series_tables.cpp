@@ -18,16 +18,18 @@ std::vector<SeriesSurvey> Series::Surveys() const
 {
     std::vector<SeriesSurvey> taken;
     for (const SeriesMember& member : surveys)
-        taken.push_back({member.entry.date, &member.rows.Curve()});
+        taken.push_back({member.entry.date, &member.rows->Curve()});
     return taken;
+}
+
+Text SurveyLabel(const SurveyEntry& entry)
+{
+    return entry.name.empty() ? DecodeFileText(entry.file.filename().string()) : entry.name;
 }
 
 namespace {
 
-Text LabelOf(const SurveyEntry& entry)
-{
-    return entry.name.empty() ? DecodeFileText(entry.file.filename().string()) : entry.name;
-}
+Text LabelOf(const SurveyEntry& entry) { return SurveyLabel(entry); }
 
 }  // namespace
 
@@ -71,8 +73,29 @@ std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& ent
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (auto* failure = std::get_if<std::string>(&made[i]))
             return std::move(*failure);
-        series.surveys.push_back({entries[i], std::move(std::get<VolumeRows>(made[i]))});
+        series.surveys.push_back(
+            {entries[i], std::make_shared<const VolumeRows>(std::move(std::get<VolumeRows>(made[i])))});
     }
+    return series;
+}
+
+std::variant<Series, std::string> WithSurvey(Series series, SeriesMember member)
+{
+    std::vector<SurveyEntry> entries;
+    for (const SeriesMember& other : series.surveys) {
+        if (other.entry.facts.datum.has_value() != member.entry.facts.datum.has_value())
+            return EncodeFileText(SurveyLabel(member.entry))
+                   + ": give every survey a datum, or none: elevations compare with elevations only";
+        entries.push_back(other.entry);
+    }
+    entries.push_back(member.entry);
+    auto ordered = InDateOrder(std::move(entries));
+    if (auto* clash = std::get_if<std::string>(&ordered))
+        return std::move(*clash);
+    const auto later = std::find_if(series.surveys.begin(), series.surveys.end(),
+                                    [&](const SeriesMember& other) { return other.entry.date > member.entry.date; });
+    series.surveys.insert(later, std::move(member));
+    series.firstFacts = series.surveys.front().entry.facts;
     return series;
 }
 
@@ -122,7 +145,7 @@ int LevelDecimals(const Series& series, std::optional<DepthStep> step)
 {
     int decimals = step ? step->decimals : 0;
     for (const SeriesMember& member : series.surveys)
-        decimals = std::max(decimals, member.rows.DepthDecimals());
+        decimals = std::max(decimals, member.rows->DepthDecimals());
     return std::min(decimals, 15);
 }
 
@@ -234,20 +257,62 @@ SeriesTable LossTable(const Series& series, std::optional<double> level, std::op
     return rows;
 }
 
-SeriesTable ProjectionTable(const Series& series, std::optional<double> level, SeriesTarget target, Text& note)
+namespace {
+
+// Each survey's capacity at the reference level and its line projected to the target.
+struct Projected {
+    std::vector<SurveyDate> dates;
+    std::vector<double> capacities;
+    double wanted = 0;
+    CapacityProjection projection;
+};
+
+std::variant<Projected, Text> ProjectedAt(const Series& series, std::optional<double> level, SeriesTarget target)
 {
     const auto loss = LossRowsAt(series, level);
     if (const Text* refusal = std::get_if<Text>(&loss))
         return *refusal;
-    const std::vector<SeriesSurvey> surveys = series.Surveys();
-    std::vector<SurveyDate> dates;
-    std::vector<double> capacities;
-    for (std::size_t i = 0; i < surveys.size(); ++i) {
-        dates.push_back(surveys[i].date);
-        capacities.push_back(std::get<std::vector<LossRow>>(loss)[i].capacity);
+    Projected made;
+    for (std::size_t i = 0; i < series.surveys.size(); ++i) {
+        made.dates.push_back(series.surveys[i].entry.date);
+        made.capacities.push_back(std::get<std::vector<LossRow>>(loss)[i].capacity);
     }
-    const double wanted = target.percent ? capacities.front() * target.value / 100 : target.value;
-    const CapacityProjection projection = ProjectCapacity(dates, capacities, wanted);
+    made.wanted = target.percent ? made.capacities.front() * target.value / 100 : target.value;
+    made.projection = ProjectCapacity(made.dates, made.capacities, made.wanted);
+    return made;
+}
+
+}  // namespace
+
+std::variant<CapacityOverTime, Text> CapacityOverTimeOf(const Series& series, std::optional<double> level,
+                                                        SeriesTarget target)
+{
+    const auto made = ProjectedAt(series, level, target);
+    if (const Text* refusal = std::get_if<Text>(&made))
+        return *refusal;
+    const Projected& p = std::get<Projected>(made);
+    CapacityOverTime chart;
+    for (std::size_t i = 0; i < p.dates.size(); ++i)
+        chart.surveys.push_back({DecimalYear(DayNumber(p.dates[i])), p.capacities[i]});
+    // The line from the first survey to the target's date, or to the last
+    // survey where it never falls to the target.
+    const std::int64_t firstDay = DayNumber(p.dates.front());
+    const std::int64_t lastDay = p.projection.day ? *p.projection.day : DayNumber(p.dates.back());
+    const auto lineAt = [&](std::int64_t day) {
+        return p.projection.intercept
+               + p.projection.ratePerYear * static_cast<double>(day - firstDay) / kDaysPerYear;
+    };
+    chart.line = {{DecimalYear(firstDay), lineAt(firstDay)}, {DecimalYear(lastDay), lineAt(lastDay)}};
+    return chart;
+}
+
+SeriesTable ProjectionTable(const Series& series, std::optional<double> level, SeriesTarget target, Text& note)
+{
+    const auto made = ProjectedAt(series, level, target);
+    if (const Text* refusal = std::get_if<Text>(&made))
+        return *refusal;
+    const double wanted = std::get<Projected>(made).wanted;
+    const CapacityProjection& projection = std::get<Projected>(made).projection;
     const SeriesHeadings h = HeadingsOfSeries(series);
     TextRows rows({u"Rate per year" + h.rateUnit, u"Target" + h.volumeUnit, u"Projected date", u"Projected year"});
     const Text cells[] = {FormatFixed(projection.ratePerYear, 1), FormatVolume(wanted),
@@ -285,7 +350,7 @@ SeriesTable DistributionTable(const Series& series, std::optional<DepthStep> ste
         rows.AddCell(Fixed(row.percentOfTotal, 1));
         rows.AddCell(Fixed(row.percentOfDepth, 1));
     }
-    const std::optional<double> zero = NewZeroLevel(series.surveys.back().rows.Curve());
+    const std::optional<double> zero = NewZeroLevel(series.surveys.back().rows->Curve());
     note = zero ? u"New zero elevation of " + LabelOf(series.surveys.back().entry) + u": " + FormatFixed(*zero, decimals)
                 : LabelOf(series.surveys.back().entry) + u" holds a volume at its lowest level: no new zero elevation";
     return rows;

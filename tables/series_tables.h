@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,7 +24,7 @@ namespace korvane {
 
 struct SeriesMember {
     SurveyEntry entry;
-    VolumeRows rows;  // in the series' units, on its datum
+    std::shared_ptr<const VolumeRows> rows;  // in the series' units, on its datum
 };
 
 struct Series {
@@ -41,6 +42,15 @@ struct Series {
 std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& entries, StartingEnds ends,
                                              const OutputUnits& chosen,
                                              const std::function<void(double done)>& progress = {});
+
+// The series with one more survey, read and summed elsewhere in the
+// series' units (the window's open report), in its date's place; why not
+// where it shares its date with another, or has a datum where the others
+// have none or the other way round.
+std::variant<Series, std::string> WithSurvey(Series series, SeriesMember member);
+
+// How a survey is named in the tables: its name, else its file's.
+Text SurveyLabel(const SurveyEntry& entry);
 
 // A target as typed: a capacity, or a percent of the first survey's ("50%").
 struct SeriesTarget {
@@ -64,6 +74,16 @@ SeriesTable LossTable(const Series& series, std::optional<double> level,
 // One row: Rate per year, Target, Projected date, Projected year; the
 // date and year empty where the capacity does not fall, with `note` said.
 SeriesTable ProjectionTable(const Series& series, std::optional<double> level, SeriesTarget target, Text& note);
+
+// The chart of capacity at the reference level against time: each
+// survey's point, and the projection's line from the first survey's date to
+// the target's (to the last survey's where it never falls that far); x in
+// decimal years.
+struct CapacityOverTime {
+    std::vector<std::pair<double, double>> surveys, line;
+};
+std::variant<CapacityOverTime, Text> CapacityOverTimeOf(const Series& series, std::optional<double> level,
+                                                        SeriesTarget target);
 
 // The sediment between the first and the last survey at the levels of the
 // capacity table up to the reference level: Elevation, Sediment, % of total

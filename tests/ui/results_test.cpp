@@ -3,6 +3,8 @@
 // the save dialog, and the depth–volume curve with its read-offs.
 #include <QtTest>
 
+#include <QScrollArea>
+
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
@@ -372,17 +374,32 @@ void ResultsTest::addedControlsFitALargerFont()
             return label->heightForWidth(label->width()) <= label->height();
         return control->sizeHint().width() <= control->width();
     };
+    // Inside the window, or inside a page that scrolls to show it.
     const auto inside = [](QWidget* control, QWidget* window) {
+        for (QWidget* page = control->parentWidget(); page && page != window; page = page->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(page))
+                return scroll->widget()->rect().contains(
+                    QRect(control->mapTo(scroll->widget(), QPoint(0, 0)), control->size()));
         return window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size()));
     };
     for (const char* name : {"ComSuggest", "ComExport"}) {
         auto* button = c.f.Control<QPushButton>(name);
         QVERIFY2(fits(button) && inside(button, c.f.window), name);
     }
-    for (auto* control : c.calculation->findChildren<QWidget*>()) {
-        if (!qobject_cast<QLabel*>(control) && !qobject_cast<QPushButton*>(control))
-            continue;
-        QVERIFY2(fits(control) && inside(control, c.calculation), qPrintable(control->objectName()));
+    // Each page of the tabs as it is shown: the window as it opens, the
+    // survey series' page and the levels' page.
+    for (const char* page : {"", "ComSurveys", "ComLevels"}) {
+        if (*page) {
+            QTest::mouseClick(c.Control<QPushButton>(QLatin1String(page)), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        for (auto* control : c.calculation->findChildren<QWidget*>()) {
+            if ((!qobject_cast<QLabel*>(control) && !qobject_cast<QPushButton*>(control))
+                || !control->isVisibleTo(c.calculation))
+                continue;
+            QVERIFY2(fits(control) && inside(control, c.calculation),
+                     qPrintable(QLatin1String(page) + QLatin1Char(' ') + control->objectName()));
+        }
     }
 
     korvane::Grid* grid = c.f.Grid();

@@ -13,6 +13,7 @@
 #include "kept_surveys.h"
 #include "survey_facts_dialog.h"
 #include "survey_volumes.h"
+#include "table_grid.h"
 #include "long_command.h"
 #include "messages.h"
 #include "report_reader.h"
@@ -21,43 +22,6 @@
 #include "translated.h"
 
 namespace korvane {
-
-namespace {
-
-// The grid shows a capacity table as it is kept.
-class TextGridRows : public GridRows {
-public:
-    explicit TextGridRows(std::shared_ptr<const TextRows> rows) : rows_(std::move(rows)) {}
-    std::size_t Count() const override { return rows_->Count(); }
-    std::u16string_view Cell(std::size_t row, int col) const override
-    {
-        return rows_->Cell(row, static_cast<std::size_t>(col));
-    }
-
-private:
-    std::shared_ptr<const TextRows> rows_;
-};
-
-constexpr int kCapacityColWidth = 1250;  // twips: "Difference" and a long volume
-
-void ShowTable(Grid& grid, const std::shared_ptr<const TextRows>& rows)
-{
-    grid.Clear();
-    grid.SetFixedCols(0);
-    grid.SetCols(static_cast<int>(rows ? rows->Cols() : 1));
-    grid.SetRows(1);
-    grid.SetFixedRows(1);
-    if (!rows)
-        return;
-    for (std::size_t c = 0; c < rows->Cols(); ++c) {
-        grid.SetTextMatrix(0, static_cast<int>(c), rows->Header()[c]);
-        grid.SetColWidth(static_cast<int>(c), kCapacityColWidth);
-    }
-    grid.ShowRows(std::make_shared<TextGridRows>(rows));
-    grid.WidenColumnsToContents();  // a volume of 10^15 or a minus sign is never cut
-}
-
-}  // namespace
 
 void Form_Calculate::TextStep_Change() { RebuildCapacityTables(); }
 
@@ -95,14 +59,13 @@ void Form_Calculate::ComClearComparison_Click()
     RebuildCapacityTables();
 }
 
-std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey(const QString& file)
+std::optional<Form_Calculate::ReadSurvey> Form_Calculate::ReadSurveyReport(const QString& file)
 {
     const DeletionHold hold(*this);  // closing the window meanwhile ends the reading
     const std::filesystem::path path(file.toStdU16String());
-    std::optional<Text> text;
     std::optional<ColumnEndsChoice> suggestion;
     try {
-        text = RunLongCommand(*this, tr("Reading %1").arg(QFileInfo(file).fileName()), longWorkTiming_,
+        std::optional<Text> text = RunLongCommand(*this, tr("Reading %1").arg(QFileInfo(file).fileName()), longWorkTiming_,
                               [&](const AsideProgress& progress) {
                                   Text read = ReadReportFile(path, [&](double done) { progress(done * 0.8); });
                                   const auto outcome = SuggestColumnEnds(ReportLines(read));
@@ -110,24 +73,43 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
                                       suggestion = ColumnEndsChoice{found->end1, found->end2};
                                   return read;
                               });
+        if (!text)
+            return std::nullopt;
+        return ReadSurvey{std::move(*text), suggestion};
     } catch (const std::exception& error) {
         const QString reason = dynamic_cast<const std::bad_alloc*>(&error) ? tr("not enough memory")
                                                                            : QString::fromLocal8Bit(error.what());
         dialogs_.Message(Translated(kOpenErrorMessage), FileDetail(file, reason));
         return std::nullopt;
     }
-    if (!text)
+}
+
+std::optional<ColumnEndsChoice> Form_Calculate::AskSurveyEnds(const QString& file, const std::optional<KeptSurvey>& kept,
+                                                              std::optional<ColumnEndsChoice> suggestion)
+{
+    // Cut at the ends kept for it, else at the ends the records were cut
+    // at, unless the user says otherwise.
+    ColumnEndsChoice given = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
+    if (kept && kept->end1 && kept->end2)
+        given = ColumnEndsChoice{*kept->end1, *kept->end2};
+    return AskColumnEnds(dialogs_, tr("Column ends of %1").arg(QFileInfo(file).fileName()), given, kLargestColumnEnd,
+                         suggestion);
+}
+
+std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey(const QString& file)
+{
+    const DeletionHold hold(*this);  // closing the window meanwhile ends the reading
+    const std::filesystem::path path(file.toStdU16String());
+    std::optional<ReadSurvey> read = ReadSurveyReport(file);
+    if (!read || Closed())
         return std::nullopt;
+    std::optional<Text> text = std::move(read->text);
 
     // Cut at the ends and with the facts kept for it, else at the ends the
     // records were cut at, unless the user says otherwise.
     const std::optional<KeptSurvey> kept =
         KeptSurveysFile().empty() ? std::nullopt : KeptSurveyOf(KeptSurveysFile(), path);
-    ColumnEndsChoice given = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
-    if (kept && kept->end1 && kept->end2)
-        given = ColumnEndsChoice{*kept->end1, *kept->end2};
-    const auto ends = AskColumnEnds(dialogs_, tr("Column ends of %1").arg(QFileInfo(file).fileName()), given,
-                                             kLargestColumnEnd, suggestion);
+    const auto ends = AskSurveyEnds(file, kept, read->suggestion);
     if (!ends || Closed())
         return std::nullopt;
     // Its facts, asked only where the open report has some: a survey
@@ -265,13 +247,21 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap,
 
 void Form_Calculate::ShowCapacityTables()
 {
-    ShowTable(*GridSteps, steps_);
-    ShowTable(*GridComparison, comparison_);
+    ShowTextTable(*GridSteps, steps_);
+    ShowTextTable(*GridComparison, comparison_);
     // The comparison comes to the front when there is one.
     const int front = comparison_ ? 1 : 0;
     TabsCapacity->setTabVisible(0, steps_ != nullptr);
     TabsCapacity->setTabVisible(1, comparison_ != nullptr);
-    const bool shown = steps_ || comparison_;
+    // The series' and the levels' pages once asked for, each table once there is one.
+    TabsCapacity->setTabVisible(TabsCapacity->indexOf(PageSurveys), surveysShown_);
+    TabsCapacity->setTabVisible(TabsCapacity->indexOf(ChartOverTime), surveysShown_ && !ChartOverTime->Points().isEmpty());
+    TabsCapacity->setTabVisible(TabsCapacity->indexOf(PageLevels), levelsShown_);
+    for (const MoreTable& more : MoreTables()) {
+        ShowTextTable(*more.grid, more.rows);
+        TabsCapacity->setTabVisible(TabsCapacity->indexOf(more.grid), more.rows != nullptr);
+    }
+    const bool shown = steps_ || comparison_ || surveysShown_ || levelsShown_;
     const bool appearing = shown && !TabsCapacity->isVisible();
     TabsCapacity->setVisible(shown);
     // The tables take room from the curve: a window still about its first
@@ -279,7 +269,7 @@ void Form_Calculate::ShowCapacityTables()
     // once the handler has returned.
     if (appearing)
         QTimer::singleShot(0, this, &Form_Calculate::GrowForTables);
-    if (steps_ || comparison_)
+    if ((steps_ || comparison_) && !surveysShown_ && !levelsShown_)
         TabsCapacity->setCurrentIndex(steps_ && !comparison_ ? 0 : front);
     ComClearComparison->setEnabled(compared_.has_value());
 
@@ -308,6 +298,9 @@ void Form_Calculate::GrowForTables()
 
 const Grid& Form_Calculate::TableShown() const
 {
+    for (const MoreTable& more : MoreTables())
+        if (more.rows && TabsCapacity->currentWidget() == more.grid)
+            return *more.grid;
     if (TabsCapacity->currentIndex() == 1 && comparison_)
         return *GridComparison;
     if (TabsCapacity->currentIndex() == 0 && steps_)

@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QFileInfo>
 
 #include "fixed_pitch_font.h"
@@ -144,8 +145,47 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     };
     GridSteps = capacityGrid("GridSteps", tr("Steps"));
     GridComparison = capacityGrid("GridComparison", tr("Comparison"));
+    // The survey series and the levels: each a page of its own, its tables beside it.
+    // A page taller than the room the tabs have scrolls.
+    const auto scrolled = [&](QWidget* page) {
+        auto* scroll = new QScrollArea(TabsCapacity);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        return scroll;
+    };
+    PageSurveys = scrolled(MakeSurveysPage(TabsCapacity));
+    PageSurveys->setAccessibleName(tr("Surveys"));
+    TabsCapacity->addTab(PageSurveys, tr("Surveys"));
+    GridCapacityBySurvey = capacityGrid("GridCapacityBySurvey", tr("Capacity by survey"));
+    GridLoss = capacityGrid("GridLoss", tr("Loss"));
+    GridProjection = capacityGrid("GridProjection", tr("Projection"));
+    GridDistribution = capacityGrid("GridDistribution", tr("Sediment distribution"));
+    GridProjected = capacityGrid("GridProjected", tr("Projected capacity"));
+    ChartOverTime = new TimeChart(TabsCapacity, tr("Capacity"));
+    ChartOverTime->setObjectName(QStringLiteral("ChartOverTime"));
+    ChartOverTime->setAccessibleName(tr("Capacity over time"));
+    TabsCapacity->addTab(ChartOverTime, tr("Capacity over time"));
+    PageLevels = scrolled(MakeLevelsPage(TabsCapacity));
+    PageLevels->setAccessibleName(tr("Levels"));
+    TabsCapacity->addTab(PageLevels, tr("Levels"));
+    GridZones = capacityGrid("GridZones", tr("Zones"));
+    GridPay = capacityGrid("GridPay", tr("Pay volumes"));
     TabsCapacity->hide();
     column->addWidget(TabsCapacity, 1);
+
+    // The survey series and the levels open pages of their own in the tabs.
+    auto* pages = new QHBoxLayout;
+    column->addLayout(pages);
+    ComSurveys = new QPushButton(tr("Surveys\u2026"), side);
+    ComSurveys->setObjectName(QStringLiteral("ComSurveys"));
+    ComSurveys->setAccessibleName(tr("Surveys"));
+    pages->addWidget(ComSurveys);
+    ComLevels = new QPushButton(tr("Levels\u2026"), side);
+    ComLevels->setObjectName(QStringLiteral("ComLevels"));
+    ComLevels->setAccessibleName(tr("Levels"));
+    pages->addWidget(ComLevels);
+    pages->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
@@ -187,6 +227,10 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     connect(MSFlexGrid1, &Grid::ExportRequested, this, exportOf(MSFlexGrid1));
     connect(GridSteps, &Grid::ExportRequested, this, exportOf(GridSteps));
     connect(GridComparison, &Grid::ExportRequested, this, exportOf(GridComparison));
+    for (const MoreTable& more : MoreTables())
+        connect(more.grid, &Grid::ExportRequested, this, exportOf(more.grid));
+    connect(ComSurveys, &QPushButton::clicked, this, trapped(&Form_Calculate::ComSurveys_Click, kCapacityErrorMessage));
+    connect(ComLevels, &QPushButton::clicked, this, trapped(&Form_Calculate::ComLevels_Click, kCapacityErrorMessage));
     connect(TextStep, &TextBox::Change, this, trapped(&Form_Calculate::TextStep_Change, kCapacityErrorMessage));
     connect(ComCompare, &QPushButton::clicked, this, trapped(&Form_Calculate::ComCompare_Click, kCapacityErrorMessage));
     connect(ComClearComparison, &QPushButton::clicked, this,
@@ -199,6 +243,33 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
         RunTrapped(dialogs_, Translated(kReadOffErrorMessage), [&] { Curve_PointerAt(depth); });
     });
     RememberPlacement(QStringLiteral("Form_Calculate"));
+}
+
+TextBox* Form_Calculate::PageBox(QFormLayout& fields, const char* objectName, const QString& name,
+                                 void (Form_Calculate::*handler)())
+{
+    auto* box = new TextBox(fields.parentWidget());
+    box->setObjectName(QLatin1String(objectName));
+    box->setAccessibleName(name);
+    box->setFixedWidth(TwipsToPixels(1500));
+    fields.addRow(name, box);
+    connect(box, &TextBox::Change, this, [this, handler] {
+        RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { (this->*handler)(); });
+    });
+    return box;
+}
+
+QPushButton* Form_Calculate::PageButton(QBoxLayout& row, const char* objectName, const QString& text,
+                                        const QString& name, void (Form_Calculate::*handler)())
+{
+    auto* button = new QPushButton(text, row.parentWidget());
+    button->setObjectName(QLatin1String(objectName));
+    button->setAccessibleName(name);
+    row.addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, handler] {
+        RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { (this->*handler)(); });
+    });
+    return button;
 }
 
 void Form_Calculate::resizeEvent(QResizeEvent* event)
@@ -255,7 +326,11 @@ void Form_Calculate::Form_Activate()
         TextDepthAtVolume_Change();
     });
     // The step and comparison tables follow the volume table.
-    RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [this] { RebuildCapacityTables(false, true); });
+    RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [this] {
+        RebuildCapacityTables(false, true);
+        RebuildSeriesTables();
+        RebuildLevelTables();
+    });
 }
 
 Form_Calculate::Rebuilt Form_Calculate::RebuildVolumeRows()
@@ -412,9 +487,12 @@ void Form_Calculate::ComExport_Click(const Grid* table)
     const std::vector<ExportFormat> kinds = SaveDialogFormats(true);
     const Grid& delimited = table ? *table : TableShown();
     // The file is named after the table it takes.
-    const QString name = &delimited == GridComparison ? QStringLiteral("comparison.csv")
-                         : &delimited == GridSteps    ? QStringLiteral("steps.csv")
-                                                      : QStringLiteral("volumes.csv");
+    QString name = &delimited == GridComparison ? QStringLiteral("comparison.csv")
+                   : &delimited == GridSteps    ? QStringLiteral("steps.csv")
+                                                : QStringLiteral("volumes.csv");
+    for (const MoreTable& more : MoreTables())
+        if (&delimited == more.grid)
+            name = more.file;
     RunExport(*this, longWorkTiming_, dialogs_, kinds, QDir(folder).filePath(name),
               [&](const QString& fileName, ExportFormat kind) -> ExportJob {
                   const auto image = [&](CurveView::ImageFormat format) -> ExportJob {
@@ -435,6 +513,9 @@ void Form_Calculate::ComExport_Click(const Grid* table)
                           sheets.push_back({SheetName(TableKind::Steps), TableOfGrid(*GridSteps)});
                       if (comparison_)
                           sheets.push_back({SheetName(TableKind::Comparison), TableOfGrid(*GridComparison)});
+                      for (const MoreTable& more : MoreTables())
+                          if (more.rows)
+                              sheets.push_back({more.sheet, TableOfGrid(*more.grid)});
                       return [fileName, kind, sheets, title = report.fileName().toStdString()](
                                  const ExportProgress& progress) mutable {
                           for (auto& sheet : sheets)

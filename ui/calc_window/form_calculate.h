@@ -7,9 +7,12 @@
 // two surveys side by side and its curve; a PDF report carries them away.
 #pragma once
 
+#include <QBoxLayout>
+#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <filesystem>
 #include <functional>
@@ -25,10 +28,14 @@
 #include "grid.h"
 #include "header_facts.h"
 #include "interpolation.h"
+#include "kept_surveys.h"
+#include "levels.h"
 #include "long_work.h"
 #include "resize_rules.h"
+#include "series_tables.h"
 #include "survey_facts.h"
 #include "text_box.h"
+#include "time_chart.h"
 #include "column_ends_dialog.h"
 #include "user_dialogs.h"
 #include "volume_table.h"
@@ -98,6 +105,72 @@ private:
     static HeaderFacts OfferedBy(const std::filesystem::path& file);
     static QString BothOrNeitherDatum();
 
+    // A basin's survey series: the open report on the date typed for it,
+    // with the other surveys added or opened from a survey list, read and
+    // summed in the tables' units.
+    void ComSurveys_Click();
+    void ComAddSurvey_Click();
+    void ComRemoveSurvey_Click();
+    void ComOpenSurveyList_Click();
+    void ComSaveSurveyList_Click();
+    QWidget* MakeSurveysPage(QWidget* parent);
+    // A box or a button of a page, named for screen readers and tests; each
+    // change or click runs `handler`, its failure told as the capacity
+    // tables' are.
+    TextBox* PageBox(QFormLayout& fields, const char* objectName, const QString& name,
+                     void (Form_Calculate::*handler)());
+    QPushButton* PageButton(QBoxLayout& row, const char* objectName, const QString& text, const QString& name,
+                            void (Form_Calculate::*handler)());
+    static QString SurveyDateLabel();
+    std::optional<SurveyDate> AskSurveyDate(const QString& name, const std::optional<SurveyDate>& offered);
+    // The open report as a survey of its series; nothing before its date is typed.
+    std::optional<SurveyEntry> ReportEntry() const;
+    // Reads and sums the other surveys aside; false, once told, where one
+    // cannot be used or the user cancelled, and then nothing changes.
+    bool LoadOtherSurveys(std::vector<SurveyEntry> entries);
+    // The series with the open report; nothing, with why in `why`, before
+    // there are two surveys.
+    std::optional<Series> SeriesShown(QString& why) const;
+    // The series' tables and charts, made anew when what they are made of changed.
+    void RebuildSeriesTables();
+    void ShowSurveyList();
+
+    // A report's volumes between named levels: its storage zones, and the
+    // dredging pay volumes of its records.
+    void ComLevels_Click();
+    void ComAddLevel_Click();
+    void ComRemoveLevel_Click();
+    void ComOpenLevels_Click();
+    void ComSaveLevels_Click();
+    void ComAfterDredging_Click();
+    void ComClearAfter_Click();
+    QWidget* MakeLevelsPage(QWidget* parent);
+    // The levels as typed in the list; nothing, with why in `why`, where a row cannot be used.
+    std::optional<std::vector<NamedLevel>> LevelsTyped(QString& why) const;
+    void ShowLevels(const std::vector<NamedLevel>& levels);
+    void RebuildLevelTables();
+
+    // The tables beyond the volume, step and comparison tables, with the
+    // grids that show them and their sheets' and files' names.
+    struct MoreTable {
+        Grid* grid;
+        std::shared_ptr<const TextRows> rows;
+        const char* sheet;
+        QString file;
+    };
+    std::vector<MoreTable> MoreTables() const;
+
+    // A report read aside for a survey: its text and the column ends
+    // suggested for it; nothing when cancelled or failed, once told.
+    struct ReadSurvey {
+        Text text;
+        std::optional<ColumnEndsChoice> suggestion;
+    };
+    std::optional<ReadSurvey> ReadSurveyReport(const QString& file);
+    // The ends a survey is cut at: kept for it, else the records', as the user says.
+    std::optional<ColumnEndsChoice> AskSurveyEnds(const QString& file, const std::optional<KeptSurvey>& kept,
+                                                  std::optional<ColumnEndsChoice> suggestion);
+
     // The other survey compared with this one: its file, the column ends
     // it was cut at, and its volume rows.
     // `raw` are its rows in its own units, `rows` in the tables' units.
@@ -155,10 +228,45 @@ private:
     QPushButton* ComReport = nullptr;
     QPushButton* ComSurveyFacts = nullptr;
     QPushButton* ComUnits = nullptr;
+    QPushButton* ComSurveys = nullptr;
+    QPushButton* ComLevels = nullptr;
     QLabel* LabelCapacity = nullptr;
     QTabWidget* TabsCapacity = nullptr;
     Grid* GridSteps = nullptr;
     Grid* GridComparison = nullptr;
+    QWidget* PageSurveys = nullptr;
+    TextBox* TextReportDate = nullptr;
+    QTableWidget* TableSurveys = nullptr;
+    QPushButton* ComAddSurvey = nullptr;
+    QPushButton* ComRemoveSurvey = nullptr;
+    QPushButton* ComOpenSurveyList = nullptr;
+    QPushButton* ComSaveSurveyList = nullptr;
+    TextBox* TextReference = nullptr;
+    TextBox* TextTarget = nullptr;
+    TextBox* TextProjectedDate = nullptr;
+    TextBox* TextDryDensity = nullptr;
+    QLabel* LabelSeries = nullptr;
+    Grid* GridCapacityBySurvey = nullptr;
+    Grid* GridLoss = nullptr;
+    Grid* GridProjection = nullptr;
+    Grid* GridDistribution = nullptr;
+    Grid* GridProjected = nullptr;
+    TimeChart* ChartOverTime = nullptr;
+    QWidget* PageLevels = nullptr;
+    QTableWidget* TableLevels = nullptr;
+    QPushButton* ComAddLevel = nullptr;
+    QPushButton* ComRemoveLevel = nullptr;
+    QPushButton* ComOpenLevels = nullptr;
+    QPushButton* ComSaveLevels = nullptr;
+    TextBox* TextWaterLevel = nullptr;
+    TextBox* TextRequiredDepth = nullptr;
+    TextBox* TextOverdepth = nullptr;
+    TextBox* TextAdvanceMaintenance = nullptr;
+    QPushButton* ComAfterDredging = nullptr;
+    QPushButton* ComClearAfter = nullptr;
+    QLabel* LabelLevels = nullptr;
+    Grid* GridZones = nullptr;
+    Grid* GridPay = nullptr;
     ResizeRules resizeRules_;
     std::function<ColumnEndsChoice()> recordEnds_;
 
@@ -187,6 +295,37 @@ private:
     };
     CapacityInputs capacityInputs_;
     std::optional<CapacityInputs> cancelledInputs_;
+
+    // The series: the other surveys as listed, and as read in the units and
+    // on the datum they were read for; what its tables were made of.
+    bool surveysShown_ = false;
+    QString seriesNotes_;
+    std::vector<SurveyEntry> otherSurveys_;
+    std::shared_ptr<const Series> loadedOthers_;
+    OutputUnits loadedUnits_;
+    bool loadedDatum_ = false;
+    struct SeriesInputs {
+        std::shared_ptr<const VolumeRows> volumes;
+        std::shared_ptr<const Series> others;
+        QStringList typed;
+        bool operator==(const SeriesInputs&) const = default;
+    };
+    std::optional<SeriesInputs> seriesInputs_;
+    std::shared_ptr<const TextRows> capacityBySurvey_, loss_, projection_, distribution_, projected_;
+
+    // The levels, and the survey after dredging: its file and records.
+    bool levelsShown_ = false;
+    QString afterFile_;
+    std::shared_ptr<const DepthRecords> afterRecords_;
+    std::shared_ptr<const TextRows> zones_, pay_;
+    struct LevelInputs {
+        std::shared_ptr<const VolumeRows> volumes;
+        std::shared_ptr<const Series> others;
+        std::shared_ptr<const DepthRecords> after;
+        QStringList typed;
+        bool operator==(const LevelInputs&) const = default;
+    };
+    std::optional<LevelInputs> levelInputs_;
 };
 
 }  // namespace korvane

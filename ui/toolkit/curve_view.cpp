@@ -73,14 +73,86 @@ void CurveView::SetSecondPoints(const QList<QPointF>& points, const QString& fir
 {
     second_->replace(points);
     second_->setPointsVisible(points.size() == 1);
-    series_->setName(firstName);
+    if (surveys_.empty())
+        series_->setName(firstName);
     second_->setName(secondName);
-    chart()->legend()->setVisible(!points.isEmpty());
-    // The legend names only the curves there are.
-    const auto markers = chart()->legend()->markers(second_);
-    for (QLegendMarker* marker : markers)
-        marker->setVisible(!points.isEmpty());
+    ShowLegend();
     SpanAxes();
+}
+
+QLineSeries* CurveView::AddedSeries(const QString& name)
+{
+    auto* series = new QLineSeries;
+    series->setName(name);
+    chart()->addSeries(series);
+    series->attachAxis(xAxis_);
+    series->attachAxis(yAxis_);
+    return series;
+}
+
+void CurveView::SetSeriesCurves(const QString& firstName, const QList<NamedPoints>& curves)
+{
+    for (QLineSeries* series : surveys_) {
+        chart()->removeSeries(series);
+        delete series;
+    }
+    surveys_.clear();
+    for (const NamedPoints& curve : curves) {
+        QLineSeries* series = AddedSeries(curve.name);
+        series->replace(curve.points);
+        series->setPointsVisible(curve.points.size() == 1);
+        surveys_.push_back(series);
+    }
+    if (!curves.isEmpty())
+        series_->setName(firstName);
+    ShowLegend();
+    SpanAxes();
+}
+
+void CurveView::SetLevelLines(const QList<QPair<QString, double>>& levels)
+{
+    levels_ = levels;
+    DrawLevelLines();
+    ShowLegend();
+}
+
+QList<double> CurveView::LevelLines() const
+{
+    QList<double> at;
+    for (const QLineSeries* line : levelLines_)
+        if (line->count() > 0)
+            at << line->at(0).x();
+    return at;
+}
+
+void CurveView::DrawLevelLines()
+{
+    for (QLineSeries* line : levelLines_) {
+        chart()->removeSeries(line);
+        delete line;
+    }
+    levelLines_.clear();
+    for (const auto& [name, level] : levels_) {
+        QLineSeries* line = AddedSeries(name);
+        QPen pen = line->pen();
+        pen.setStyle(Qt::DashLine);
+        pen.setWidthF(1);
+        line->setPen(pen);
+        line->append(level, yAxis_->min());
+        line->append(level, yAxis_->max());
+        levelLines_.push_back(line);
+    }
+}
+
+void CurveView::ShowLegend()
+{
+    // The legend names only the curves there are.
+    const bool second = second_->count() > 0;
+    chart()->legend()->setVisible(second || !surveys_.empty() || !levelLines_.empty());
+    for (QLegendMarker* marker : chart()->legend()->markers(second_))
+        marker->setVisible(second);
+    for (QLegendMarker* marker : chart()->legend()->markers(series_))
+        marker->setVisible(second || !surveys_.empty());
 }
 
 bool CurveView::LegendShown() const { return chart()->legend()->isVisible(); }
@@ -91,6 +163,9 @@ QStringList CurveView::CurveNames() const
     for (const QLineSeries* series : {series_, second_})
         if (series->count() > 0)
             names << series->name();
+    for (const QLineSeries* series : surveys_)
+        if (series->count() > 0)
+            names << series->name();
     return names;
 }
 
@@ -98,6 +173,8 @@ void CurveView::SpanAxes()
 {
     QList<QPointF> points = series_->points();
     points.append(second_->points());
+    for (const QLineSeries* series : surveys_)
+        points.append(series->points());
     if (points.isEmpty())
         return;
     const auto byX = [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); };
@@ -106,7 +183,7 @@ void CurveView::SpanAxes()
     double xLow = left->x(), xHigh = right->x();
     // Two curves are compared where both are: the axes span the depths they
     // share, so a survey reaching far beyond the other does not flatten it.
-    if (series_->count() > 0 && second_->count() > 0) {
+    if (series_->count() > 0 && second_->count() > 0 && surveys_.empty()) {
         const QList<QPointF> first = series_->points(), second = second_->points();
         const auto [a0, a1] = std::minmax_element(first.begin(), first.end(), byX);
         const auto [b0, b1] = std::minmax_element(second.begin(), second.end(), byX);
@@ -125,6 +202,10 @@ void CurveView::SpanAxes()
     const auto [y0, y1] = span(bottom->y(), top->y());
     SetNiceRange(*xAxis_, x0, x1, xDecimals_);
     SetNiceRange(*yAxis_, y0, y1, yDecimals_);
+    // The level lines span the new height.
+    for (QLineSeries* line : levelLines_)
+        if (line->count() == 2)
+            line->replace({QPointF(line->at(0).x(), yAxis_->min()), QPointF(line->at(0).x(), yAxis_->max())});
 }
 
 void CurveView::mouseMoveEvent(QMouseEvent* event)

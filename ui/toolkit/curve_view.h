@@ -33,6 +33,17 @@ public:
     // With a second curve the legend names both.
     void SetSecondPoints(const QList<QPointF>& points, const QString& firstName, const QString& secondName);
     QList<QPointF> SecondPoints() const { return second_->points(); }
+    // The curves of a survey series beyond the first, each named in the
+    // legend with the first; none when `curves` is empty. The axes span
+    // every curve.
+    struct NamedPoints {
+        QString name;
+        QList<QPointF> points;
+    };
+    void SetSeriesCurves(const QString& firstName, const QList<NamedPoints>& curves);
+    // Named levels across the plot, at their x, over the height the axes span.
+    void SetLevelLines(const QList<QPair<QString, double>>& levels);
+    QList<double> LevelLines() const;
     bool LegendShown() const;
     QStringList CurveNames() const;
 
@@ -53,9 +64,15 @@ protected:
 
 private:
     void SpanAxes();
+    void DrawLevelLines();
+    void ShowLegend();
+    QLineSeries* AddedSeries(const QString& name);
 
     QLineSeries* series_;
     QLineSeries* second_;
+    std::vector<QLineSeries*> surveys_;
+    QList<QPair<QString, double>> levels_;
+    std::vector<QLineSeries*> levelLines_;
     int xDecimals_ = 0, yDecimals_ = 0;
     QValueAxis* xAxis_;
     QValueAxis* yAxis_;

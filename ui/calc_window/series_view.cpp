@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The survey series' tables and charts: each survey's capacity, the loss
+// at the reference elevation and its projection, the sediment's
+// distribution, the projected curve; every survey's curve on the depth
+// chart and the capacity against the date beside it.
+#include <QFileInfo>
+
+#include "form_calculate.h"
+#include "level_tables.h"
+#include "long_command.h"
+#include "messages.h"
+#include "table_grid.h"
+#include "text_conversion.h"
+#include "translated.h"
+
+namespace korvane {
+
+std::optional<Series> Form_Calculate::SeriesShown(QString& why) const
+{
+    const std::optional<SurveyEntry> own = ReportEntry();
+    if (!own) {
+        why = TextReportDate->text().trimmed().isEmpty()
+                  ? tr("Type the report date (YYYY-MM-DD) to put %1 in its series.").arg(ReportName())
+                  : tr("Report date: type it as YYYY-MM-DD, such as 1974-06-01.");
+        return std::nullopt;
+    }
+    if (!loadedOthers_ || !volumeRows_) {
+        why = tr("Add a survey or open a survey list: a series takes two surveys "
+                 "or more.");
+        return std::nullopt;
+    }
+    auto joined = WithSurvey(*loadedOthers_, SeriesMember{*own, volumeRows_});
+    if (const auto* refusal = std::get_if<std::string>(&joined)) {
+        why = QString::fromStdString(*refusal);
+        return std::nullopt;
+    }
+    return std::move(std::get<Series>(joined));
+}
+
+void Form_Calculate::RebuildSeriesTables()
+{
+    if (!surveysShown_ || !volumeRows_)
+        return;
+    // The other surveys follow the tables' units and datum.
+    if (loadedOthers_ && (loadedUnits_ != Output() || loadedDatum_ != reportFacts_.datum.has_value())) {
+        LoadOtherSurveys(otherSurveys_);
+        return;
+    }
+    const QStringList typed = {TextReportDate->text(), TextStep->text(),          TextReference->text(),
+                               TextTarget->text(),     TextProjectedDate->text(), TextDryDensity->text()};
+    SeriesInputs wanted{volumeRows_, loadedOthers_, typed};
+    if (wanted == seriesInputs_)
+        return;
+
+    QStringList notes;
+    if (!seriesNotes_.isEmpty())
+        notes << seriesNotes_;
+    QString why;
+    std::optional<Series> series = SeriesShown(why);
+    if (!why.isEmpty())
+        notes << why;
+
+    // What is typed, each told where it cannot be read.
+    const auto text = [](const TextBox* box) { return ToText(box->text().trimmed()); };
+    std::optional<double> reference;
+    if (!text(TextReference).empty() && !(reference = TypedNumber(text(TextReference))))
+        notes << tr("Reference elevation: type a number, or leave it empty for the "
+                    "highest every survey reaches.");
+    SeriesTarget target;
+    if (!text(TextTarget).empty()) {
+        if (const std::optional<SeriesTarget> given = ParseSeriesTarget(text(TextTarget)))
+            target = *given;
+        else
+            notes << tr("Target: type a capacity, or a percent of the first survey's "
+                        "such as 50%.");
+    }
+    std::optional<SurveyDate> projectedDate;
+    if (!text(TextProjectedDate).empty() && !(projectedDate = ParseSurveyDate(text(TextProjectedDate))))
+        notes << tr("Projected date: type it as YYYY-MM-DD, such as 2040-01-01.");
+    std::optional<DryDensity> density;
+    if (!text(TextDryDensity).empty() && !(density = ParseDryDensity(TextDryDensity->text().trimmed().toStdString())))
+        notes << tr("Dry density: type it with its unit, such as 1200kg/m3 or 75.7lb/ft3.");
+    const std::optional<DepthStep> step = ParseDepthStep(TrimSpaces(TextStep->Text()));
+
+    struct SeriesMade {
+        std::optional<SeriesTable> capacity, loss, projection, distribution, projected;
+        Text projectionNote, zeroNote;
+        std::optional<std::variant<CapacityOverTime, Text>> overTime;
+    };
+    SeriesMade made;
+    if (series) {
+        const Series& taken = *series;
+        auto done = RunLongCommand(*this, tr("Making the survey tables"), longWorkTiming_, [&](const AsideProgress&) {
+            SeriesMade m;
+            m.capacity = CapacityBySurveyTable(taken, step);
+            m.loss = LossTable(taken, reference, density);
+            m.projection = ProjectionTable(taken, reference, target, m.projectionNote);
+            m.distribution = DistributionTable(taken, step, reference, m.zeroNote);
+            if (projectedDate)
+                m.projected = ProjectedCapacityTable(taken, step, *projectedDate);
+            m.overTime = CapacityOverTimeOf(taken, reference, target);
+            return m;
+        });
+        if (!done)
+            return;  // cancelled: the tables stay as they were
+        made = std::move(*done);
+    }
+    // Each table, or why it is not there.
+    const auto kept = [&notes](std::optional<SeriesTable>& table,
+                               const char* sheet) -> std::shared_ptr<const TextRows> {
+        if (!table)
+            return nullptr;
+        if (const Text* refusal = std::get_if<Text>(&*table)) {
+            notes << QString::fromUtf8(sheet) + QStringLiteral(": ") + ToQString(*refusal);
+            return nullptr;
+        }
+        return std::make_shared<const TextRows>(std::move(std::get<TextRows>(*table)));
+    };
+    capacityBySurvey_ = kept(made.capacity, kSeriesSheets[0]);
+    loss_ = kept(made.loss, kSeriesSheets[1]);
+    projection_ = kept(made.projection, kSeriesSheets[2]);
+    distribution_ = kept(made.distribution, kSeriesSheets[3]);
+    projected_ = kept(made.projected, kSeriesSheets[4]);
+    for (const Text& note : {made.projectionNote, made.zeroNote})
+        if (!note.empty())
+            notes << ToQString(note);
+    LabelSeries->setText(notes.join(QLatin1Char('\n')));
+
+    // The capacity at the reference against the date, the projection dashed.
+    QList<QPointF> points, line;
+    if (made.overTime && std::holds_alternative<CapacityOverTime>(*made.overTime)) {
+        const CapacityOverTime& chart = std::get<CapacityOverTime>(*made.overTime);
+        for (const auto& [year, capacity] : chart.surveys)
+            points.append(QPointF(year, capacity));
+        for (const auto& [year, capacity] : chart.line)
+            line.append(QPointF(year, capacity));
+    }
+    const std::optional<UnitHeadings> units = Headings();
+    ChartOverTime->SetYTitle(tr("Capacity") + (units ? ToQString(units->volumeUnit) : QString()));
+    ChartOverTime->SetPoints(points, line, tr("Surveys"), tr("Projection"));
+
+    // Every survey's curve on the depth chart, named by its date.
+    QList<CurveView::NamedPoints> curves;
+    QString ownName = ReportName();
+    if (series)
+        for (const SeriesMember& member : series->surveys) {
+            const QString name =
+                tr("%1 %2").arg(ToQString(SurveyLabel(member.entry)), ToQString(DateText(member.entry.date)));
+            if (member.rows == volumeRows_) {
+                ownName = tr("%1 %2").arg(ReportName(), ToQString(DateText(member.entry.date)));
+                continue;
+            }
+            CurveView::NamedPoints drawn{name, {}};
+            for (const CurvePoint& p : PointsToDraw(member.rows->Curve(), kMostPointsDrawn))
+                drawn.points.append(QPointF(p.depth, p.volume));
+            curves.append(drawn);
+        }
+    Curve->SetSeriesCurves(ownName, curves);
+
+    seriesInputs_ = std::move(wanted);
+    ShowSurveyList();
+    ShowCapacityTables();
+}
+
+std::vector<Form_Calculate::MoreTable> Form_Calculate::MoreTables() const
+{
+    return {{GridCapacityBySurvey, capacityBySurvey_, kSeriesSheets[0], QStringLiteral("capacity-by-survey.csv")},
+            {GridLoss, loss_, kSeriesSheets[1], QStringLiteral("loss.csv")},
+            {GridProjection, projection_, kSeriesSheets[2], QStringLiteral("projection.csv")},
+            {GridDistribution, distribution_, kSeriesSheets[3], QStringLiteral("sediment-distribution.csv")},
+            {GridProjected, projected_, kSeriesSheets[4], QStringLiteral("projected-capacity.csv")},
+            {GridZones, zones_, kZonesSheet, QStringLiteral("zones.csv")},
+            {GridPay, pay_, kPaySheet, QStringLiteral("pay-volumes.csv")}};
+}
+
+}  // namespace korvane

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "time_chart.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane {
+
+TimeChart::TimeChart(QWidget* parent, const QString& yTitle)
+    : QChartView(new QChart, parent), points_(new QScatterSeries), line_(new QLineSeries), xAxis_(new QValueAxis),
+      yAxis_(new QValueAxis)
+{
+    QChart* shown = chart();
+    shown->legend()->setAlignment(Qt::AlignBottom);
+    shown->addSeries(line_);
+    shown->addSeries(points_);
+    QPen dashed = line_->pen();
+    dashed.setStyle(Qt::DashLine);
+    line_->setPen(dashed);
+    points_->setMarkerSize(9);
+    xAxis_->setTitleText(tr("Year"));
+    xAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    yAxis_->setTitleText(yTitle);
+    yAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    shown->addAxis(xAxis_, Qt::AlignBottom);
+    shown->addAxis(yAxis_, Qt::AlignLeft);
+    for (QXYSeries* series : {static_cast<QXYSeries*>(points_), static_cast<QXYSeries*>(line_)}) {
+        series->attachAxis(xAxis_);
+        series->attachAxis(yAxis_);
+    }
+    // Thousands grouped as the tables write them, whatever the user's region.
+    shown->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    shown->setLocalizeNumbers(true);
+    setRenderHint(QPainter::Antialiasing);
+}
+
+void TimeChart::SetPoints(const QList<QPointF>& points, const QList<QPointF>& line, const QString& pointsName,
+                          const QString& lineName)
+{
+    points_->replace(points);
+    line_->replace(line);
+    points_->setName(pointsName);
+    line_->setName(lineName);
+    QList<QPointF> all = points;
+    all.append(line);
+    if (all.isEmpty())
+        return;
+    const auto [left, right] =
+        std::minmax_element(all.begin(), all.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+    const auto [bottom, top] =
+        std::minmax_element(all.begin(), all.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+    // A year either side, and from nothing up, so a loss reads at its true size.
+    xAxis_->setRange(std::floor(left->x()) - 1, std::ceil(right->x()) + 1);
+    yAxis_->setRange(std::min(0.0, bottom->y()), top->y() > 0 ? top->y() * 1.05 : 1);
+    yAxis_->applyNiceNumbers();
+}
+
+void TimeChart::SetYTitle(const QString& title)
+{
+    yAxis_->setTitleText(title);
+}
+
+}  // namespace korvane
