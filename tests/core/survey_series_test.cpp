@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sediment_mass.h"
+#include "series_tables.h"
 #include "survey_date.h"
 #include "survey_series.h"
 
@@ -175,4 +176,74 @@ TEST(SedimentMass, InBothDensityUnits)
                 1e-9);
     for (const char* wrong : {"1200", "1200 kg/m3", "-5kg/m3", "0lb/ft3", "kg/m3", "12t/m3"})
         EXPECT_FALSE(ParseDryDensity(wrong)) << wrong;
+}
+
+namespace {
+
+// A member of a series whose capacity is `perLevel` * level from level 0 to 4.
+SeriesMember Member(const char* file, SurveyDate date, double perLevel, std::optional<double> datum = std::nullopt)
+{
+    auto rows = std::make_shared<VolumeRows>();
+    for (double level = 0; level <= 4; level += 1)
+        rows->Add(FormatFixed(level, 1), FormatFixed(perLevel * level, 1), perLevel * level);
+    SurveyEntry entry{file, date, std::nullopt, std::nullopt, {}, {}};
+    entry.facts.datum = datum;
+    return {entry, rows};
+}
+
+}  // namespace
+
+TEST(SurveySeries, ASurveyJoinsTheSeriesInItsDatesPlace)
+{
+    Series series;
+    series.surveys = {Member("a.txt", {1970, 1, 1}, 10), Member("c.txt", {1990, 1, 1}, 8)};
+    auto joined = WithSurvey(series, Member("b.txt", {1980, 1, 1}, 9));
+    ASSERT_TRUE(std::holds_alternative<Series>(joined));
+    std::vector<std::string> order;
+    for (const SeriesMember& member : std::get<Series>(joined).surveys)
+        order.push_back(member.entry.file.string());
+    EXPECT_EQ(order, (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+
+    // The first survey's facts become the series'.
+    auto earliest = WithSurvey(series, Member("z.txt", {1960, 1, 1}, 11));
+    ASSERT_TRUE(std::holds_alternative<Series>(earliest));
+    EXPECT_EQ(std::get<Series>(earliest).surveys.front().entry.file, "z.txt");
+
+    const struct {
+        SeriesMember member;
+        const char* refusal;
+    } refused[] = {
+        {Member("b.txt", {1990, 1, 1}, 9), "c.txt and b.txt are both of 1990-01-01"},
+        {Member("b.txt", {1980, 1, 1}, 9, 100.0), "b.txt: give every survey a datum, or none"},
+    };
+    for (const auto& c : refused) {
+        auto made = WithSurvey(series, c.member);
+        ASSERT_TRUE(std::holds_alternative<std::string>(made)) << c.refusal;
+        EXPECT_TRUE(std::get<std::string>(made).starts_with(c.refusal)) << std::get<std::string>(made);
+    }
+}
+
+TEST(SurveySeries, TheCapacityOverTimeEndsAtTheTarget)
+{
+    Series series;
+    series.surveys = {Member("a.txt", {1970, 1, 1}, 10), Member("b.txt", {1980, 1, 1}, 8)};
+    // 40 at level 4 in 1970, 32 in 1980: half of 40 is reached in 1995.
+    const auto chart = CapacityOverTimeOf(series, 4.0, SeriesTarget{50, true});
+    ASSERT_TRUE(std::holds_alternative<CapacityOverTime>(chart));
+    const CapacityOverTime& made = std::get<CapacityOverTime>(chart);
+    ASSERT_EQ(made.surveys.size(), 2u);
+    EXPECT_DOUBLE_EQ(made.surveys[0].first, 1970.0);
+    EXPECT_DOUBLE_EQ(made.surveys[1].second, 32.0);
+    ASSERT_EQ(made.line.size(), 2u);
+    EXPECT_NEAR(made.line[0].second, 40.0, 1e-9);
+    EXPECT_NEAR(made.line[1].second, 20.0, 1e-6);
+    EXPECT_NEAR(made.line[1].first, 1995.0, 0.01);
+
+    // A capacity that grows is never projected to the target: the line ends at the last survey.
+    series.surveys[1] = Member("b.txt", {1980, 1, 1}, 12);
+    const auto rising = CapacityOverTimeOf(series, 4.0, SeriesTarget{50, true});
+    ASSERT_TRUE(std::holds_alternative<CapacityOverTime>(rising));
+    EXPECT_NEAR(std::get<CapacityOverTime>(rising).line[1].first, 1980.0, 1e-9);
+    // A level no survey reaches is told.
+    EXPECT_TRUE(std::holds_alternative<Text>(CapacityOverTimeOf(series, 9.0, SeriesTarget{})));
 }

@@ -14,7 +14,6 @@
 #include "kept_surveys.h"
 #include "long_command.h"
 #include "messages.h"
-#include "report_tables.h"
 #include "survey_facts_dialog.h"
 #include "table_grid.h"
 #include "text_conversion.h"
@@ -140,7 +139,7 @@ void Form_Calculate::ComAddSurvey_Click()
     if (!ends || Closed())
         return;
     const QString name = QFileInfo(*file).fileName();
-    const HeaderFacts offered = FindHeaderFacts(ReportLines(read->text));
+    const HeaderFacts offered = OfferedBy(path);
     const std::optional<SurveyFacts> facts =
         AskSurveyFacts(dialogs_, tr("What the numbers of %1 are").arg(name), kept ? kept->facts : SurveyFacts{},
                        kept.has_value(), offered);

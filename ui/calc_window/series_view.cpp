@@ -34,7 +34,10 @@ std::optional<Series> Form_Calculate::SeriesShown(QString& why) const
         why = QString::fromStdString(*refusal);
         return std::nullopt;
     }
-    return std::move(std::get<Series>(joined));
+    // In the tables' units, whatever units the others were given in.
+    Series series = std::move(std::get<Series>(joined));
+    series.output = Output();
+    return series;
 }
 
 void Form_Calculate::RebuildSeriesTables()
