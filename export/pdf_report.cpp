@@ -157,8 +157,40 @@ QByteArray PdfReportBytes(const PdfReport& report)
     }
     const std::size_t firstRows = layout.RowsFrom(layout.tableTopFirst);
     const std::size_t laterRows = layout.RowsFrom(0);
-    const std::size_t pages =
-        1 + (table.rows > firstRows ? (table.rows - firstRows + laterRows - 1) / laterRows : 0);
+    const auto pagesOf = [](std::size_t rows, std::size_t first, std::size_t later) {
+        return 1 + (rows > first ? (rows - first + later - 1) / later : 0);
+    };
+    // Each further table: its columns, its picture's place, its pages.
+    struct SectionLayout {
+        PdfTableLayout columns;
+        double rowHeight = 0;
+        QRectF picture;
+        double tableTop = 0;
+        std::size_t firstRows = 0, laterRows = 0, pages = 0;
+    };
+    std::vector<SectionLayout> sections;
+    std::size_t pages = pagesOf(table.rows, firstRows, laterRows);
+    for (const PdfSection& section : report.more) {
+        SectionLayout s{LayOutPdfTable(section.table, layout.page.width(), pdf)};
+        QFont sectionBody = text;
+        sectionBody.setPointSizeF(s.columns.points);
+        s.rowHeight = QFontMetricsF(sectionBody, &pdf).height() * 1.35;
+        double y = headingMetrics.height() * 1.5;
+        const QRectF drawn = section.picture.boundingRect();
+        if (!drawn.isEmpty()) {
+            const double height = layout.page.width() * drawn.height() / drawn.width();
+            s.picture = QRectF(0, y, layout.page.width(), std::min(height, layout.page.height() / 2));
+            y = s.picture.bottom() + s.rowHeight;
+        }
+        s.tableTop = y;
+        PageLayout rows = layout;
+        rows.rowHeight = s.rowHeight;
+        s.firstRows = rows.RowsFrom(s.tableTop);
+        s.laterRows = rows.RowsFrom(0);
+        s.pages = pagesOf(section.table.rows, s.firstRows, s.laterRows);
+        pages += s.pages;
+        sections.push_back(s);
+    }
     const double tableWidth = widths.empty() ? 0 : lefts.back() + widths.back();
     const auto drawRow = [&](double top, const auto& cellAt) {
         for (std::size_t c = 0; c < table.header.size(); ++c) {
@@ -222,6 +254,61 @@ QByteArray PdfReportBytes(const PdfReport& report)
         }
         footer(page);
         table.AllRowsWritten();
+
+        // The further tables, each from a page of its own.
+        const auto drawPicture = [&](const QPicture& picture, const QRectF& place) {
+            const QRectF drawn = picture.boundingRect();
+            const double scale = std::min(place.width() / drawn.width(), place.height() / drawn.height());
+            painter.save();
+            painter.translate(place.left() + (place.width() - drawn.width() * scale) / 2, place.top());
+            painter.scale(scale, scale);
+            painter.translate(-drawn.topLeft());
+            painter.drawPicture(0, 0, picture);
+            painter.restore();
+        };
+        for (std::size_t i = 0; i < report.more.size(); ++i) {
+            const PdfSection& section = report.more[i];
+            const SectionLayout& s = sections[i];
+            pdf.newPage();
+            ++page;
+            painter.setFont(heading);
+            painter.drawText(QPointF(0, headingMetrics.ascent()), section.title);
+            if (!s.picture.isEmpty())
+                drawPicture(section.picture, s.picture);
+            QFont sectionBody = text;
+            sectionBody.setPointSizeF(s.columns.points);
+            QFont sectionBold = sectionBody;
+            sectionBold.setBold(true);
+            const double width = s.columns.widths.empty() ? 0 : s.columns.lefts.back() + s.columns.widths.back();
+            const double gap = QFontMetricsF(sectionBody, &pdf).averageCharWidth();
+            const auto row = [&](double at, const auto& cellAt) {
+                for (std::size_t c = 0; c < section.table.header.size(); ++c)
+                    painter.drawText(QRectF(s.columns.lefts[c], at, s.columns.widths[c] - gap, s.rowHeight),
+                                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, cellAt(c));
+            };
+            const auto sectionHeader = [&](double at) {
+                painter.setFont(sectionBold);
+                row(at, [&](std::size_t c) { return CellText(section.table.header[c]); });
+                painter.drawLine(QPointF(0, at + s.rowHeight), QPointF(width, at + s.rowHeight));
+                painter.setFont(sectionBody);
+                return at + s.rowHeight;
+            };
+            double at = sectionHeader(s.tableTop);
+            std::size_t room = s.firstRows;
+            for (std::size_t r = 0; r < section.table.rows; ++r) {
+                if (room == 0) {
+                    footer(page);
+                    pdf.newPage();
+                    ++page;
+                    at = sectionHeader(0);
+                    room = s.laterRows;
+                }
+                row(at, [&](std::size_t c) { return CellText(section.table.cell(r, c)); });
+                at += s.rowHeight;
+                --room;
+            }
+            footer(page);
+        }
     } catch (...) {
         painter.end();
         throw;

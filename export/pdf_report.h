@@ -17,12 +17,21 @@
 
 namespace korvane {
 
+// A further table on pages of its own after the first, under its title,
+// with a picture above it where it has one.
+struct PdfSection {
+    QString title;
+    QPicture picture;
+    ExportTable table;
+};
+
 struct PdfReport {
     QString title;
     QStringList facts;
     // The curve as paint commands, scaled into the width of the page.
     QPicture curve;
     ExportTable table;
+    std::vector<PdfSection> more;
     // How a page is numbered, with %1 the page and %2 the pages in all.
     QString pageNumber = QStringLiteral("Page %1 of %2");
 };

@@ -7,6 +7,8 @@
 //   screenshots EXAMPLES_FOLDER OUTPUT_FOLDER [REPORT_PDF]
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cstdio>
@@ -91,6 +93,47 @@ int main(int argc, char** argv)
     QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComUnits")), Qt::LeftButton);
     TypeStep(calculation, QStringLiteral("1"));
     saved = Save(calculation, out, "elevations.png") && saved;
+
+    // The later survey as the second of the basin's series, its loss in front.
+    const auto type = [&](const char* box, const QString& text) {
+        auto* typed = calculation->findChild<korvane::TextBox*>(QLatin1String(box));
+        typed->selectAll();
+        typed->insert(text);
+        QApplication::processEvents();
+    };
+    const auto click = [&](const char* button) {
+        QTest::mouseClick(calculation->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    TypeStep(calculation, QString());
+    click("ComSurveys");
+    type("TextReportDate", QStringLiteral("2019-05-01"));
+    f.dialogs.opens = {examples.filePath(QStringLiteral("later-survey.txt"))};
+    f.dialogs.endsAnswers = {ColumnEndsAnswer{ColumnEndsAnswer::Press::SuggestThenOk, std::nullopt}};
+    f.dialogs.fieldsAnswers = {
+        std::vector<std::pair<QString, QString>>{{korvane::SurveyFactsLabels::Datum(), QStringLiteral("100")},
+                                                 {korvane::SurveyFactsLabels::DatumName(), QStringLiteral("site grid")}},
+        std::vector<std::pair<QString, QString>>{}};
+    click("ComAddSurvey");
+    type("TextProjectedDate", QStringLiteral("2040-01-01"));
+    auto* tabs = calculation->findChild<QTabWidget*>(QStringLiteral("TabsCapacity"));
+    tabs->setCurrentWidget(calculation->findChild<QWidget*>(QStringLiteral("GridLoss")));
+    saved = Save(calculation, out, "series.png") && saved;
+    tabs->setCurrentWidget(calculation->findChild<QWidget*>(QStringLiteral("ChartOverTime")));
+    saved = Save(calculation, out, "capacity-over-time.png") && saved;
+
+    // Two levels and a pay prism on the levels' page, the zones in front.
+    click("ComLevels");
+    auto* levels = calculation->findChild<QTableWidget*>(QStringLiteral("TableLevels"));
+    levels->setRowCount(2);
+    levels->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Dead pool")));
+    levels->setItem(0, 1, new QTableWidgetItem(QStringLiteral("316.0")));
+    levels->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Conservation")));
+    levels->setItem(1, 1, new QTableWidgetItem(QStringLiteral("322.0")));
+    type("TextWaterLevel", QStringLiteral("320"));
+    saved = Save(calculation, out, "levels.png") && saved;
+    tabs->setCurrentWidget(calculation->findChild<QWidget*>(QStringLiteral("GridZones")));
+    saved = Save(calculation, out, "zones.png") && saved;
     if (!f.dialogs.messages.isEmpty())
         std::fprintf(stderr, "screenshots: the windows said: %s\n", qPrintable(f.dialogs.messages.join(u" / ")));
     return saved ? 0 : 1;

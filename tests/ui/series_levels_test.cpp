@@ -146,6 +146,16 @@ void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
     c.Click("ComExport");
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
     QVERIFY(QFileInfo(book).size() > 0);
+
+    // The report carries the series' tables on pages of their own.
+    const QString pdf = c.f.programDir.filePath(QStringLiteral("series.pdf"));
+    c.f.dialogs.saves = {korvane::SaveChoice{pdf, 0}};
+    c.Click("ComReport");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    const QByteArray written = c.f.ReadFile(QStringLiteral("series.pdf"));
+    QVERIFY(written.startsWith("%PDF-"));
+    // The loss shown first, then capacity by survey, projection, distribution and the projected curve.
+    QVERIFY2(written.count("/Type /Page\n") >= 5, written.left(200).constData());
 }
 
 void SeriesLevelsTest::theSurveyListIsSavedAndOpenedAgain()

@@ -249,20 +249,23 @@ QByteArray CurveView::Image(ImageFormat format)
     return bytes;
 }
 
-QPicture CurveView::Picture(QSizeF size)
+QPicture ChartPicture(QChartView& view, QSizeF size)
 {
     // Laid out anew at that size, so its labels keep their size in points
     // instead of shrinking with the whole; put back before anything repaints.
-    const QSizeF shown = chart()->size();
-    chart()->resize(size);
+    QChart* chart = view.chart();
+    const QSizeF shown = chart->size();
+    chart->resize(size);
     QPicture picture;
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    scene()->render(&painter, QRectF(QPointF(0, 0), size), QRectF(chart()->pos(), size));
+    view.scene()->render(&painter, QRectF(QPointF(0, 0), size), QRectF(chart->pos(), size));
     painter.end();
-    chart()->resize(shown);
+    chart->resize(shown);
     return picture;
 }
+
+QPicture CurveView::Picture(QSizeF size) { return ChartPicture(*this, size); }
 
 void CurveView::SetAxisTitles(const QString& xTitle, const QString& yTitle)
 {

@@ -15,6 +15,10 @@
 
 namespace korvane {
 
+// A chart as it is drawn now, scaled to `size`, as paint commands a
+// document can replay anywhere, on any thread.
+QPicture ChartPicture(QChartView& view, QSizeF size);
+
 class CurveView : public QChartView {
     Q_OBJECT
 public:

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "time_chart.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,9 +28,8 @@ TimeChart::TimeChart(QWidget* parent, const QString& yTitle)
         series->attachAxis(xAxis_);
         series->attachAxis(yAxis_);
     }
-    // Thousands grouped as the tables write them, whatever the user's region.
-    shown->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    shown->setLocalizeNumbers(true);
+    // Years are never grouped ("2,018"), so neither are the capacities.
+    shown->setLocalizeNumbers(false);
     setRenderHint(QPainter::Antialiasing);
 }
 
