@@ -131,7 +131,6 @@ int main(int argc, char** argv)
     levels->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Conservation")));
     levels->setItem(1, 1, new QTableWidgetItem(QStringLiteral("322.0")));
     type("TextWaterLevel", QStringLiteral("320"));
-    saved = Save(calculation, out, "levels.png") && saved;
     tabs->setCurrentWidget(calculation->findChild<QWidget*>(QStringLiteral("GridZones")));
     saved = Save(calculation, out, "zones.png") && saved;
     if (!f.dialogs.messages.isEmpty())
