@@ -2,6 +2,8 @@
 // korvane-extract run as a script would run it: exit status, stdout, stderr.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <fstream>
 #include <cstdlib>
@@ -805,6 +807,58 @@ std::vector<std::vector<std::string>> TableOf(const std::string& out)
 }
 
 }  // namespace
+
+// The Pueblo Reservoir's original capacity and its 1993 resurvey, in
+// acre-feet by elevation in feet, at the elevations whose figures the
+// resurvey report publishes (the lowest of the original table, 4,845,
+// 4,885 and the spillway crest 4,898.7): each interval's cut is the
+// capacity gained between its elevations, listed from the bottom up.
+TEST(KorvaneExtract, ThePuebloResurveyIsReproduced)
+{
+    TestFolder folder;
+    const auto report = [](const std::vector<std::array<double, 3>>& intervals) {
+        std::string text = "CAPACITY REPORT\r\n";
+        char line[128];
+        for (const auto& [from, to, cut] : intervals) {
+            std::snprintf(line, sizeof line, "%8.1f >%8.1f%10.1f%9.1f\r\n", from, to, cut, 0.0);
+            text += line;
+        }
+        return text;
+    };
+    // The volume table's rows are the lines' initial depths, each with the
+    // cut of the lines before it: each report closes with an empty interval
+    // from the crest, so the crest is a row.
+    // Original: 200,000 af at 4,845, 330,000 at 4,885, 358,121 at the crest.
+    folder.Write("original.txt", report({{4725, 4845, 200000}, {4845, 4885, 130000}, {4885, 4898.7, 28121}, {4898.7, 4900, 0}}));
+    // 1993: 5,618 af less at 4,845, 8,046 less at 4,885, 8,181 less at the crest.
+    folder.Write("resurvey-1993.txt", report({{4725, 4845, 194382}, {4845, 4885, 127572}, {4885, 4898.7, 27986}, {4898.7, 4900, 0}}));
+    // 7,049 days apart: the survey span of 19.3 years.
+    const std::string list = "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n"
+                             "original.txt,1974-01-01,19,29,0,up,,ft,acre-ft,,\r\n"
+                             "resurvey-1993.txt,1993-04-20,19,29,0,up,,ft,acre-ft,,\r\n";
+    const std::string listFile = folder.Write("pueblo.csv", list).string();
+
+    const Outcome loss = Extract(folder, "--series " + listFile + " --at 4898.7");
+    ASSERT_EQ(loss.status, 0) << loss.err;
+    const auto rows = TableOf(loss.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][2], "Capacity (acre-ft)");
+    EXPECT_EQ(rows[1][2], "358121.0");
+    const std::vector<std::string> resurvey(rows[2].begin() + 2, rows[2].begin() + 11);
+    EXPECT_EQ(resurvey, (std::vector<std::string>{"349940.0", "8181.0", "8181.0", "19.30", "19.30", "423.9", "423.9",
+                                                  "2.28", "0.118"}));
+
+    const Outcome distribution = Extract(folder, "--series " + listFile + " --at 4898.7 --table distribution");
+    ASSERT_EQ(distribution.status, 0) << distribution.err;
+    const auto sediment = TableOf(distribution.out);
+    EXPECT_EQ(sediment[0], (std::vector<std::string>{"Elevation (ft)", "Sediment (acre-ft)", "% of total sediment",
+                                                     "% of depth"}));
+    const std::vector<std::vector<std::string>> published = {{"4845.0", "5618.0", "68.7", "69.1"},
+                                                             {"4885.0", "8046.0", "98.3", "92.1"},
+                                                             {"4898.7", "8181.0", "100.0", "100.0"}};
+    for (const auto& row : published)
+        EXPECT_NE(std::find(sediment.begin(), sediment.end(), row), sediment.end()) << row[0];
+}
 
 // Five generated surveys of one basin, each listed from the bottom up: the
 // loss table and the projection agree with the definitions worked out here
