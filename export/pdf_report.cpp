@@ -171,18 +171,18 @@ QByteArray PdfReportBytes(const PdfReport& report)
     std::vector<SectionLayout> sections;
     std::size_t pages = pagesOf(table.rows, firstRows, laterRows);
     for (const PdfSection& section : report.more) {
-        SectionLayout s{LayOutPdfTable(section.table, layout.page.width(), pdf)};
+        SectionLayout s;
+        s.columns = LayOutPdfTable(section.table, layout.page.width(), pdf);
         QFont sectionBody = text;
         sectionBody.setPointSizeF(s.columns.points);
         s.rowHeight = QFontMetricsF(sectionBody, &pdf).height() * 1.35;
-        double y = headingMetrics.height() * 1.5;
+        s.tableTop = headingMetrics.height() * 1.5;
         const QRectF drawn = section.picture.boundingRect();
         if (!drawn.isEmpty()) {
             const double height = layout.page.width() * drawn.height() / drawn.width();
-            s.picture = QRectF(0, y, layout.page.width(), std::min(height, layout.page.height() / 2));
-            y = s.picture.bottom() + s.rowHeight;
+            s.picture = QRectF(0, s.tableTop, layout.page.width(), std::min(height, layout.page.height() / 2));
+            s.tableTop = s.picture.bottom() + s.rowHeight;
         }
-        s.tableTop = y;
         PageLayout rows = layout;
         rows.rowHeight = s.rowHeight;
         s.firstRows = rows.RowsFrom(s.tableTop);

@@ -72,7 +72,9 @@ void Form_Calculate::ComReport_Click()
                   for (const MoreTable& more : MoreTables()) {
                       if (!more.rows || more.grid == &TableShown())
                           continue;
-                      PdfSection section{QString::fromUtf8(more.sheet), {}, TableOfGrid(*more.grid)};
+                      PdfSection section;
+                      section.title = QString::fromUtf8(more.sheet);
+                      section.table = TableOfGrid(*more.grid);
                       if (more.grid == GridLoss && !ChartOverTime->Points().isEmpty())
                           section.picture = ChartPicture(*ChartOverTime, PdfCurveSize(Curve->logicalDpiX()));
                       pdf.more.push_back(std::move(section));
