@@ -227,6 +227,62 @@ int CapacityRun(std::size_t lines)
     return complete ? 0 : 1;
 }
 
+// A basin's series in the calculation window: the open report and four
+// other surveys of `lines` lines each, read from a survey list, their
+// tables made, then a projected date and a reference typed.
+int SeriesRun(std::size_t lines)
+{
+    QTemporaryDir folder;
+    const char* dates[] = {"1970-06-01", "1980-06-01", "1990-06-01", "2000-06-01", "2010-06-01"};
+    std::string list = "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n";
+    for (int s = 0; s < 5; ++s) {
+        const QString name = QStringLiteral("survey%1.txt").arg(s);
+        WriteReportFile(folder.filePath(name), lines, {-1000.0, 0.01, 1.0 - 0.05 * s});
+        list += name.toStdString() + "," + dates[s] + ",,,,,,,,,\r\n";
+    }
+    const QString listFile = folder.filePath(QStringLiteral("basin.csv"));
+    std::ofstream(listFile.toStdString(), std::ios::binary) << list;
+    WriteSettings(folder);
+
+    DepthRecords depthRecords;
+    FormCollection forms;
+    ScriptedDialogs dialogs;
+    auto* window = StartWindow(folder, forms, depthRecords, dialogs);
+    const auto click = [](QWidget* in, const char* name) {
+        QTest::mouseClick(in->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    dialogs.opens = {folder.filePath(QStringLiteral("survey0.txt"))};
+    click(window, "ComOpen");
+    click(window, "ComFillGrid");
+    click(window, "Com_Calculate");
+    Form* calculation = forms.Count() > 1 ? forms.At(1) : nullptr;
+    if (!calculation || !QTest::qWaitFor([&] { return calculation->isActiveWindow(); }, 10000)) {
+        std::fputs("the calculation window did not become active\n", stderr);
+        return 1;
+    }
+    QApplication::processEvents();
+    const auto type = [&](const char* box, const QString& text) {
+        auto* typed = calculation->findChild<TextBox*>(QLatin1String(box));
+        typed->selectAll();
+        typed->insert(text);
+        QApplication::processEvents();
+    };
+    click(calculation, "ComSurveys");
+    dialogs.opens = {listFile};
+    Report("open the survey list (four surveys read, the tables made)",
+           Measure([&] { click(calculation, "ComOpenSurveyList"); }));
+    Report("projected date typed", Measure([&] { type("TextProjectedDate", QStringLiteral("2040-01-01")); }));
+    Report("reference typed", Measure([&] { type("TextReference", QStringLiteral("-500")); }));
+    Report("step typed", Measure([&] { type("TextStep", QStringLiteral("1")); }));
+    const auto* loss = calculation->findChild<Grid*>(QStringLiteral("GridLoss"));
+    const int surveys = loss ? loss->Rows() - 1 : -1;
+    std::printf("%d surveys in the loss table; peak memory %.0f MB; messages: %s\n", surveys, PeakMegabytes(),
+                dialogs.messages.isEmpty() ? "none" : qPrintable(dialogs.messages.join(QStringLiteral(" / "))));
+    delete window;
+    return surveys == 5 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -237,6 +293,8 @@ int main(int argc, char** argv)
         return OpenOneFile(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::string_view(argv[1]) == "--capacity")
         return CapacityRun(std::strtoull(argv[2], nullptr, 10));
+    if (argc == 3 && std::string_view(argv[1]) == "--series")
+        return SeriesRun(std::strtoull(argv[2], nullptr, 10));
     const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
 
     QTemporaryDir folder;

@@ -24,6 +24,9 @@ public:
     std::size_t Count() const;
     // Row `row` (0-based), column `col`.
     TextView Cell(std::size_t row, std::size_t col) const;
+    // The first of the longest cells of column `col`, kept as the rows are
+    // added, so a grid sizes its columns without reading every cell.
+    TextView LongestCell(std::size_t col) const;
 
     // One cell of the row being added; a row is whole after Cols() cells.
     void AddCell(TextView cell);
@@ -44,8 +47,13 @@ private:
         Text text;
         std::vector<std::uint32_t> cellEnds;
     };
+    struct Longest {
+        std::size_t row = 0;
+        std::size_t length = 0;
+    };
     std::vector<Text> header_;
     std::vector<Piece> pieces_;
+    std::vector<Longest> longest_;  // by column, once a row has cells
 };
 
 }  // namespace korvane

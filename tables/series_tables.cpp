@@ -171,9 +171,19 @@ std::variant<double, Text> ReferenceLevel(const std::vector<SeriesSurvey>& surve
 
 }  // namespace
 
+std::optional<CapacityBySurvey> SeriesLevels(const Series& series, std::optional<DepthStep> step)
+{
+    return CapacityAtLevels(series.Surveys(), step);
+}
+
 SeriesTable CapacityBySurveyTable(const Series& series, std::optional<DepthStep> step)
 {
-    const std::optional<CapacityBySurvey> table = CapacityAtLevels(series.Surveys(), step);
+    return CapacityBySurveyTable(series, SeriesLevels(series, step), step);
+}
+
+SeriesTable CapacityBySurveyTable(const Series& series, const std::optional<CapacityBySurvey>& table,
+                                  std::optional<DepthStep> step)
+{
     if (!table)
         return Text(kTooManyDepthsMessage);
     const SeriesHeadings headings = HeadingsOfSeries(series);
@@ -328,11 +338,16 @@ SeriesTable ProjectionTable(const Series& series, std::optional<double> level, S
 SeriesTable DistributionTable(const Series& series, std::optional<DepthStep> step, std::optional<double> level,
                               Text& note)
 {
+    return DistributionTable(series, SeriesLevels(series, step), step, level, note);
+}
+
+SeriesTable DistributionTable(const Series& series, const std::optional<CapacityBySurvey>& table,
+                              std::optional<DepthStep> step, std::optional<double> level, Text& note)
+{
     const std::vector<SeriesSurvey> surveys = series.Surveys();
     const auto reference = ReferenceLevel(surveys, level);
     if (const Text* refusal = std::get_if<Text>(&reference))
         return *refusal;
-    const std::optional<CapacityBySurvey> table = CapacityAtLevels(surveys, step);
     if (!table)
         return Text(kTooManyDepthsMessage);
     const double at = std::get<double>(reference);
@@ -358,11 +373,16 @@ SeriesTable DistributionTable(const Series& series, std::optional<DepthStep> ste
 
 SeriesTable ProjectedCapacityTable(const Series& series, std::optional<DepthStep> step, SurveyDate date)
 {
+    return ProjectedCapacityTable(series, SeriesLevels(series, step), step, date);
+}
+
+SeriesTable ProjectedCapacityTable(const Series& series, const std::optional<CapacityBySurvey>& table,
+                                   std::optional<DepthStep> step, SurveyDate date)
+{
     if (date < series.surveys.back().entry.date)
         return u"The projected date " + DateText(date) + u" lies before the last survey, of "
                + DateText(series.surveys.back().entry.date) + u".";
     const std::vector<SeriesSurvey> surveys = series.Surveys();
-    const std::optional<CapacityBySurvey> table = CapacityAtLevels(surveys, step);
     if (!table)
         return Text(kTooManyDepthsMessage);
     const std::vector<std::optional<double>> projected = ProjectedCapacities(surveys, *table, DayNumber(date));

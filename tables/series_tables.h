@@ -59,6 +59,11 @@ struct SeriesTarget {
 };
 std::optional<SeriesTarget> ParseSeriesTarget(TextView text);
 
+// Each survey's capacity at the levels of the capacity table, read once for
+// the tables that share them (the capacity table, the distribution and the
+// projected curve); nothing where the step does not fit the levels.
+std::optional<CapacityBySurvey> SeriesLevels(const Series& series, std::optional<DepthStep> step);
+
 // The sheets of a series workbook, in this order.
 inline constexpr const char* kSeriesSheets[] = {"Capacity by survey", "Loss", "Projection", "Sediment distribution",
                                                 "Projected capacity"};
@@ -66,6 +71,9 @@ inline constexpr const char* kSeriesSheets[] = {"Capacity by survey", "Loss", "P
 // Each a table, or why none can be made, as the user is told.
 using SeriesTable = std::variant<TextRows, Text>;
 SeriesTable CapacityBySurveyTable(const Series& series, std::optional<DepthStep> step);
+// The same from the levels read already (SeriesLevels).
+SeriesTable CapacityBySurveyTable(const Series& series, const std::optional<CapacityBySurvey>& levels,
+                                  std::optional<DepthStep> step);
 // At `level`, by default the highest level every survey reaches; with a
 // dry density, the mass lost since the first and the previous survey and
 // its rate since the first (which needs the volume unit).
@@ -91,8 +99,12 @@ std::variant<CapacityOverTime, Text> CapacityOverTimeOf(const Series& series, st
 // zero elevation.
 SeriesTable DistributionTable(const Series& series, std::optional<DepthStep> step, std::optional<double> level,
                               Text& note);
+SeriesTable DistributionTable(const Series& series, const std::optional<CapacityBySurvey>& levels,
+                              std::optional<DepthStep> step, std::optional<double> level, Text& note);
 // The capacity table with each level's capacity projected to `date`,
 // which must not lie before the last survey.
 SeriesTable ProjectedCapacityTable(const Series& series, std::optional<DepthStep> step, SurveyDate date);
+SeriesTable ProjectedCapacityTable(const Series& series, const std::optional<CapacityBySurvey>& levels,
+                                   std::optional<DepthStep> step, SurveyDate date);
 
 }  // namespace korvane

@@ -285,5 +285,12 @@ TEST(TextRows, KeepsRowsWrittenApart)
     for (std::size_t r = 0; r < 4; ++r)
         for (std::size_t c = 0; c < 2; ++c)
             EXPECT_EQ(first.Cell(r, c), expected[r][c]) << r << "," << c;
+    // The first of each column's longest cells, across the pieces and rows added after them.
+    EXPECT_EQ(first.LongestCell(0), u"1");
+    EXPECT_EQ(first.LongestCell(1), u"three");
+    first.AddRow({u"10", u"eleven"});
+    EXPECT_EQ(first.LongestCell(0), u"10");
+    EXPECT_EQ(first.LongestCell(1), u"eleven");
     EXPECT_EQ(TextRows().Count(), 0u);
+    EXPECT_EQ(TextRows({u"A"}).LongestCell(0), u"");
 }

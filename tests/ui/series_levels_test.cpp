@@ -160,13 +160,24 @@ void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
 
 void SeriesLevelsTest::theSurveyListIsSavedAndOpenedAgain()
 {
+    // The list and the third survey outlive the first window's folder.
     const QString list = QDir(QDir::tempPath()).filePath(QStringLiteral("korvane-series-test.csv"));
+    const QString third = QDir(QDir::tempPath()).filePath(QStringLiteral("korvane-series-third.txt"));
     QFile::remove(list);
     {
         Calculated c;
         c.Click("ComSurveys");
         c.Type("TextReportDate", QStringLiteral("2019-05-01"));
         c.AddLater();
+        // A third survey, dated as typed rather than as its header says.
+        QFile::remove(third);
+        QVERIFY(QFile::copy(Later(), third));
+        c.f.dialogs.opens.push_back(third);
+        c.f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
+        c.f.dialogs.fieldsAnswers.push_back(Answer{});
+        c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::Form_Calculate::tr("Date (YYYY-MM-DD)"), QStringLiteral("2031-07-01")}});
+        c.Click("ComAddSurvey");
+        QCOMPARE(c.Table("GridLoss").Rows(), 4);
         c.f.dialogs.saves = {korvane::SaveChoice{list, 0}};
         c.Click("ComSaveSurveyList");
         QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
@@ -175,7 +186,8 @@ void SeriesLevelsTest::theSurveyListIsSavedAndOpenedAgain()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray text = saved.readAll();
     QVERIFY(text.startsWith("file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name"));
-    QVERIFY2(text.contains("2019-05-01") && text.contains("2026-11-30"), text.constData());
+    QVERIFY2(text.contains("2019-05-01") && text.contains("2026-11-30") && text.contains("korvane-series-third.txt,2031-07-01"),
+             text.constData());
 
     // Another window opens it: the open report's row gives its date, the other is added.
     Calculated c;
@@ -185,19 +197,25 @@ void SeriesLevelsTest::theSurveyListIsSavedAndOpenedAgain()
     c.Click("ComOpenSurveyList");
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
     QCOMPARE(c.Control<korvane::TextBox>(QStringLiteral("TextReportDate"))->text(), QStringLiteral("2019-05-01"));
-    QCOMPARE(c.Control<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 2);
-    QCOMPARE(c.Table("GridLoss").Rows(), 3);
+    QCOMPARE(c.Control<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 3);
+    QCOMPARE(c.Table("GridLoss").Rows(), 4);
+    QCOMPARE(c.Control<korvane::TimeChart>(QStringLiteral("ChartOverTime"))->Points().size(), 3);
 
     // The open report stays; the other goes.
     auto* rows = c.Control<QTableWidget>(QStringLiteral("TableSurveys"));
     rows->setCurrentCell(0, 0);
     c.Click("ComRemoveSurvey");
     QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("is the open report")));
+    rows->setCurrentCell(2, 0);
+    c.Click("ComRemoveSurvey");
+    QCOMPARE(rows->rowCount(), 2);
+    QCOMPARE(c.Table("GridLoss").Rows(), 3);
     rows->setCurrentCell(1, 0);
     c.Click("ComRemoveSurvey");
     QCOMPARE(rows->rowCount(), 1);
     QVERIFY(c.Table("GridLoss").Rows() <= 1);
     QFile::remove(list);
+    QFile::remove(third);
 }
 
 void SeriesLevelsTest::surveysThatCannotFormASeriesAreTold()

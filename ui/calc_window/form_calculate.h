@@ -311,6 +311,14 @@ private:
         bool operator==(const SeriesInputs&) const = default;
     };
     std::optional<SeriesInputs> seriesInputs_;
+    // What each group of the series' tables was made of, and why any is not there.
+    struct SeriesMadeOf {
+        std::optional<SeriesInputs> levels, loss, distribution, projected;
+        QString capacityNote, lossNote, projectionNote, distributionNote, projectedNote;
+    };
+    SeriesMadeOf seriesMade_;
+    std::shared_ptr<const std::optional<CapacityBySurvey>> seriesLevels_;
+    std::optional<std::variant<CapacityOverTime, Text>> seriesOverTime_;
     std::shared_ptr<const TextRows> capacityBySurvey_, loss_, projection_, distribution_, projected_;
 
     // The levels, and the survey after dredging: its file and records.

@@ -85,54 +85,112 @@ void Form_Calculate::RebuildSeriesTables()
         notes << tr("Dry density: type it with its unit, such as 1200kg/m3 or 75.7lb/ft3.");
     const std::optional<DepthStep> step = ParseDepthStep(TrimSpaces(TextStep->Text()));
 
+    // Only the tables whose inputs changed are made again: the capacity at
+    // the levels is read once for the three tables that share it.
+    const auto madeOf = [&](QStringList keys) { return SeriesInputs{volumeRows_, loadedOthers_, std::move(keys)}; };
+    const SeriesInputs levelsKey = madeOf({typed[0], typed[1]});
+    const SeriesInputs lossKey = madeOf({typed[0], typed[2], typed[3], typed[5]});
+    const SeriesInputs distributionKey = madeOf({typed[0], typed[1], typed[2]});
+    const SeriesInputs projectedKey = madeOf({typed[0], typed[1], typed[4]});
     struct SeriesMade {
+        std::shared_ptr<const std::optional<CapacityBySurvey>> levels;
         std::optional<SeriesTable> capacity, loss, projection, distribution, projected;
         Text projectionNote, zeroNote;
         std::optional<std::variant<CapacityOverTime, Text>> overTime;
     };
     SeriesMade made;
-    if (series) {
+    const bool remakeLevels = series && levelsKey != seriesMade_.levels;
+    const bool remakeLoss = series && lossKey != seriesMade_.loss;
+    const bool remakeDistribution = series && distributionKey != seriesMade_.distribution;
+    const bool remakeProjected = series && projectedDate && projectedKey != seriesMade_.projected;
+    if (remakeLevels || remakeLoss || remakeDistribution || remakeProjected) {
         const Series& taken = *series;
+        std::shared_ptr<const std::optional<CapacityBySurvey>> levels = remakeLevels ? nullptr : seriesLevels_;
         auto done = RunLongCommand(*this, tr("Making the survey tables"), longWorkTiming_, [&](const AsideProgress&) {
             SeriesMade m;
-            m.capacity = CapacityBySurveyTable(taken, step);
-            m.loss = LossTable(taken, reference, density);
-            m.projection = ProjectionTable(taken, reference, target, m.projectionNote);
-            m.distribution = DistributionTable(taken, step, reference, m.zeroNote);
-            if (projectedDate)
-                m.projected = ProjectedCapacityTable(taken, step, *projectedDate);
-            m.overTime = CapacityOverTimeOf(taken, reference, target);
+            m.levels = levels;
+            if (!m.levels && (remakeLevels || remakeDistribution || remakeProjected))
+                m.levels = std::make_shared<const std::optional<CapacityBySurvey>>(SeriesLevels(taken, step));
+            if (remakeLevels)
+                m.capacity = CapacityBySurveyTable(taken, *m.levels, step);
+            if (remakeLoss) {
+                m.loss = LossTable(taken, reference, density);
+                m.projection = ProjectionTable(taken, reference, target, m.projectionNote);
+                m.overTime = CapacityOverTimeOf(taken, reference, target);
+            }
+            if (remakeDistribution)
+                m.distribution = DistributionTable(taken, *m.levels, step, reference, m.zeroNote);
+            if (remakeProjected)
+                m.projected = ProjectedCapacityTable(taken, *m.levels, step, *projectedDate);
             return m;
         });
         if (!done)
             return;  // cancelled: the tables stay as they were
         made = std::move(*done);
     }
-    // Each table, or why it is not there.
-    const auto kept = [&notes](std::optional<SeriesTable>& table,
-                               const char* sheet) -> std::shared_ptr<const TextRows> {
+    // Each table made anew, or why it is not there; the others as they were.
+    const auto kept = [](std::optional<SeriesTable>& table, const char* sheet, std::shared_ptr<const TextRows>& shown,
+                         QString& note) {
+        note.clear();
+        shown.reset();
         if (!table)
-            return nullptr;
-        if (const Text* refusal = std::get_if<Text>(&*table)) {
-            notes << QString::fromUtf8(sheet) + QStringLiteral(": ") + ToQString(*refusal);
-            return nullptr;
-        }
-        return std::make_shared<const TextRows>(std::move(std::get<TextRows>(*table)));
+            return;
+        if (const Text* refusal = std::get_if<Text>(&*table))
+            note = QString::fromUtf8(sheet) + QStringLiteral(": ") + ToQString(*refusal);
+        else
+            shown = std::make_shared<const TextRows>(std::move(std::get<TextRows>(*table)));
     };
-    capacityBySurvey_ = kept(made.capacity, kSeriesSheets[0]);
-    loss_ = kept(made.loss, kSeriesSheets[1]);
-    projection_ = kept(made.projection, kSeriesSheets[2]);
-    distribution_ = kept(made.distribution, kSeriesSheets[3]);
-    projected_ = kept(made.projected, kSeriesSheets[4]);
-    for (const Text& note : {made.projectionNote, made.zeroNote})
-        if (!note.empty())
-            notes << ToQString(note);
+    if (!series) {
+        capacityBySurvey_.reset();
+        loss_.reset();
+        projection_.reset();
+        distribution_.reset();
+        seriesMade_ = {};
+        seriesLevels_.reset();
+    }
+    if (remakeLevels) {
+        kept(made.capacity, kSeriesSheets[0], capacityBySurvey_, seriesMade_.capacityNote);
+        seriesMade_.levels = levelsKey;
+    }
+    if (made.levels)
+        seriesLevels_ = made.levels;
+    if (remakeLoss) {
+        QString projectionNote;
+        kept(made.loss, kSeriesSheets[1], loss_, seriesMade_.lossNote);
+        kept(made.projection, kSeriesSheets[2], projection_, projectionNote);
+        if (!made.projectionNote.empty())
+            projectionNote += (projectionNote.isEmpty() ? QString() : QStringLiteral("\n")) + ToQString(made.projectionNote);
+        seriesMade_.projectionNote = projectionNote;
+        seriesMade_.loss = lossKey;
+        seriesOverTime_ = made.overTime;
+    }
+    if (remakeDistribution) {
+        kept(made.distribution, kSeriesSheets[3], distribution_, seriesMade_.distributionNote);
+        if (!made.zeroNote.empty())
+            seriesMade_.distributionNote +=
+                (seriesMade_.distributionNote.isEmpty() ? QString() : QStringLiteral("\n")) + ToQString(made.zeroNote);
+        seriesMade_.distribution = distributionKey;
+    }
+    if (remakeProjected) {
+        kept(made.projected, kSeriesSheets[4], projected_, seriesMade_.projectedNote);
+        seriesMade_.projected = projectedKey;
+    }
+    if (!series || !projectedDate) {
+        projected_.reset();
+        seriesMade_.projected.reset();
+        seriesMade_.projectedNote.clear();
+    }
+    if (series)
+        for (const QString& note : {seriesMade_.capacityNote, seriesMade_.lossNote, seriesMade_.projectionNote,
+                                    seriesMade_.distributionNote, seriesMade_.projectedNote})
+            if (!note.isEmpty())
+                notes << note;
     LabelSeries->setText(notes.join(QLatin1Char('\n')));
 
     // The capacity at the reference against the date, the projection dashed.
     QList<QPointF> points, line;
-    if (made.overTime && std::holds_alternative<CapacityOverTime>(*made.overTime)) {
-        const CapacityOverTime& chart = std::get<CapacityOverTime>(*made.overTime);
+    if (series && seriesOverTime_ && std::holds_alternative<CapacityOverTime>(*seriesOverTime_)) {
+        const CapacityOverTime& chart = std::get<CapacityOverTime>(*seriesOverTime_);
         for (const auto& [year, capacity] : chart.surveys)
             points.append(QPointF(year, capacity));
         for (const auto& [year, capacity] : chart.line)

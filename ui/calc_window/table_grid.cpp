@@ -9,11 +9,13 @@ namespace {
 class TextGridRows : public GridRows {
 public:
     explicit TextGridRows(std::shared_ptr<const TextRows> rows) : rows_(std::move(rows)) {}
+    const TextRows* Rows() const { return rows_.get(); }
     std::size_t Count() const override { return rows_->Count(); }
     std::u16string_view Cell(std::size_t row, int col) const override
     {
         return rows_->Cell(row, static_cast<std::size_t>(col));
     }
+    std::u16string_view LongestCell(int col) const override { return rows_->LongestCell(static_cast<std::size_t>(col)); }
 
 private:
     std::shared_ptr<const TextRows> rows_;
@@ -25,6 +27,11 @@ constexpr int kTableColWidth = 1250;  // twips: "Difference" and a long volume
 
 void ShowTextTable(Grid& grid, const std::shared_ptr<const TextRows>& rows)
 {
+    // A table shown already is left as it is: measuring its columns again
+    // reads every cell.
+    const auto* shown = dynamic_cast<const TextGridRows*>(grid.RowsNow().get());
+    if (rows && shown && shown->Rows() == rows.get())
+        return;
     grid.Clear();
     grid.SetFixedCols(0);
     grid.SetCols(static_cast<int>(rows ? rows->Cols() : 1));

@@ -10,7 +10,8 @@
 
 namespace korvane {
 
-// An empty grid where there is no table.
+// An empty grid where there is no table; a table the grid shows already
+// stays as it is.
 void ShowTextTable(Grid& grid, const std::shared_ptr<const TextRows>& rows);
 
 }  // namespace korvane

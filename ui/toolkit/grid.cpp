@@ -370,10 +370,7 @@ void Grid::WidenColumnsToContents()
     // The cell's own margins, on both sides, as the style draws them.
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
     for (int c = 0; c < model_.columnCount(); ++c) {
-        std::u16string_view longest;
-        for (std::size_t r = 0; rows && r < rows->Count(); ++r)
-            if (const std::u16string_view cell = rows->Cell(r, c); cell.size() > longest.size())
-                longest = cell;
+        const std::u16string_view longest = rows ? rows->LongestCell(c) : std::u16string_view();
         const int wanted = std::max(cells.horizontalAdvance(ToQString(longest)),
                                     header.horizontalAdvance(ToQString(TextMatrix(0, c)))) + margins;
         if (wanted > columnWidth(c))

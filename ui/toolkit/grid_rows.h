@@ -15,6 +15,16 @@ public:
     virtual std::size_t Count() const = 0;
     // Cell `col` of data row `row` (0-based); valid while the rows are shown.
     virtual std::u16string_view Cell(std::size_t row, int col) const = 0;
+    // The first of the longest cells of column `col`; rows that keep it need
+    // not be read whole to size a column.
+    virtual std::u16string_view LongestCell(int col) const
+    {
+        std::u16string_view longest;
+        for (std::size_t r = 0; r < Count(); ++r)
+            if (const std::u16string_view cell = Cell(r, col); cell.size() > longest.size())
+                longest = cell;
+        return longest;
+    }
 };
 
 }  // namespace korvane
