@@ -160,6 +160,29 @@ Form_Korvane* StartWindow(const QTemporaryDir& folder, FormCollection& forms, De
     return window;
 }
 
+void Click(QWidget* in, const char* name)
+{
+    QTest::mouseClick(in->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// The report opened, its records filled in and calculated: the calculation
+// window once it is active, else nothing (told).
+Form* CalculationOf(Form_Korvane* window, FormCollection& forms, ScriptedDialogs& dialogs, const QString& report)
+{
+    dialogs.opens = {report};
+    Click(window, "ComOpen");
+    Click(window, "ComFillGrid");
+    Click(window, "Com_Calculate");
+    Form* calculation = forms.Count() > 1 ? forms.At(1) : nullptr;
+    if (!calculation || !QTest::qWaitFor([&] { return calculation->isActiveWindow(); }, 10000)) {
+        std::fputs("the calculation window did not become active\n", stderr);
+        return nullptr;
+    }
+    QApplication::processEvents();
+    return calculation;
+}
+
 int CapacityRun(std::size_t lines)
 {
     QTemporaryDir folder;
@@ -172,20 +195,10 @@ int CapacityRun(std::size_t lines)
     FormCollection forms;
     ScriptedDialogs dialogs;
     auto* window = StartWindow(folder, forms, depthRecords, dialogs);
-    const auto click = [](QWidget* in, const char* name) {
-        QTest::mouseClick(in->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
-        QApplication::processEvents();
-    };
-    dialogs.opens = {first};
-    click(window, "ComOpen");
-    click(window, "ComFillGrid");
-    click(window, "Com_Calculate");
-    Form* calculation = forms.Count() > 1 ? forms.At(1) : nullptr;
-    if (!calculation || !QTest::qWaitFor([&] { return calculation->isActiveWindow(); }, 10000)) {
-        std::fputs("the calculation window did not become active\n", stderr);
+    const auto click = Click;
+    Form* calculation = CalculationOf(window, forms, dialogs, first);
+    if (!calculation)
         return 1;
-    }
-    QApplication::processEvents();
 
     const auto typeStep = [&](const QString& text) {
         auto* step = calculation->findChild<TextBox*>(QStringLiteral("TextStep"));
@@ -248,20 +261,10 @@ int SeriesRun(std::size_t lines)
     FormCollection forms;
     ScriptedDialogs dialogs;
     auto* window = StartWindow(folder, forms, depthRecords, dialogs);
-    const auto click = [](QWidget* in, const char* name) {
-        QTest::mouseClick(in->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
-        QApplication::processEvents();
-    };
-    dialogs.opens = {folder.filePath(QStringLiteral("survey0.txt"))};
-    click(window, "ComOpen");
-    click(window, "ComFillGrid");
-    click(window, "Com_Calculate");
-    Form* calculation = forms.Count() > 1 ? forms.At(1) : nullptr;
-    if (!calculation || !QTest::qWaitFor([&] { return calculation->isActiveWindow(); }, 10000)) {
-        std::fputs("the calculation window did not become active\n", stderr);
+    const auto click = Click;
+    Form* calculation = CalculationOf(window, forms, dialogs, folder.filePath(QStringLiteral("survey0.txt")));
+    if (!calculation)
         return 1;
-    }
-    QApplication::processEvents();
     const auto type = [&](const char* box, const QString& text) {
         auto* typed = calculation->findChild<TextBox*>(QLatin1String(box));
         typed->selectAll();
