@@ -24,73 +24,94 @@ std::size_t NextLineEnd(TextView text, std::size_t from)
 
 DepthRecord DepthRecords::operator[](std::size_t slot) const
 {
-    const auto& spans = records_.at(slot);
-    const auto view = [&](const Span& s) { return TextView(text_).substr(s.at, s.length); };
-    return {view(spans[0]), view(spans[1]), view(spans[2]), view(spans[3])};
+    const Ends& ends = ends_.at(slot);
+    // The piece that holds the slot's fields; a slot that starts a piece starts at its beginning.
+    const std::size_t piece =
+        static_cast<std::size_t>(std::upper_bound(firstSlots_.begin(), firstSlots_.end(), slot) - firstSlots_.begin());
+    if (piece == 0)
+        return {};  // slot 0, never filled
+    const TextView text(pieces_[piece - 1]);
+    const std::uint32_t start = firstSlots_[piece - 1] == slot ? 0 : ends_[slot - 1][3];
+    const auto view = [&](std::uint32_t from, std::uint32_t to) { return text.substr(from, to - from); };
+    return {view(start, ends[0]), view(ends[0], ends[1]), view(ends[1], ends[2]), view(ends[2], ends[3])};
 }
 
-DepthRecords::Span DepthRecords::SpanOf(TextView field) const
+std::optional<RecordCutter> RecordCutter::At(std::int16_t end1, std::int16_t end2)
 {
-    if (field.empty())
-        return {};
-    return {static_cast<std::uint32_t>(field.data() - text_.data()),
-            static_cast<std::uint32_t>(field.size())};
+    if (end1 >= end2)
+        return std::nullopt;
+    if (end1 < 0)
+        throw ConversionError("column end must not be negative");
+    return RecordCutter(end1, end2);
+}
+
+RecordCutter::RecordCutter(std::int16_t end1, std::int16_t end2) : end1_(end1), end2_(end2)
+{
+    table_.exists_ = true;
+    table_.ends_.emplace_back();  // slot 0, never filled
+}
+
+void RecordCutter::Line(TextView line)
+{
+    const LineFields<char16_t> fields = CutReportLine(line, end1_, end2_);
+    const TextView kept[] = {fields.initialDepth, fields.endDepth, fields.fillVolume, fields.cutVolume};
+    std::size_t chars = 0;
+    for (const TextView field : kept)
+        chars += field.size();
+    if (chars > std::numeric_limits<std::uint32_t>::max())
+        throw ConversionError("report line too long");
+    // A record's fields lie in one piece: a new one where the last has no room.
+    std::vector<Text>& pieces = table_.pieces_;
+    if (pieces.empty() || pieces.back().capacity() - pieces.back().size() < chars) {
+        pieces.emplace_back().reserve(std::max(chars, DepthRecords::kPieceChars));
+        table_.firstSlots_.push_back(table_.ends_.size());
+    }
+    Text& piece = pieces.back();
+    DepthRecords::Ends ends{};
+    for (std::size_t f = 0; f < 4; ++f) {
+        piece.append(kept[f]);
+        ends[f] = static_cast<std::uint32_t>(piece.size());
+    }
+    table_.ends_.push_back(ends);
+}
+
+DepthRecords RecordCutter::Finish() &&
+{
+    // The last piece keeps only the room it uses.
+    if (!table_.pieces_.empty())
+        table_.pieces_.back().shrink_to_fit();
+    return std::move(table_);
 }
 
 namespace {
 
-// Why a cut cannot go ahead; nothing of the table has changed yet.
-std::optional<ExtractResult> Refusal(TextView reportText, std::int16_t end1, std::int16_t end2)
+// Cuts every line of the text: ended by CR LF, or the last one without a
+// line end (a line the user typed or pasted without one).
+ExtractResult CutText(DepthRecords& table, TextView text, std::int16_t end1, std::int16_t end2)
 {
-    if (end1 >= end2)
+    std::optional<RecordCutter> cutter = RecordCutter::At(end1, end2);
+    if (!cutter)
         return ExtractResult::ColumnsOutOfOrder;
-    if (end1 < 0)
-        throw ConversionError("column end must not be negative");
-    if (reportText.size() > std::numeric_limits<std::uint32_t>::max())
-        throw ConversionError("report text too large");
-    return std::nullopt;
+    std::size_t from = 0;
+    for (std::size_t end; (end = NextLineEnd(text, from)) != TextView::npos; from = end + 2)
+        cutter->Line(text.substr(from, end - from));
+    cutter->Rest(text.substr(from));
+    table = std::move(*cutter).Finish();
+    return ExtractResult::Success;
 }
 
 }  // namespace
 
 ExtractResult ExtractRecords(DepthRecords& table, const Text& reportText, std::int16_t end1, std::int16_t end2)
 {
-    if (const auto refused = Refusal(reportText, end1, end2))
-        return *refused;
-    table.text_.assign(reportText);
-    table.CutLines(end1, end2);
-    return ExtractResult::Success;
+    return CutText(table, reportText, end1, end2);
 }
 
 ExtractResult ExtractRecords(DepthRecords& table, Text&& reportText, std::int16_t end1, std::int16_t end2)
 {
-    if (const auto refused = Refusal(reportText, end1, end2))
-        return *refused;
-    table.text_ = std::move(reportText);
-    table.CutLines(end1, end2);
-    return ExtractResult::Success;
-}
-
-void DepthRecords::CutLines(std::int16_t end1, std::int16_t end2)
-{
-    exists_ = true;
-    const TextView text(text_);
-    records_.clear();
-    records_.reserve(1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')));
-    records_.emplace_back();  // slot 0, never filled
-
-    const auto cut = [&](TextView line) {
-        const LineFields<char16_t> fields = CutReportLine(line, end1, end2);
-        records_.push_back({SpanOf(fields.initialDepth), SpanOf(fields.endDepth), SpanOf(fields.fillVolume),
-                            SpanOf(fields.cutVolume)});
-    };
-    std::size_t from = 0;
-    for (std::size_t end; (end = NextLineEnd(text, from)) != TextView::npos; from = end + 2)
-        cut(text.substr(from, end - from));
-    // The empty rest behind the final CR LF is no line; a last line the
-    // user typed or pasted without a line end is one, and is cut too.
-    if (from < text.size())
-        cut(text.substr(from));
+    // The text goes once it is cut: the table keeps only the fields.
+    const Text report = std::move(reportText);
+    return CutText(table, report, end1, end2);
 }
 
 void RecordRowText(const DepthRecord& record, Text& row)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "text.h"
@@ -24,43 +25,60 @@ struct DepthRecord {
 
 enum class ExtractResult { Success, ColumnsOutOfOrder };
 
+class RecordCutter;
+
 class DepthRecords {
 public:
     // False until the first extraction has built the table.
     bool Exists() const { return exists_; }
     // N, the last filled slot; 0 when the table holds slot 0 only.
-    std::size_t UpperBound() const { return records_.empty() ? 0 : records_.size() - 1; }
+    std::size_t UpperBound() const { return ends_.empty() ? 0 : ends_.size() - 1; }
     DepthRecord operator[](std::size_t slot) const;
 
 private:
-    friend ExtractResult ExtractRecords(DepthRecords&, const Text&, std::int16_t, std::int16_t);
-    friend ExtractResult ExtractRecords(DepthRecords&, Text&&, std::int16_t, std::int16_t);
+    friend class RecordCutter;
 
-    // Cuts the lines of `text_` into `records_`.
-    void CutLines(std::int16_t end1, std::int16_t end2);
-
-    // A field as offset and length in `text_`. The table keeps one copy of
-    // the report text and four small spans a record, so a million lines
-    // cost little more than the text itself.
-    struct Span {
-        std::uint32_t at = 0;
-        std::uint32_t length = 0;
-    };
-    using Spans = std::array<Span, 4>;  // InitialDepth, EndDepth, FillVolume, CutVolume
-
-    Span SpanOf(TextView field) const;
+    // Only the four fields of each record are kept, never the blanks and
+    // marks between them: a record's fields one after the other in a piece
+    // of text, each ending where `ends_` says. Pieces are made with room
+    // for many records and never grow, so a table of millions of lines is
+    // built without copying what it holds already.
+    static constexpr std::size_t kPieceChars = std::size_t(1) << 20;
+    using Ends = std::array<std::uint32_t, 4>;  // InitialDepth, EndDepth, FillVolume, CutVolume
 
     bool exists_ = false;
-    Text text_;
-    std::vector<Spans> records_;
+    std::vector<Text> pieces_;
+    std::vector<std::size_t> firstSlots_;  // the first slot whose fields each piece holds
+    std::vector<Ends> ends_;
+};
+
+// Cuts report lines into a new table one line at a time, so a text need
+// never be held whole to be cut (the report box hands over its lines).
+class RecordCutter {
+public:
+    // Nothing where end1 >= end2.
+    static std::optional<RecordCutter> At(std::int16_t end1, std::int16_t end2);
+    // A line ended by a line end.
+    void Line(TextView line);
+    // What follows the text's last line end: a line where it is not empty.
+    void Rest(TextView rest)
+    {
+        if (!rest.empty())
+            Line(rest);
+    }
+    DepthRecords Finish() &&;
+
+private:
+    RecordCutter(std::int16_t end1, std::int16_t end2);
+    std::int16_t end1_, end2_;
+    DepthRecords table_;
 };
 
 // Rebuilds `table` from the report text, cutting every line (ended by CR LF,
 // or the last one without a line end): the depth segment runs to `end1`, the cut segment to `end2`, the
 // fill segment is the rest. Refuses end1 >= end2 and leaves the table as it
 // was. A line whose depth segment holds no blank gets empty depth fields.
-// The table keeps its own copy of the text, reusing its memory from the
-// previous extraction; the second form takes the text over instead.
+// The table keeps the fields it cut, not the text.
 ExtractResult ExtractRecords(DepthRecords& table, const Text& reportText, std::int16_t end1, std::int16_t end2);
 ExtractResult ExtractRecords(DepthRecords& table, Text&& reportText, std::int16_t end1, std::int16_t end2);
 

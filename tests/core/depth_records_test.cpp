@@ -132,3 +132,35 @@ TEST(ColumnExtraction, RecordRowTextPutsCutBeforeFill)
     EXPECT_EQ(RecordRowText(table[1]), u"1\t2\t3\t4");
     EXPECT_EQ(RecordRowText(DepthRecord{}), u"\t\t\t");
 }
+
+// The table keeps only the fields, in pieces of a million characters or
+// more: records on both sides of a piece's end, fields that grow on later
+// lines, a line longer than a piece, non-ASCII text, all read back as cut.
+TEST(ColumnExtraction, FieldsReadBackAcrossThePiecesTheyAreKeptIn)
+{
+    Text report;
+    std::vector<Fields> expected;
+    // A line of the columns 30 and 50 end: the depths, the cut, the fill.
+    const auto add = [&](const Text& initial, const Text& end, const Text& cut, const Text& fill) {
+        Text line = initial + u" > " + end;
+        line.resize(30, u' ');
+        line += cut;
+        line.resize(50, u' ');
+        report += line + fill + u"\r\n";
+        expected.push_back({initial, end, cut, fill});
+    };
+    for (int i = 0; i < 70000; ++i) {
+        // Widths that change from line to line, so the pieces end inside no pattern.
+        const Text digits(static_cast<std::size_t>(1 + i % 7), static_cast<char16_t>(u'0' + i % 10));
+        add(u"-" + digits, digits + u".5", digits + u"." + digits, i % 3 == 0 ? u"é" + digits : digits);
+        if (i == 40000)
+            add(u"1", u"2", u"3", Text(std::size_t(1) << 21, u'7'));  // longer than a piece
+        if (i % 9000 == 0)
+            add(u"\u4e00", u"\u00b5", u"\u20ac12.5", u"\U0001F600");
+    }
+    DepthRecords table;
+    ASSERT_EQ(ExtractRecords(table, Text(report), 30, 50), ExtractResult::Success);
+    ASSERT_EQ(table.UpperBound(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(FieldsOf(table[i + 1]), expected[i]) << "record " << i + 1;
+}

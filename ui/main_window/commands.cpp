@@ -22,9 +22,6 @@ namespace korvane {
 
 namespace {
 
-// The share of Fill Grid that taking the report box's text takes, about.
-constexpr double kTakingTextShare = 0.5;
-
 // The record grid shows the records as the table keeps them, in the
 // columns "Initial Depth", "End Depth", "Cut Volume", "Fill Volume".
 class RecordGridRows : public GridRows {
@@ -54,21 +51,32 @@ private:
 
 void Form_Korvane::ComFillGrid_Click()
 {
-    // The records are cut aside and take the table's place in one step,
-    // with the grid; a Fill Grid cancelled leaves both as they were.
-    DepthRecords records;
-    const std::optional<ExtractResult> result = RunLongCommand(
-        *this, tr("Filling the grid"), longWorkTiming_,
-        [this](LongWork& work) { return TextEdit->Text([&work](double done) { work.Progress(done * kTakingTextShare); }); },
-        [&](Text report, const AsideProgress&) {
-            return ExtractRecords(records, std::move(report), ColumnEnd(1), ColumnEnd(2));
-        });
-    if (!result)
-        return;
-    if (*result == ExtractResult::ColumnsOutOfOrder) {
+    // The records are cut from the report box's lines as they are taken,
+    // so its text is never held whole beside them, and take the table's
+    // place in one step, with the grid; a Fill Grid cancelled leaves both
+    // as they were.
+    std::optional<RecordCutter> cutter = RecordCutter::At(ColumnEnd(1), ColumnEnd(2));
+    if (!cutter) {
         dialogs_.Message(Translated(kColumnsOutOfOrderMessage));
         return;
     }
+    std::optional<DepthRecords> cut = RunLongCommand(
+        *this, tr("Filling the grid"), longWorkTiming_,
+        [&](LongWork& work) {
+            TextEdit->Lines(
+                [&](std::u16string_view line, bool last) {
+                    if (last)
+                        cutter->Rest(line);
+                    else
+                        cutter->Line(line);
+                },
+                [&work](double done) { work.Progress(done); });
+            return std::move(*cutter).Finish();
+        },
+        [](DepthRecords records, const AsideProgress&) { return records; });
+    if (!cut)
+        return;
+    DepthRecords& records = *cut;
     depthRecords_ = std::move(records);
     recordEnds_ = {ColumnEnd(1), ColumnEnd(2)};
     if (calculation_)

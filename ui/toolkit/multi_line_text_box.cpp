@@ -53,36 +53,48 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
 // time.
 std::u16string MultiLineTextBox::Text(const std::function<void(double done)>& progress) const
 {
+    std::u16string text;
+    text.reserve(static_cast<std::size_t>(document()->characterCount() + document()->lineCount()));
+    Lines(
+        [&](std::u16string_view line, bool last) {
+            text.append(line);
+            if (!last)
+                text += u"\r\n";
+        },
+        progress);
+    return text;
+}
+
+void MultiLineTextBox::Lines(const std::function<void(std::u16string_view line, bool last)>& line,
+                             const std::function<void(double done)>& progress) const
+{
     constexpr int kParagraphsBetweenProgress = 1 << 12;
     // Each paragraph's raw text keeps every character as it stands
     // (toPlainText would turn non-breaking spaces into blanks). A line
     // separator breaks a paragraph into lines drawn one under the other;
-    // it and each paragraph's end end a line. Taken a paragraph at a time,
-    // the text is never held whole twice.
+    // it and each paragraph's end end a line.
     const QTextDocument* textDocument = document();
-    std::u16string text;
-    const auto size = static_cast<std::size_t>(textDocument->characterCount() + textDocument->lineCount());
-    text.reserve(size);
+    const auto size = static_cast<double>(textDocument->characterCount() + textDocument->lineCount());
+    double taken = 0;
     int paragraphs = 0;
     for (QTextBlock block = textDocument->firstBlock(); block.isValid(); block = block.next()) {
         if (progress && ++paragraphs % kParagraphsBetweenProgress == 0)
-            progress(static_cast<double>(text.size()) / static_cast<double>(size));
-        if (block != textDocument->firstBlock())
-            text += u"\r\n";
+            progress(taken / size);
         const QString paragraph = block.text();
         const std::u16string_view chars(reinterpret_cast<const char16_t*>(paragraph.utf16()),
                                         static_cast<std::size_t>(paragraph.size()));
+        const bool lastParagraph = !block.next().isValid();
         for (std::size_t from = 0;;) {
             const std::size_t end = FindAnyOf3<char16_t>(chars, QChar::LineSeparator, QChar::LineSeparator,
                                                          QChar::LineSeparator, from);
-            text.append(chars.substr(from, end - from));
+            const std::u16string_view piece = chars.substr(from, end == std::u16string_view::npos ? end : end - from);
+            line(piece, lastParagraph && end == std::u16string_view::npos);
+            taken += static_cast<double>(piece.size() + 2);
             if (end == std::u16string_view::npos)
                 break;
-            text += u"\r\n";
             from = end + 1;
         }
     }
-    return text;
 }
 
 void MultiLineTextBox::SetText(std::u16string_view text, const std::function<bool(double done)>& afterPiece)

@@ -25,6 +25,10 @@ public:
     // `progress`, when given, hears the share taken now and then, and may
     // let the windows repaint meanwhile.
     std::u16string Text(const std::function<void(double done)>& progress = {}) const;
+    // The same text a line at a time, never held whole: each line as Text
+    // gives it, `last` for the one no line end follows.
+    void Lines(const std::function<void(std::u16string_view line, bool last)>& line,
+               const std::function<void(double done)>& progress = {}) const;
     // The text goes in a few thousand lines at a time; after each piece
     // `afterPiece` is told the share put in so far, and the rest is left out
     // when it answers false. The undo history starts again and the caret
