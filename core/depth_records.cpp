@@ -25,13 +25,11 @@ std::size_t NextLineEnd(TextView text, std::size_t from)
 DepthRecord DepthRecords::operator[](std::size_t slot) const
 {
     const Ends& ends = ends_.at(slot);
-    // The piece that holds the slot's fields; a slot that starts a piece starts at its beginning.
-    const std::size_t piece =
-        static_cast<std::size_t>(std::upper_bound(firstSlots_.begin(), firstSlots_.end(), slot) - firstSlots_.begin());
-    if (piece == 0)
-        return {};  // slot 0, never filled
-    const TextView text(pieces_[piece - 1]);
-    const std::uint32_t start = firstSlots_[piece - 1] == slot ? 0 : ends_[slot - 1][3];
+    if (slot == 0)
+        return {};  // never filled
+    const std::uint32_t piece = pieceOf_[slot];
+    const TextView text(pieces_[piece & ~kFirstOfPiece]);
+    const std::uint32_t start = (piece & kFirstOfPiece) ? 0 : ends_[slot - 1][3];
     const auto view = [&](std::uint32_t from, std::uint32_t to) { return text.substr(from, to - from); };
     return {view(start, ends[0]), view(ends[0], ends[1]), view(ends[1], ends[2]), view(ends[2], ends[3])};
 }
@@ -49,6 +47,7 @@ RecordCutter::RecordCutter(std::int16_t end1, std::int16_t end2) : end1_(end1), 
 {
     table_.exists_ = true;
     table_.ends_.emplace_back();  // slot 0, never filled
+    table_.pieceOf_.push_back(0);
 }
 
 void RecordCutter::Line(TextView line)
@@ -62,9 +61,12 @@ void RecordCutter::Line(TextView line)
         throw ConversionError("report line too long");
     // A record's fields lie in one piece: a new one where the last has no room.
     std::vector<Text>& pieces = table_.pieces_;
+    std::uint32_t pieceOf = static_cast<std::uint32_t>(pieces.size() - 1);
     if (pieces.empty() || pieces.back().capacity() - pieces.back().size() < chars) {
+        if (pieces.size() >= DepthRecords::kFirstOfPiece)
+            throw ConversionError("report text too large");
         pieces.emplace_back().reserve(std::max(chars, DepthRecords::kPieceChars));
-        table_.firstSlots_.push_back(table_.ends_.size());
+        pieceOf = static_cast<std::uint32_t>(pieces.size() - 1) | DepthRecords::kFirstOfPiece;
     }
     Text& piece = pieces.back();
     DepthRecords::Ends ends{};
@@ -73,6 +75,7 @@ void RecordCutter::Line(TextView line)
         ends[f] = static_cast<std::uint32_t>(piece.size());
     }
     table_.ends_.push_back(ends);
+    table_.pieceOf_.push_back(pieceOf);
 }
 
 DepthRecords RecordCutter::Finish() &&

@@ -48,8 +48,11 @@ private:
 
     bool exists_ = false;
     std::vector<Text> pieces_;
-    std::vector<std::size_t> firstSlots_;  // the first slot whose fields each piece holds
     std::vector<Ends> ends_;
+    // Each slot's piece, and whether it is the first slot of its piece (its
+    // fields start at the piece's beginning), in the top bit.
+    static constexpr std::uint32_t kFirstOfPiece = 0x80000000u;
+    std::vector<std::uint32_t> pieceOf_;
 };
 
 // Cuts report lines into a new table one line at a time, so a text need
