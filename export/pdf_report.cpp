@@ -162,6 +162,9 @@ QByteArray PdfReportBytes(const PdfReport& report)
     };
     // Each further table: its columns, its picture's place, its pages.
     struct SectionLayout {
+        // A table too wide for the page even in the smallest type turns the page.
+        bool landscape = false;
+        PageLayout page;
         PdfTableLayout columns;
         double rowHeight = 0;
         QRectF picture;
@@ -172,21 +175,28 @@ QByteArray PdfReportBytes(const PdfReport& report)
     std::size_t pages = pagesOf(table.rows, firstRows, laterRows);
     for (const PdfSection& section : report.more) {
         SectionLayout s;
+        s.page = layout;
         s.columns = LayOutPdfTable(section.table, layout.page.width(), pdf);
+        const auto spanned = [](const PdfTableLayout& c) { return c.widths.empty() ? 0.0 : c.lefts.back() + c.widths.back(); };
+        if (spanned(s.columns) > layout.page.width() * 1.001) {
+            s.landscape = true;
+            s.page.page = QRectF(QPointF(0, 0), layout.page.size().transposed());
+            s.columns = LayOutPdfTable(section.table, s.page.page.width(), pdf);
+        }
         QFont sectionBody = text;
         sectionBody.setPointSizeF(s.columns.points);
         s.rowHeight = QFontMetricsF(sectionBody, &pdf).height() * 1.35;
         s.tableTop = headingMetrics.height() * 1.5;
         const QRectF drawn = section.picture.boundingRect();
         if (!drawn.isEmpty()) {
-            const double height = layout.page.width() * drawn.height() / drawn.width();
-            s.picture = QRectF(0, s.tableTop, layout.page.width(), std::min(height, layout.page.height() / 2));
+            const double width = std::min(s.page.page.width(), layout.page.width());
+            const double height = width * drawn.height() / drawn.width();
+            s.picture = QRectF(0, s.tableTop, width, std::min(height, s.page.page.height() / 2));
             s.tableTop = s.picture.bottom() + s.rowHeight;
         }
-        PageLayout rows = layout;
-        rows.rowHeight = s.rowHeight;
-        s.firstRows = rows.RowsFrom(s.tableTop);
-        s.laterRows = rows.RowsFrom(0);
+        s.page.rowHeight = s.rowHeight;
+        s.firstRows = s.page.RowsFrom(s.tableTop);
+        s.laterRows = s.page.RowsFrom(0);
         s.pages = pagesOf(section.table.rows, s.firstRows, s.laterRows);
         pages += s.pages;
         sections.push_back(s);
@@ -206,12 +216,13 @@ QByteArray PdfReportBytes(const PdfReport& report)
         painter.setFont(body);
         return top + layout.rowHeight;
     };
-    const auto footer = [&](std::size_t page) {
+    const auto footerOn = [&](std::size_t page, const PageLayout& on) {
         painter.setFont(text);
-        painter.drawText(QRectF(0, layout.page.bottom() - layout.footerHeight, layout.page.width(), layout.footerHeight),
+        painter.drawText(QRectF(0, on.page.bottom() - on.footerHeight, on.page.width(), on.footerHeight),
                          Qt::AlignHCenter | Qt::AlignBottom,
                          report.pageNumber.arg(QString::number(page), QString::number(pages)));
     };
+    const auto footer = [&](std::size_t page) { footerOn(page, layout); };
 
     try {
         painter.setFont(heading);
@@ -269,6 +280,7 @@ QByteArray PdfReportBytes(const PdfReport& report)
         for (std::size_t i = 0; i < report.more.size(); ++i) {
             const PdfSection& section = report.more[i];
             const SectionLayout& s = sections[i];
+            pdf.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
             pdf.newPage();
             ++page;
             painter.setFont(heading);
@@ -297,7 +309,7 @@ QByteArray PdfReportBytes(const PdfReport& report)
             std::size_t room = s.firstRows;
             for (std::size_t r = 0; r < section.table.rows; ++r) {
                 if (room == 0) {
-                    footer(page);
+                    footerOn(page, s.page);
                     pdf.newPage();
                     ++page;
                     at = sectionHeader(0);
@@ -307,7 +319,7 @@ QByteArray PdfReportBytes(const PdfReport& report)
                 at += s.rowHeight;
                 --room;
             }
-            footer(page);
+            footerOn(page, s.page);
         }
     } catch (...) {
         painter.end();

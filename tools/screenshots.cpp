@@ -2,8 +2,8 @@
 // Makes the README's pictures from the current build: the real windows,
 // offscreen, with the sample reports, each grabbed as a user would see it
 // once the commands have run.
-// With REPORT_PDF, the comparison's PDF report is written there too, to be
-// looked at.
+// With REPORT_PDF, the PDF report of the last window (the series, the zones
+// and the pay volumes) is written there too, to be looked at.
 //   screenshots EXAMPLES_FOLDER OUTPUT_FOLDER [REPORT_PDF]
 #include <QApplication>
 #include <QDir>
@@ -77,10 +77,6 @@ int main(int argc, char** argv)
     QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComCompare")), Qt::LeftButton);
     calculation->resize(1100, 820);
     saved = Save(calculation, out, "comparison.png") && saved;
-    if (argc == 4) {
-        f.dialogs.saves = {korvane::SaveChoice{QString::fromLocal8Bit(argv[3]), 0}};
-        QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComReport")), Qt::LeftButton);
-    }
 
     // The sample on a datum of 100 m, in feet and cubic yards.
     QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComClearComparison")), Qt::LeftButton);
@@ -133,6 +129,13 @@ int main(int argc, char** argv)
     type("TextWaterLevel", QStringLiteral("320"));
     tabs->setCurrentWidget(calculation->findChild<QWidget*>(QStringLiteral("GridZones")));
     saved = Save(calculation, out, "zones.png") && saved;
+    if (argc == 4) {
+        // The report of all of it: the zones in front, the series' tables after.
+        type("TextRequiredDepth", QStringLiteral("-3.0"));
+        type("TextOverdepth", QStringLiteral("0.5"));
+        f.dialogs.saves = {korvane::SaveChoice{QString::fromLocal8Bit(argv[3]), 0}};
+        click("ComReport");
+    }
     if (!f.dialogs.messages.isEmpty())
         std::fprintf(stderr, "screenshots: the windows said: %s\n", qPrintable(f.dialogs.messages.join(u" / ")));
     return saved ? 0 : 1;

@@ -156,6 +156,9 @@ void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
     QVERIFY(written.startsWith("%PDF-"));
     // The loss shown first, then capacity by survey, projection, distribution and the projected curve.
     QVERIFY2(written.count("/Type /Page\n") >= 5, written.left(200).constData());
+    // The loss table is too wide for an upright page even in the smallest type: its page is turned.
+    QVERIFY(written.contains("/MediaBox [0 0 842.000000 595.000000]"));
+    QVERIFY(written.contains("/MediaBox [0 0 595.000000 842.000000]"));
 }
 
 void SeriesLevelsTest::theSurveyListIsSavedAndOpenedAgain()

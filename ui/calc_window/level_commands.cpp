@@ -323,6 +323,10 @@ void Form_Calculate::RebuildLevelTables()
             pay_ = std::make_shared<const TextRows>(PayTable(paid->before, prism, own));
         if (pay_)
             notes << ToQString(kPaySplitNote);
+        // The records are the report's own: their depths are never on the datum.
+        if (pay_ && (reportFacts_.datum || Output() != OutputUnits{reportFacts_.lengthUnit, reportFacts_.volumeUnit}))
+            notes << tr("The pay volumes are the records' own, in the report's depths and units: type the required "
+                        "depth, the overdepth and the advance maintenance as the report writes its depths.");
         if (afterRecords_)
             notes << tr("After dredging: %1").arg(QFileInfo(afterFile_).fileName());
     } else if (required || overdepth || advance) {
