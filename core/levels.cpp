@@ -97,8 +97,10 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
     std::vector<double> bands(edges.size() + 1, 0.0);
     PayVolumes pay;
     double total = 0, fill = 0;
-    Text scratch[4];
-    const auto read = [&](TextView field, Text& into) -> std::optional<double> {
+    Text widened[4], scratch[4];
+    const auto read = [&](const FieldText& kept, std::size_t column) -> std::optional<double> {
+        Text& into = scratch[column];
+        TextView field = kept.View(widened[column]);
         if (convention == NumberConvention::Comma) {
             CommaToPoint(field, into);
             field = into;
@@ -112,9 +114,9 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
     const std::size_t n = records.Exists() ? records.UpperBound() : 0;
     for (std::size_t i = 1; i <= n; ++i) {
         const DepthRecord record = records[i];
-        const auto from = read(record.InitialDepth, scratch[0]), to = read(record.EndDepth, scratch[1]);
-        const double cut = read(record.CutVolume, scratch[2]).value_or(0);
-        fill += read(record.FillVolume, scratch[3]).value_or(0);
+        const auto from = read(record.InitialDepth, 0), to = read(record.EndDepth, 1);
+        const double cut = read(record.CutVolume, 2).value_or(0);
+        fill += read(record.FillVolume, 3).value_or(0);
         if (!from || !to || !std::isfinite(*from) || !std::isfinite(*to)) {
             ++pay.intervalsLeftOut;
             continue;

@@ -38,9 +38,10 @@ VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& c
 bool CutVolumesLookLikeDecimalCommas(const DepthRecords& records)
 {
     DecimalCommaTally tally;
+    Text widened;
     const std::size_t n = records.Exists() ? records.UpperBound() : 0;
     for (std::size_t i = 1; i <= n && !tally.Decided(); ++i)
-        tally.Add(records[i].CutVolume);
+        tally.Add(records[i].CutVolume.View(widened));
     return tally.Looks();
 }
 

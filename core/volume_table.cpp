@@ -17,8 +17,9 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emi
     const std::size_t n = table.Exists() ? table.UpperBound() : 0;
     if (n < 1)
         return VolumeResult::NoValidData;
-    Text depthRead, cutRead;
-    const auto read = [commas](TextView field, Text& scratch) {
+    Text depthRead, cutRead, depthWidened, cutWidened;
+    const auto read = [commas](const FieldText& kept, Text& widened, Text& scratch) {
+        const TextView field = kept.View(widened);
         if (!commas)
             return field;
         CommaToPoint(field, scratch);
@@ -26,14 +27,14 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emi
     };
     try {
         RunningVolume<Text> total;
-        emitRow(read(table[1].InitialDepth, depthRead), total.Text(), total.Shown());
+        emitRow(read(table[1].InitialDepth, depthWidened, depthRead), total.Text(), total.Shown());
         for (std::size_t i = 2; i <= n; ++i) {
             // The text read back is nearly always the one just emitted.
             if (readVolume)
                 total.ReadBack(readVolume(i - 1));
-            if (!total.Add(read(table[i - 1].CutVolume, cutRead)))
+            if (!total.Add(read(table[i - 1].CutVolume, cutWidened, cutRead)))
                 return VolumeResult::NoValidData;
-            emitRow(read(table[i].InitialDepth, depthRead), total.Text(), total.Shown());
+            emitRow(read(table[i].InitialDepth, depthWidened, depthRead), total.Text(), total.Shown());
         }
     } catch (const ConversionError&) {
         return VolumeResult::NoValidData;

@@ -43,12 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t end = std::min(all.find(u"\r\n", from), all.size());
         const TextView line = all.substr(from, end - from);
         const DepthRecord record = table[i];
-        for (const TextView field : {record.InitialDepth, record.EndDepth, record.CutVolume, record.FillVolume}) {
+        for (const FieldText& kept : {record.InitialDepth, record.EndDepth, record.CutVolume, record.FillVolume}) {
+            const Text field = kept.ToText();
             FUZZ_CHECK(field.empty() || line.find(field) != TextView::npos);
             FUZZ_CHECK(field.empty() || (field.front() != u' ' && field.back() != u' '));
         }
-        FUZZ_CHECK(record.InitialDepth.find(u' ') == TextView::npos);
-        FUZZ_CHECK(record.EndDepth.find(u' ') == TextView::npos);
+        FUZZ_CHECK(record.InitialDepth.ToText().find(u' ') == TextView::npos);
+        FUZZ_CHECK(record.EndDepth.ToText().find(u' ') == TextView::npos);
         from = end + 2;
     }
     return 0;

@@ -37,8 +37,9 @@ ExportTable RecordsTable(const DepthRecords& records)
     return {Headings(kRecordHeadings), records.Exists() ? records.UpperBound() : 0,
             [&records](std::size_t r, std::size_t c) {
                 const DepthRecord record = records[r + 1];
-                const TextView fields[] = {record.InitialDepth, record.EndDepth, record.CutVolume, record.FillVolume};
-                return fields[c];
+                const FieldText* fields[] = {&record.InitialDepth, &record.EndDepth, &record.CutVolume,
+                                             &record.FillVolume};
+                return ColumnView(*fields[c], c);
             }};
 }
 

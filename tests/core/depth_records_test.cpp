@@ -21,7 +21,7 @@ std::ostream& operator<<(std::ostream& out, const Fields& f)
 
 Fields FieldsOf(const DepthRecord& r)
 {
-    return {Text(r.InitialDepth), Text(r.EndDepth), Text(r.CutVolume), Text(r.FillVolume)};
+    return {r.InitialDepth.ToText(), r.EndDepth.ToText(), r.CutVolume.ToText(), r.FillVolume.ToText()};
 }
 
 std::vector<Fields> Extract(const Text& text, std::int16_t end1, std::int16_t end2)
@@ -134,33 +134,45 @@ TEST(ColumnExtraction, RecordRowTextPutsCutBeforeFill)
 }
 
 // The table keeps only the fields, in pieces of a million characters or
-// more: records on both sides of a piece's end, fields that grow on later
-// lines, a line longer than a piece, non-ASCII text, all read back as cut.
+// more, one byte a character until a field needs two: records on both
+// sides of a piece's end, fields that grow on later lines, a line longer
+// than a piece, Latin-1 text kept in bytes, and a later line beyond
+// Latin-1 that widens every piece; all read back as cut.
 TEST(ColumnExtraction, FieldsReadBackAcrossThePiecesTheyAreKeptIn)
 {
-    Text report;
-    std::vector<Fields> expected;
-    // A line of the columns 30 and 50 end: the depths, the cut, the fill.
-    const auto add = [&](const Text& initial, const Text& end, const Text& cut, const Text& fill) {
-        Text line = initial + u" > " + end;
-        line.resize(30, u' ');
-        line += cut;
-        line.resize(50, u' ');
-        report += line + fill + u"\r\n";
-        expected.push_back({initial, end, cut, fill});
-    };
-    for (int i = 0; i < 70000; ++i) {
-        // Widths that change from line to line, so the pieces end inside no pattern.
-        const Text digits(static_cast<std::size_t>(1 + i % 7), static_cast<char16_t>(u'0' + i % 10));
-        add(u"-" + digits, digits + u".5", digits + u"." + digits, i % 3 == 0 ? u"é" + digits : digits);
-        if (i == 40000)
-            add(u"1", u"2", u"3", Text(std::size_t(1) << 21, u'7'));  // longer than a piece
-        if (i % 9000 == 0)
-            add(u"\u4e00", u"\u00b5", u"\u20ac12.5", u"\U0001F600");
+    const struct {
+        const char* fault;
+        int wideFrom;  // the first line with a character beyond one byte; -1 for none
+    } cases[] = {{"Latin-1 only", -1}, {"widened at line 50,000", 50000}, {"wide from the first line", 0}};
+    for (const auto& c : cases) {
+        Text report;
+        std::vector<Fields> expected;
+        // A line of the columns 30 and 50 end: the depths, the cut, the fill.
+        const auto add = [&](const Text& initial, const Text& end, const Text& cut, const Text& fill) {
+            Text line = initial + u" > " + end;
+            line.resize(30, u' ');
+            line += cut;
+            line.resize(50, u' ');
+            report += line + fill + u"\r\n";
+            expected.push_back({initial, end, cut, fill});
+        };
+        for (int i = 0; i < 70000; ++i) {
+            // Widths that change from line to line, so the pieces end inside no pattern.
+            const Text digits(static_cast<std::size_t>(1 + i % 7), static_cast<char16_t>(u'0' + i % 10));
+            add(u"-" + digits, digits + u".5", digits + u"." + digits, i % 3 == 0 ? u"\u00e9" + digits : digits);
+            if (i == 40000)
+                add(u"1", u"2", u"3", Text(std::size_t(1) << 21, u'7'));  // longer than a piece
+            if (i % 9000 == 0)
+                add(u"\u00b5", u"\u00ff", u"12.5", u"\u00a0x");
+            if (i == c.wideFrom)
+                add(u"\u4e00", u"\u00b5", u"\u20ac12.5", u"\U0001F600");
+        }
+        DepthRecords table;
+        ASSERT_EQ(ExtractRecords(table, Text(report), 30, 50), ExtractResult::Success) << c.fault;
+        ASSERT_EQ(table.UpperBound(), expected.size()) << c.fault;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(FieldsOf(table[i + 1]), expected[i]) << c.fault << ", record " << i + 1;
+        // One byte a character where every field allows it.
+        EXPECT_EQ(table[1].CutVolume.Narrow(), c.wideFrom < 0) << c.fault;
     }
-    DepthRecords table;
-    ASSERT_EQ(ExtractRecords(table, Text(report), 30, 50), ExtractResult::Success);
-    ASSERT_EQ(table.UpperBound(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        ASSERT_EQ(FieldsOf(table[i + 1]), expected[i]) << "record " << i + 1;
 }

@@ -229,3 +229,18 @@ TEST(AsciiReport, LeavesOtherReportsToTheGeneralPath)
                       AsciiReportResult::NotForThisPath)
                 << c.why;
 }
+
+// Fields beyond ASCII go through the general path, whose record table keeps
+// them in one byte a character while every field fits in one, and widens
+// them at the first that does not: the file's bytes are the same either way.
+TEST(AsciiReport, TheGeneralPathWritesWideAndNarrowFieldsAlike)
+{
+    // The columns end at characters 12 and 20, whatever bytes a character takes.
+    const std::string latin = "1.0 > 2.0   5,5     \xC3\xA9" "0.1\r\n2.0 > 3.0   \xC2\xB5" "7      0\r\n";
+    const std::string wider = latin + "3.0 > 4.0   \xE2\x82\xAC" "9      \xF0\x9F\x98\x80\r\n";
+    const std::string header = "Initial Depth,End Depth,Cut Volume,Fill Volume\n";
+    const std::string latinRows = "1.0,2.0,\"5,5\",\xC3\xA9" "0.1\n2.0,3.0,\xC2\xB5" "7,0\n";
+    EXPECT_EQ(GeneralPathTable(latin, Cut(12, 20, ExportFormat::Csv)), header + latinRows);
+    EXPECT_EQ(GeneralPathTable(wider, Cut(12, 20, ExportFormat::Csv)),
+              header + latinRows + "3.0,4.0,\xE2\x82\xAC" "9,\xF0\x9F\x98\x80\n");
+}

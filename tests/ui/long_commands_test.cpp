@@ -96,7 +96,7 @@ void LongCommandsTest::fillGridCancelledKeepsTheGridAndTheRecords()
     QCOMPARE(f.Grid()->Rows(), kLines + 1);
     QCOMPARE(f.Grid()->TextMatrix(7, 2), cut);
     QCOMPARE(f.depthRecords.UpperBound(), std::size_t(kLines));
-    QCOMPARE(std::u16string(f.depthRecords[7].CutVolume), cut);
+    QCOMPARE(f.depthRecords[7].CutVolume.ToText(), cut);
     QVERIFY(f.dialogs.messages.isEmpty());
 
     // Not cancelled, the same command cuts at the new ends.

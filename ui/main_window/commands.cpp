@@ -33,14 +33,25 @@ public:
         const DepthRecord record = records_[row + 1];
         switch (col) {
         case 0:
-            return record.InitialDepth;
+            return ColumnView(record.InitialDepth, 0);
         case 1:
-            return record.EndDepth;
+            return ColumnView(record.EndDepth, 1);
         case 2:
-            return record.CutVolume;
+            return ColumnView(record.CutVolume, 2);
         default:
-            return record.FillVolume;
+            return ColumnView(record.FillVolume, 3);
         }
+    }
+    // The column's longest cell read whole, for a column's width: a cell's
+    // view lasts only until its column is read again.
+    std::u16string_view LongestCell(int col) const override
+    {
+        thread_local Text longest;
+        longest.clear();
+        for (std::size_t r = 0; r < Count(); ++r)
+            if (const std::u16string_view cell = Cell(r, col); cell.size() > longest.size())
+                longest.assign(cell);
+        return longest;
     }
 
 private:
