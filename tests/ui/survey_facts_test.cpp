@@ -22,13 +22,7 @@ namespace {
 
 using Answer = std::vector<std::pair<QString, QString>>;
 
-QStringList Row(const korvane::Grid& grid, int row)
-{
-    QStringList cells;
-    for (int c = 0; c < grid.model()->columnCount(); ++c)
-        cells << korvane::ToQString(grid.TextMatrix(row, c));
-    return cells;
-}
+QStringList Row(const korvane::Grid& grid, int row) { return GridRowCells(grid, row); }
 
 struct Calculated : CalculatedSample {
     korvane::Grid& Volumes() const { return *Control<korvane::Grid>(QStringLiteral("MSFlexGrid1")); }

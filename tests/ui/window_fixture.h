@@ -171,6 +171,15 @@ struct WindowFixture {
     }
 };
 
+// A grid's row as the user reads it, cell by cell.
+inline QStringList GridRowCells(const korvane::Grid& grid, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        cells << korvane::ToQString(grid.TextMatrix(row, c));
+    return cells;
+}
+
 inline QByteArray SettingsBytes(int end1, int end2)
 {
     return QStringLiteral("\"[ TextCol_1 ]\"\r\n%1\r\n\"[ TextCol_2 ]\"\r\n%2\r\n").arg(end1).arg(end2).toLatin1();
