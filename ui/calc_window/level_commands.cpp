@@ -10,6 +10,7 @@
 #include <QHeaderView>
 
 #include "file_bytes.h"
+#include "file_detail.h"
 #include "form_calculate.h"
 #include "handler_trap.h"
 #include "level_list.h"
@@ -21,15 +22,6 @@
 #include "twips.h"
 
 namespace korvane {
-
-namespace {
-
-std::filesystem::path PathOf(const QString& file)
-{
-    return std::filesystem::path(file.toStdU16String());
-}
-
-}  // namespace
 
 QWidget* Form_Calculate::MakeLevelsPage(QWidget* parent)
 {
@@ -153,7 +145,7 @@ void Form_Calculate::ComOpenLevels_Click()
         read = ReadLevelList(PathOf(*file));
     } catch (const FileError& error) {
         dialogs_.Message(Translated(kOpenErrorMessage),
-                         tr("%1: %2").arg(QDir::toNativeSeparators(*file), QString::fromLocal8Bit(error.what())));
+                         FileDetail(*file, QString::fromLocal8Bit(error.what())));
         return;
     }
     if (const auto* mistake = std::get_if<LevelListError>(&read)) {
@@ -184,8 +176,8 @@ void Form_Calculate::ComSaveLevels_Click()
     try {
         WriteLevelList(PathOf(choice->fileName), *levels);
     } catch (const FileError& error) {
-        dialogs_.Message(Translated(kExportErrorMessage), tr("%1: %2").arg(QDir::toNativeSeparators(choice->fileName),
-                                                                           QString::fromLocal8Bit(error.what())));
+        dialogs_.Message(Translated(kExportErrorMessage),
+                         FileDetail(choice->fileName, QString::fromLocal8Bit(error.what())));
     }
 }
 

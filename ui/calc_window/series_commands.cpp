@@ -9,6 +9,7 @@
 
 #include "column_ends_dialog.h"
 #include "file_bytes.h"
+#include "file_detail.h"
 #include "form_calculate.h"
 #include "handler_trap.h"
 #include "kept_surveys.h"
@@ -24,10 +25,6 @@ namespace korvane {
 
 namespace {
 
-std::filesystem::path PathOf(const QString& file)
-{
-    return std::filesystem::path(file.toStdU16String());
-}
 QString NativeName(const std::filesystem::path& file)
 {
     return QDir::toNativeSeparators(QString::fromStdU16String(file.u16string()));
@@ -185,7 +182,7 @@ void Form_Calculate::ComOpenSurveyList_Click()
         read = ReadSurveyList(PathOf(*file));
     } catch (const FileError& error) {
         dialogs_.Message(Translated(kOpenErrorMessage),
-                         tr("%1: %2").arg(QDir::toNativeSeparators(*file), QString::fromLocal8Bit(error.what())));
+                         FileDetail(*file, QString::fromLocal8Bit(error.what())));
         return;
     }
     if (const auto* mistake = std::get_if<SurveyListError>(&read)) {
@@ -229,8 +226,8 @@ void Form_Calculate::ComSaveSurveyList_Click()
     try {
         WriteSurveyList(PathOf(choice->fileName), std::get<std::vector<SurveyEntry>>(ordered));
     } catch (const FileError& error) {
-        dialogs_.Message(Translated(kExportErrorMessage), tr("%1: %2").arg(QDir::toNativeSeparators(choice->fileName),
-                                                                           QString::fromLocal8Bit(error.what())));
+        dialogs_.Message(Translated(kExportErrorMessage),
+                         FileDetail(choice->fileName, QString::fromLocal8Bit(error.what())));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "file_bytes.h"
+#include "file_detail.h"
 #include "form_calculate.h"
 #include "kept_surveys.h"
 #include "long_command.h"
@@ -17,12 +18,6 @@
 #include "translated.h"
 
 namespace korvane {
-
-namespace {
-
-std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdU16String()); }
-
-}  // namespace
 
 HeaderFacts Form_Calculate::OfferedBy(const std::filesystem::path& file)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A message box's detail for a file that failed: its path as the system
-// writes it, and the reason.
+// A file the windows name: its path for the file layer, and a message
+// box's detail when it failed (its path as the system writes it, and the
+// reason).
 #pragma once
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <string>
 
 namespace korvane {
+
+inline std::filesystem::path PathOf(const QString& file) { return std::filesystem::path(file.toStdU16String()); }
 
 inline QString FileDetail(const QString& file, const QString& reason)
 {
