@@ -15,6 +15,7 @@
 //   window-driver --capacity LINES
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -386,7 +387,8 @@ int main(int argc, char** argv)
         QTest::keySequence(grid, QKeySequence::Copy);
         QApplication::processEvents();
     }));
-    expect(std::size_t(QGuiApplication::clipboard()->text().count(QLatin1Char('\n'))) == lines,
+    // Counted in the bytes kept, as reading them as text would copy them again.
+    expect(std::size_t(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")).count('\n')) == lines,
            "a copied line for every row");
     grid->clearSelection();
 

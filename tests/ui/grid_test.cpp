@@ -3,6 +3,7 @@
 // added again must keep their own cells.
 #include <QtTest>
 
+#include <QClipboard>
 #include <QHeaderView>
 
 #include <map>
@@ -31,6 +32,7 @@ private slots:
     void rowsShownFromElsewhere();
     void columnsWidenToTheirLongestNumber();
     void selectAllAndAColumnHeadingSelectCells();
+    void aLargeCopyReadsBackAsEveryCharacter();
 };
 
 void GridTest::cellsChangedOverAndOverKeepTheirRows()
@@ -153,13 +155,37 @@ void GridTest::selectAllAndAColumnHeadingSelectCells()
     grid.selectAll();
     QCOMPARE(grid.selectionModel()->selection().size(), qsizetype(1));
     const auto all = grid.SelectionCopy().Make();
-    QCOMPARE(all.text.count(QLatin1Char('\n')), 3);
+    QCOMPARE(all.text.count('\n'), 3);
     grid.clearSelection();
     auto* headings = grid.horizontalHeader();
     QTest::mouseClick(headings->viewport(), Qt::LeftButton, {},
                       QPoint(headings->sectionViewportPosition(1) + 5, headings->height() / 2));
     QVERIFY(grid.selectionModel()->isColumnSelected(1, QModelIndex()));
     QVERIFY(!grid.selectionModel()->isColumnSelected(0, QModelIndex()));
+}
+
+// The copy is kept as UTF-8 and written a few thousand rows at a time: the
+// clipboard's text must still be every cell, non-ASCII and surrogate pairs
+// included, across the rows where the writing moves on.
+void GridTest::aLargeCopyReadsBackAsEveryCharacter()
+{
+    Grid grid(nullptr);
+    grid.SetCols(2);
+    grid.SetRows(1);
+    grid.SetFixedRows(1);
+    QString expected;
+    for (int row = 1; row <= 20000; ++row) {
+        const std::u16string first = CellName(row, 0, 0) + (row % 7 == 0 ? u"üΩ" : u"");
+        const std::u16string second = row % 5 == 0 ? u"🌊" : u"1.5";
+        grid.AddItem(first + u"\t" + second);
+        expected += QString::fromStdU16String(first) + QLatin1Char('\t') + QString::fromStdU16String(second)
+                    + QLatin1Char('\n');
+    }
+    grid.show();
+    QApplication::processEvents();
+    grid.selectAll();
+    grid.CopySelection();
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 }
 
 QTEST_MAIN(GridTest)

@@ -33,11 +33,21 @@ CopiedCells CellCopy::Make(const std::function<void(double done)>& progress) con
     const bool html = cells <= kMostHtmlCells;
 
     CopiedCells copied;
+    // Rows are written as 16-bit text a few thousand at a time, then kept
+    // as UTF-8.
+    constexpr qsizetype kPendingChars = 1 << 16;
+    QString pending;
+    const auto flush = [&](qsizetype atLeast) {
+        if (pending.size() < atLeast)
+            return;
+        copied.text += pending.toUtf8();
+        pending.resize(0);
+    };
     const auto cellText = [&](std::u16string_view cell) {
         if (plainText_)
-            plainText_(cell, copied.text);
+            plainText_(cell, pending);
         else
-            copied.text.append(ViewOf(cell));
+            pending.append(ViewOf(cell));
     };
     if (html)
         copied.html = QStringLiteral("<table>");
@@ -46,12 +56,12 @@ CopiedCells CellCopy::Make(const std::function<void(double done)>& progress) con
             copied.html += QStringLiteral("<tr>");
         for (std::size_t c = 0; c < header_.size(); ++c) {
             if (c > 0)
-                copied.text += QLatin1Char('\t');
+                pending += QLatin1Char('\t');
             cellText(header_[c]);
             if (html)
                 copied.html += QStringLiteral("<th>%1</th>").arg(ViewOf(header_[c]).toString().toHtmlEscaped());
         }
-        copied.text += QLatin1Char('\n');
+        pending += QLatin1Char('\n');
         if (html)
             copied.html += QStringLiteral("</tr>");
     }
@@ -79,17 +89,19 @@ CopiedCells CellCopy::Make(const std::function<void(double done)>& progress) con
             if (!selected[static_cast<std::size_t>(c)])
                 continue;
             if (!firstCell)
-                copied.text += QLatin1Char('\t');
+                pending += QLatin1Char('\t');
             firstCell = false;
             const std::u16string_view cell = rows_->Cell(row, c);
             cellText(cell);
             if (html)
                 copied.html += QStringLiteral("<td>%1</td>").arg(ViewOf(cell).toString().toHtmlEscaped());
         }
-        copied.text += QLatin1Char('\n');
+        pending += QLatin1Char('\n');
+        flush(kPendingChars);
         if (html)
             copied.html += QStringLiteral("</tr>");
     }
+    flush(0);
     if (html)
         copied.html += QStringLiteral("</table>");
     return copied;

@@ -2,9 +2,11 @@
 // What copying a grid's cells puts on the clipboard, made in one pass over
 // the rows so that a million rows are copied without a second copy of the
 // grid: tab-separated lines, and an HTML table beside them while the copy
-// is small enough for a program to take it as one.
+// is small enough for a program to take it as one. The lines are kept as
+// UTF-8, a byte for most characters of a report, not two.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -17,7 +19,7 @@
 namespace korvane {
 
 struct CopiedCells {
-    QString text;
+    QByteArray text;  // UTF-8
     QString html;  // empty for a copy too large for an HTML table
 };
 

@@ -319,7 +319,7 @@ void Grid::Copy(const CellCopy& copy) const
     if (!copied)
         return;
     auto* cells = new QMimeData;
-    cells->setText(copied->text);
+    cells->setData(QStringLiteral("text/plain"), copied->text);  // read as text like any other
     if (!copied->html.isEmpty())
         cells->setHtml(copied->html);
     QGuiApplication::clipboard()->setMimeData(cells);
