@@ -361,9 +361,15 @@ int main(int argc, char** argv)
     Form* calculation = nullptr;
     report_("Calculate", Measure([&] {
         click("Com_Calculate");
-        calculation = forms.Count() > 1 ? forms.At(1) : nullptr;
-        expect(QTest::qWaitFor([&] { return calculation && calculation->isActiveWindow(); }, 10000),
-               "the calculation window becomes active");
+        // The window comes a moment after the click's events are done; on
+        // the offscreen platform a progress window closing may leave no
+        // window active, where a desktop would give it back.
+        expect(QTest::qWaitFor([&] {
+            calculation = forms.Count() > 1 ? forms.At(1) : nullptr;
+            return calculation && calculation->isVisible();
+        }, 10000), "the calculation window is shown");
+        if (calculation && !calculation->isActiveWindow())
+            QApplication::setActiveWindow(calculation);
         QApplication::processEvents();
     }));
     const auto* volumes = calculation ? calculation->findChild<Grid*>(QStringLiteral("MSFlexGrid1")) : nullptr;

@@ -8,10 +8,10 @@ namespace korvane {
 VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& conversion)
 {
     VolumeRows converted;
-    converted.Reserve(rows.Count(), rows.Chars() + rows.Count() * 4);
-    Text depth, volume;
+    converted.Reserve(rows.Count());
+    Text depth, volume, givenDepth, givenVolume;
     for (std::size_t r = 0; r < rows.Count(); ++r) {
-        const TextView given = rows.Volume(r);
+        const TextView given = rows.Volume(r).View(givenVolume);
         const double shown = conversion.Volume(ParseLeadingNumber(given));
         // Unscaled volumes, and the table's first row (the running total's
         // start, nothing yet cut), are written as the volume table wrote them.
@@ -21,7 +21,7 @@ VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& c
             FormatOneDecimalTo(shown, volume);
         std::optional<double> at;
         try {
-            at = LeadingNumber(rows.Depth(r));
+            at = LeadingNumber(rows.Depth(r).View(givenDepth));
         } catch (const ConversionError&) {
         }
         if (at && std::isfinite(*at)) {
@@ -29,9 +29,10 @@ VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& c
             FormatFixedTo(level, rows.DepthDecimals(), depth);
             converted.AddLevel(depth, level, volume, shown);
         } else {
-            converted.Add(rows.Depth(r), volume, shown);
+            converted.Add(rows.Depth(r).View(givenDepth), volume, shown);
         }
     }
+    converted.Finish();
     return converted;
 }
 

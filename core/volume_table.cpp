@@ -42,18 +42,6 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emi
     return VolumeResult::Success;
 }
 
-TextView VolumeRows::Depth(std::size_t row) const
-{
-    const std::uint32_t from = row == 0 ? 0 : ends_[row - 1].row;
-    return TextView(text_).substr(from, ends_[row].depth - from);
-}
-
-TextView VolumeRows::Volume(std::size_t row) const
-{
-    const Ends ends = ends_[row];
-    return TextView(text_).substr(ends.depth, ends.row - ends.depth);
-}
-
 namespace {
 
 int DecimalsOf(TextView number)
@@ -79,12 +67,8 @@ void VolumeRows::Add(TextView depth, TextView volume, double shown)
 
 void VolumeRows::Append(TextView depth, TextView volume, double shown, double at)
 {
-    if (text_.size() + depth.size() + volume.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("volume table too large");
-    text_.append(depth);
-    const auto depthEnd = static_cast<std::uint32_t>(text_.size());
-    text_.append(volume);
-    ends_.push_back({depthEnd, static_cast<std::uint32_t>(text_.size())});
+    const TextView texts[] = {depth, volume};
+    texts_.Add(texts);
     if (std::isfinite(at)) {
         curve_.push_back({at, shown});
     } else {
@@ -100,11 +84,10 @@ void VolumeRows::AddLevel(TextView depth, double level, TextView volume, double 
     Append(depth, volume, shown, level);
 }
 
-void VolumeRows::Reserve(std::size_t rows, std::size_t chars)
+void VolumeRows::Reserve(std::size_t rows)
 {
-    ends_.reserve(rows);
+    texts_.Reserve(rows);
     curve_.reserve(rows);
-    text_.reserve(chars);
 }
 
 Text CurveGapNote(const VolumeRows& rows)
@@ -125,16 +108,15 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,
     constexpr std::size_t kRowsBetweenProgress = 1 << 16;
     rows = VolumeRows();
     const std::size_t n = table.Exists() ? table.UpperBound() : 0;
-    return BuildVolumeRows(table, [&](TextView depth, TextView volume, double shown) {
-        // The first rows tell how much room the rest will take, about; the
-        // volumes' texts grow a little longer further down.
-        constexpr std::size_t kSampleRows = 64;
-        if (rows.Count() == kSampleRows && n > 16 * kSampleRows)
-            rows.Reserve(n, rows.Chars() / kSampleRows * n + n / 4);
+    rows.Reserve(n);
+    Text readBack;
+    const VolumeResult result = BuildVolumeRows(table, [&](TextView depth, TextView volume, double shown) {
         if (progress && rows.Count() % kRowsBetweenProgress == 0)
             progress(static_cast<double>(rows.Count()) / static_cast<double>(std::max<std::size_t>(n, 1)));
         rows.Add(depth, volume, shown);
-    }, [&](std::size_t row) { return rows.Volume(row - 1); }, commas);
+    }, [&](std::size_t row) { return rows.Volume(row - 1).View(readBack); }, commas);
+    rows.Finish();
+    return result;
 }
 
 }  // namespace korvane

@@ -32,14 +32,14 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emi
                              const ReadVolumeText& readVolume = {}, bool commas = false);
 
 // The volume table's rows as the calculation window keeps them: each row's
-// depth and volume text, one after the other in one text, so the table
-// needs no record table to show it; and the curve of the same rows.
+// depth and volume text, kept as compactly as the records' fields, so the
+// table needs no record table to show it; and the curve of the same rows.
 class VolumeRows {
 public:
-    std::size_t Count() const { return ends_.size(); }
+    std::size_t Count() const { return texts_.Rows(); }
     // Row `row` (0-based).
-    TextView Depth(std::size_t row) const;
-    TextView Volume(std::size_t row) const;
+    FieldText Depth(std::size_t row) const { return texts_.Field(row, 0); }
+    FieldText Volume(std::size_t row) const { return texts_.Field(row, 1); }
     // The rows whose depth is a number (a finite one at the text's start),
     // as depth against volume; the others are left out of it.
     const std::vector<CurvePoint>& Curve() const { return curve_; }
@@ -52,21 +52,16 @@ public:
     // A row whose depth is the number `level` (its text written from it),
     // which the curve takes as it is, not as read back from the text.
     void AddLevel(TextView depth, double level, TextView volume, double shown);
-    // Room the rows take in all, for a table made like another.
-    std::size_t Chars() const { return text_.size(); }
-    // Room for `rows` rows of `chars` characters in all.
-    void Reserve(std::size_t rows, std::size_t chars);
+    // Room for `rows` rows.
+    void Reserve(std::size_t rows);
+    // No more rows to come: the texts keep only the room they use.
+    void Finish() { texts_.Finish(); }
 
 private:
     // `at` is the depth's number, NaN where it has none.
     void Append(TextView depth, TextView volume, double shown, double at);
 
-    struct Ends {
-        std::uint32_t depth = 0;
-        std::uint32_t row = 0;
-    };
-    Text text_;
-    std::vector<Ends> ends_;
+    FieldTable texts_{2};  // depth, volume
     std::vector<CurvePoint> curve_;
     std::size_t leftOut_ = 0;
     Text firstLeftOut_;

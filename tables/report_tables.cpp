@@ -46,7 +46,9 @@ ExportTable RecordsTable(const DepthRecords& records)
 ExportTable VolumesTable(const VolumeRows& volumes)
 {
     return {Headings(kVolumeHeadings), volumes.Count(),
-            [&volumes](std::size_t r, std::size_t c) { return c == 0 ? volumes.Depth(r) : volumes.Volume(r); }};
+            [&volumes](std::size_t r, std::size_t c) {
+                return c == 0 ? ColumnView(volumes.Depth(r), 0) : ColumnView(volumes.Volume(r), 1);
+            }};
 }
 
 ExportTable RowsTable(const TextRows& rows)

@@ -132,10 +132,11 @@ TEST(CumulativeVolume, KeptRowsAreTheRowsEmitted)
         std::vector<Text> cuts;
         for (std::size_t i = 0; i < count; ++i)
             cuts.push_back(i % 7 == 0 ? u"1234567.25" : IntToText(static_cast<int>(i % 100)) + u".5");
-        // Depths 1, 2, 3 ..., so every row is on the curve too.
+        // Depths 1, 2, 3 ..., so every row is on the curve too; one far down
+        // with a mark beyond one byte widens the rows kept so far.
         Text text;
         for (std::size_t i = 0; i < count; ++i) {
-            const Text depth = IntToText(static_cast<int>(i + 1)) + u" > x";
+            const Text depth = IntToText(static_cast<int>(i + 1)) + (i == 1500 ? u"\u2032 > x" : u" > x");
             text += depth + Text(12 - depth.size(), u' ') + cuts[i] + u"\r\n";
         }
         DepthRecords table;
@@ -147,8 +148,8 @@ TEST(CumulativeVolume, KeptRowsAreTheRowsEmitted)
         ASSERT_EQ(kept.Count(), emitted.size());
         ASSERT_EQ(kept.Curve().size(), emitted.size());
         for (std::size_t r = 0; r < emitted.size(); ++r) {
-            EXPECT_EQ(Text(kept.Depth(r)), emitted[r].first) << r;
-            EXPECT_EQ(Text(kept.Volume(r)), emitted[r].second) << r;
+            EXPECT_EQ(kept.Depth(r).ToText(), emitted[r].first) << r;
+            EXPECT_EQ(kept.Volume(r).ToText(), emitted[r].second) << r;
             EXPECT_EQ(kept.Curve()[r].volume, ParseLeadingNumber(emitted[r].second)) << r;
         }
         EXPECT_FALSE(shares.empty());

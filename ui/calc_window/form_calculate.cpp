@@ -34,7 +34,7 @@ public:
     std::size_t Count() const override { return rows_->Count(); }
     std::u16string_view Cell(std::size_t row, int col) const override
     {
-        return col == 0 ? rows_->Depth(row) : rows_->Volume(row);
+        return col == 0 ? ColumnView(rows_->Depth(row), 0) : ColumnView(rows_->Volume(row), 1);
     }
 
 private:

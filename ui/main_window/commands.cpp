@@ -42,17 +42,6 @@ public:
             return ColumnView(record.FillVolume, 3);
         }
     }
-    // The column's longest cell read whole, for a column's width: a cell's
-    // view lasts only until its column is read again.
-    std::u16string_view LongestCell(int col) const override
-    {
-        thread_local Text longest;
-        longest.clear();
-        for (std::size_t r = 0; r < Count(); ++r)
-            if (const std::u16string_view cell = Cell(r, col); cell.size() > longest.size())
-                longest.assign(cell);
-        return longest;
-    }
 
 private:
     const DepthRecords& records_;
