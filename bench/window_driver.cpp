@@ -43,6 +43,7 @@
 #include "report_generator.h"
 #include "scripted_dialogs.h"
 #include "text_box.h"
+#include "this_program.h"
 
 using namespace korvane;
 
@@ -292,6 +293,7 @@ int SeriesRun(std::size_t lines)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    korvane::GiveLargeBlocksBack();  // as the program does
     QApplication application(argc, argv);
     if (argc == 3 && std::string_view(argv[1]) == "--file")
         return OpenOneFile(QString::fromLocal8Bit(argv[2]));

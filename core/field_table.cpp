@@ -72,13 +72,33 @@ TextView ColumnView(const FieldText& field, std::size_t column)
     return field.View(longFields[column]);
 }
 
+namespace {
+
+// The last of the rising `firsts` at or before `at`.
+std::size_t Holding(const std::vector<std::size_t>& firsts, std::size_t at)
+{
+    return static_cast<std::size_t>(std::upper_bound(firsts.begin(), firsts.end(), at) - firsts.begin()) - 1;
+}
+
+// The size of the next of `made` pieces or runs that double up to `largest`.
+std::size_t NextSize(std::size_t first, std::size_t largest, std::size_t made)
+{
+    return made >= 63 || (largest >> made) < first ? largest : first << made;
+}
+
+}  // namespace
+
 std::size_t FieldTable::PieceOf(std::size_t row) const
 {
     if (row >= Rows())
         throw std::out_of_range("no such row");
-    return static_cast<std::size_t>(std::upper_bound(pieceFirstRow_.begin(), pieceFirstRow_.end(), row)
-                                    - pieceFirstRow_.begin())
-           - 1;
+    return Holding(pieceFirstRow_, row);
+}
+
+std::uint32_t FieldTable::End(std::size_t at) const
+{
+    const std::size_t run = Holding(runFirstEnd_, at);
+    return ends_[run][at - runFirstEnd_[run]];
 }
 
 FieldText FieldTable::TextIn(std::size_t piece, std::uint32_t from, std::uint32_t to) const
@@ -91,18 +111,21 @@ FieldText FieldTable::Field(std::size_t row, std::size_t field) const
 {
     const std::size_t piece = PieceOf(row);
     const std::size_t at = row * fieldsPerRow_ + field;
-    const std::uint32_t from = field > 0 ? ends_[at - 1] : row == pieceFirstRow_[piece] ? 0 : ends_[at - 1];
-    return TextIn(piece, from, ends_.at(at));
+    if (field >= fieldsPerRow_)
+        throw std::out_of_range("no such field");
+    const std::uint32_t from = field == 0 && row == pieceFirstRow_[piece] ? 0 : End(at - 1);
+    return TextIn(piece, from, End(at));
 }
 
 void FieldTable::Row(std::size_t row, FieldText* fields) const
 {
     const std::size_t piece = PieceOf(row);
     const std::size_t first = row * fieldsPerRow_;
-    std::uint32_t from = row == pieceFirstRow_[piece] ? 0 : ends_[first - 1];
+    std::uint32_t from = row == pieceFirstRow_[piece] ? 0 : End(first - 1);
     for (std::size_t f = 0; f < fieldsPerRow_; ++f) {
-        fields[f] = TextIn(piece, from, ends_[first + f]);
-        from = ends_[first + f];
+        const std::uint32_t to = End(first + f);
+        fields[f] = TextIn(piece, from, to);
+        from = to;
     }
 }
 
@@ -122,18 +145,25 @@ void FieldTable::Add(const TextView* fields)
     MakeRoom(chars, bits > 0xFF);
     for (std::size_t f = 0; f < fieldsPerRow_; ++f) {
         const TextView text = fields[f];
+        std::size_t end = 0;
         if (wide_) {
             Text& piece = widePieces_.back();
             piece.append(text);
-            ends_.push_back(static_cast<std::uint32_t>(piece.size()));
+            end = piece.size();
         } else {
             std::string& piece = narrowPieces_.back();
             const std::size_t at = piece.size();
             piece.resize(at + text.size());
             std::transform(text.begin(), text.end(), piece.begin() + static_cast<std::ptrdiff_t>(at),
                            [](char16_t c) { return static_cast<char>(c); });
-            ends_.push_back(static_cast<std::uint32_t>(piece.size()));
+            end = piece.size();
         }
+        if (ends_.empty() || ends_.back().size() == ends_.back().capacity()) {
+            ends_.emplace_back().reserve(NextSize(room_.firstRunEnds, room_.largestRunEnds, ends_.size()));
+            runFirstEnd_.push_back(endCount_);
+        }
+        ends_.back().push_back(static_cast<std::uint32_t>(end));
+        ++endCount_;
     }
 }
 
@@ -157,15 +187,19 @@ void FieldTable::MakeRoom(std::size_t chars, bool wide)
     };
     if (wide_ ? room(widePieces_) : room(narrowPieces_))
         return;
+    const std::size_t size =
+        std::max(chars, NextSize(room_.firstPieceChars, room_.largestPieceChars, pieceFirstRow_.size()));
     if (wide_)
-        widePieces_.emplace_back().reserve(std::max(chars, kPieceChars));
+        widePieces_.emplace_back().reserve(size);
     else
-        narrowPieces_.emplace_back().reserve(std::max(chars, kPieceChars));
+        narrowPieces_.emplace_back().reserve(size);
     pieceFirstRow_.push_back(Rows());
 }
 
 void FieldTable::Finish()
 {
+    if (!ends_.empty())
+        ends_.back().shrink_to_fit();
     if (!widePieces_.empty())
         widePieces_.back().shrink_to_fit();
     if (!narrowPieces_.empty())

@@ -50,11 +50,22 @@ private:
 // that thread.
 TextView ColumnView(const FieldText& field, std::size_t column);
 
+// How much the pieces of a field table's text and the runs of its ends
+// hold: each next one twice the one before, up to the largest. A small
+// table takes little room; a large one's later pieces are large enough to
+// be given back whole when it goes, and nothing held is ever moved.
+struct FieldRoom {
+    std::size_t firstPieceChars = std::size_t(1) << 16;
+    std::size_t largestPieceChars = std::size_t(1) << 25;
+    std::size_t firstRunEnds = std::size_t(1) << 14;
+    std::size_t largestRunEnds = std::size_t(1) << 23;
+};
+
 class FieldTable {
 public:
-    explicit FieldTable(std::size_t fieldsPerRow) : fieldsPerRow_(fieldsPerRow) {}
+    explicit FieldTable(std::size_t fieldsPerRow, FieldRoom room = {}) : fieldsPerRow_(fieldsPerRow), room_(room) {}
 
-    std::size_t Rows() const { return fieldsPerRow_ == 0 ? 0 : ends_.size() / fieldsPerRow_; }
+    std::size_t Rows() const { return fieldsPerRow_ == 0 ? 0 : endCount_ / fieldsPerRow_; }
     std::size_t FieldsPerRow() const { return fieldsPerRow_; }
     // Texts stay where they are until the table is changed or moved.
     FieldText Field(std::size_t row, std::size_t field) const;
@@ -64,27 +75,29 @@ public:
     // A row of FieldsPerRow() texts after the others. Where a text needs
     // more than one byte a character, every piece is widened first.
     void Add(const TextView* fields);
-    // Room for `rows` rows' ends.
-    void Reserve(std::size_t rows) { ends_.reserve(rows * fieldsPerRow_); }
     // The last piece keeps only the room it uses; rows added later go to
     // a new one.
     void Finish();
 
 private:
-    static constexpr std::size_t kPieceChars = std::size_t(1) << 20;
-
     std::size_t PieceOf(std::size_t row) const;
+    std::uint32_t End(std::size_t at) const;
     FieldText TextIn(std::size_t piece, std::uint32_t from, std::uint32_t to) const;
     // A piece with room for `chars` more characters.
     void MakeRoom(std::size_t chars, bool wide);
 
     std::size_t fieldsPerRow_;
+    FieldRoom room_;
     bool wide_ = false;
     std::vector<std::string> narrowPieces_;
     std::vector<Text> widePieces_;
-    // Where each text of each row ends in its piece; a row's first text
-    // starts where the row before ends, or at its piece's start.
-    std::vector<std::uint32_t> ends_;
+    // Where each text of each row ends in its piece, row after row, in
+    // runs that never move; a row's first text starts where the row before
+    // ends, or at its piece's start.
+    std::vector<std::vector<std::uint32_t>> ends_;
+    std::size_t endCount_ = 0;
+    // The first end of each run, rising.
+    std::vector<std::size_t> runFirstEnd_;
     // The first row of each piece, rising.
     std::vector<std::size_t> pieceFirstRow_;
 };

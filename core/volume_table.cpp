@@ -86,7 +86,6 @@ void VolumeRows::AddLevel(TextView depth, double level, TextView volume, double 
 
 void VolumeRows::Reserve(std::size_t rows)
 {
-    texts_.Reserve(rows);
     curve_.reserve(rows);
 }
 

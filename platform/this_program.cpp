@@ -13,6 +13,9 @@
 #else
 #include <unistd.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace korvane {
 
@@ -63,6 +66,15 @@ void FailWritesPastTheFileSizeLimit()
 {
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+void GiveLargeBlocksBack()
+{
+#ifdef __GLIBC__
+    // A fixed threshold: glibc would otherwise raise it to 32 MB once a
+    // large block is freed, and serve the tables' pieces from its heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
 }
 

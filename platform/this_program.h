@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What this program asks of the system about itself, in the forms for Windows
 // and POSIX: where it was started from, its environment, its standard
-// streams, and what a write past the file size limit does.
+// streams, what a write past the file size limit does, and what becomes of
+// large blocks of memory let go.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +25,12 @@ void WriteStandardStreamsAsBytes();
 // A write past the file size limit fails like a full disk, with a
 // message, instead of ending the program.
 void FailWritesPastTheFileSizeLimit();
+
+// Blocks of a megabyte or more are taken from the system each on its own
+// and given back whole when freed, as Windows does already: the memory of
+// a table of millions of rows let go is the system's again, not kept aside
+// for blocks of other sizes.
+void GiveLargeBlocksBack();
 
 // While one lives, whatever is written to the standard error goes nowhere:
 // for a library that prints its errors itself, which the program then tells

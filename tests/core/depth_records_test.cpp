@@ -133,8 +133,8 @@ TEST(ColumnExtraction, RecordRowTextPutsCutBeforeFill)
     EXPECT_EQ(RecordRowText(DepthRecord{}), u"\t\t\t");
 }
 
-// The table keeps only the fields, in pieces of a million characters or
-// more, one byte a character until a field needs two: records on both
+// The table keeps only the fields, in pieces that grow from 65,536
+// characters, one byte a character until a field needs two: records on both
 // sides of a piece's end, fields that grow on later lines, a line longer
 // than a piece, Latin-1 text kept in bytes, and a later line beyond
 // Latin-1 that widens every piece; all read back as cut.
