@@ -23,13 +23,6 @@ std::size_t NextLineEnd(TextView text, std::size_t from)
 
 }  // namespace
 
-DepthRecord DepthRecords::operator[](std::size_t slot) const
-{
-    FieldText fields[4];
-    fields_.Row(slot, fields);
-    return {fields[0], fields[1], fields[2], fields[3]};
-}
-
 std::optional<RecordCutter> RecordCutter::At(std::int16_t end1, std::int16_t end2)
 {
     if (end1 >= end2)
@@ -57,7 +50,6 @@ void RecordCutter::Line(TextView line)
 
 DepthRecords RecordCutter::Finish() &&
 {
-    table_.fields_.Finish();
     return std::move(table_);
 }
 

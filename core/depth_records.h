@@ -4,6 +4,7 @@
 // slots 1 to N in the order of the lines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,15 @@ public:
     // N, the last filled slot; 0 when the table holds slot 0 only.
     std::size_t UpperBound() const { return fields_.Rows() == 0 ? 0 : fields_.Rows() - 1; }
     DepthRecord operator[](std::size_t slot) const;
+    // One field of a slot, by its column in the record grid and the
+    // exports: initial depth, end depth, cut volume, fill volume.
+    FieldText GridField(std::size_t slot, std::size_t column) const
+    {
+        return fields_.Field(slot, kGridOrder.at(column));
+    }
+    // The first slot whose field in that column is the longest; 0 when
+    // every such field is empty.
+    std::size_t LongestGridField(std::size_t column) const { return fields_.LongestRow(kGridOrder.at(column)); }
 
 private:
     friend class RecordCutter;
@@ -42,6 +52,7 @@ private:
     // Only the four fields of each record are kept, never the blanks and
     // marks between them: InitialDepth, EndDepth, FillVolume, CutVolume.
     // Slot 0 is a row of empty fields.
+    static constexpr std::array<std::size_t, 4> kGridOrder{0, 1, 3, 2};
     bool exists_ = false;
     FieldTable fields_{4};
 };
@@ -81,5 +92,12 @@ ExtractResult ExtractRecords(DepthRecords& table, Text&& reportText, std::int16_
 Text RecordRowText(const DepthRecord& record);
 // The same written over `row`, whose room is used again row after row.
 void RecordRowText(const DepthRecord& record, Text& row);
+
+inline DepthRecord DepthRecords::operator[](std::size_t slot) const
+{
+    FieldText fields[4];
+    fields_.Row(slot, fields);
+    return {fields[0], fields[1], fields[2], fields[3]};
+}
 
 }  // namespace korvane

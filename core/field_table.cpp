@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <stdexcept>
 
@@ -74,12 +75,6 @@ TextView ColumnView(const FieldText& field, std::size_t column)
 
 namespace {
 
-// The last of the rising `firsts` at or before `at`.
-std::size_t Holding(const std::vector<std::size_t>& firsts, std::size_t at)
-{
-    return static_cast<std::size_t>(std::upper_bound(firsts.begin(), firsts.end(), at) - firsts.begin()) - 1;
-}
-
 // The size of the next of `made` pieces or runs that double up to `largest`.
 std::size_t NextSize(std::size_t first, std::size_t largest, std::size_t made)
 {
@@ -88,46 +83,17 @@ std::size_t NextSize(std::size_t first, std::size_t largest, std::size_t made)
 
 }  // namespace
 
-std::size_t FieldTable::PieceOf(std::size_t row) const
+FieldTable::FieldTable(std::size_t fieldsPerRow, FieldRoom room) : fieldsPerRow_(fieldsPerRow), room_(room)
 {
-    if (row >= Rows())
-        throw std::out_of_range("no such row");
-    return Holding(pieceFirstRow_, row);
+    // Doubling runs of a power of two each are found by arithmetic.
+    if (!std::has_single_bit(room.firstRunEnds) || !std::has_single_bit(room.largestRunEnds)
+        || room.largestRunEnds < room.firstRunEnds || room.firstPieceChars == 0)
+        throw std::invalid_argument("field table room");
+    firstRunShift_ = std::countr_zero(room.firstRunEnds);
+    largestRunShift_ = std::countr_zero(room.largestRunEnds);
+    doublingRuns_ = static_cast<std::size_t>(largestRunShift_ - firstRunShift_);
 }
 
-std::uint32_t FieldTable::End(std::size_t at) const
-{
-    const std::size_t run = Holding(runFirstEnd_, at);
-    return ends_[run][at - runFirstEnd_[run]];
-}
-
-FieldText FieldTable::TextIn(std::size_t piece, std::uint32_t from, std::uint32_t to) const
-{
-    return wide_ ? FieldText::Wide(TextView(widePieces_[piece]).substr(from, to - from))
-                 : FieldText::Narrow(narrowPieces_[piece].data() + from, to - from);
-}
-
-FieldText FieldTable::Field(std::size_t row, std::size_t field) const
-{
-    const std::size_t piece = PieceOf(row);
-    const std::size_t at = row * fieldsPerRow_ + field;
-    if (field >= fieldsPerRow_)
-        throw std::out_of_range("no such field");
-    const std::uint32_t from = field == 0 && row == pieceFirstRow_[piece] ? 0 : End(at - 1);
-    return TextIn(piece, from, End(at));
-}
-
-void FieldTable::Row(std::size_t row, FieldText* fields) const
-{
-    const std::size_t piece = PieceOf(row);
-    const std::size_t first = row * fieldsPerRow_;
-    std::uint32_t from = row == pieceFirstRow_[piece] ? 0 : End(first - 1);
-    for (std::size_t f = 0; f < fieldsPerRow_; ++f) {
-        const std::uint32_t to = End(first + f);
-        fields[f] = TextIn(piece, from, to);
-        from = to;
-    }
-}
 
 void FieldTable::Add(const TextView* fields)
 {
@@ -143,28 +109,37 @@ void FieldTable::Add(const TextView* fields)
         throw std::length_error("row too long to keep");
     // A row's texts lie in one piece: a new one where the last has no room.
     MakeRoom(chars, bits > 0xFF);
-    for (std::size_t f = 0; f < fieldsPerRow_; ++f) {
-        const TextView text = fields[f];
-        std::size_t end = 0;
-        if (wide_) {
-            Text& piece = widePieces_.back();
-            piece.append(text);
-            end = piece.size();
-        } else {
-            std::string& piece = narrowPieces_.back();
-            const std::size_t at = piece.size();
-            piece.resize(at + text.size());
-            std::transform(text.begin(), text.end(), piece.begin() + static_cast<std::ptrdiff_t>(at),
-                           [](char16_t c) { return static_cast<char>(c); });
-            end = piece.size();
-        }
-        if (ends_.empty() || ends_.back().size() == ends_.back().capacity()) {
-            ends_.emplace_back().reserve(NextSize(room_.firstRunEnds, room_.largestRunEnds, ends_.size()));
-            runFirstEnd_.push_back(endCount_);
+    longest_.resize(fieldsPerRow_);
+    for (std::size_t f = 0; f < fieldsPerRow_; ++f)
+        if (rows_ == 0 || fields[f].size() > longest_[f].size)
+            longest_[f] = {rows_, fields[f].size()};
+    const auto keepEnd = [this](std::size_t end) {
+        if (runRoom_ == 0) {
+            ends_.emplace_back().reserve(RunSize(ends_.size()));
+            runRoom_ = RunSize(ends_.size() - 1);
         }
         ends_.back().push_back(static_cast<std::uint32_t>(end));
-        ++endCount_;
+        --runRoom_;
+    };
+    if (wide_) {
+        Text& piece = widePieces_.back();
+        for (std::size_t f = 0; f < fieldsPerRow_; ++f) {
+            piece.append(fields[f]);
+            keepEnd(piece.size());
+        }
+    } else {
+        std::string& piece = narrowPieces_.back();
+        std::size_t end = piece.size();
+        piece.resize(end + chars);
+        char* into = piece.data() + end;
+        for (std::size_t f = 0; f < fieldsPerRow_; ++f) {
+            for (const char16_t c : fields[f])
+                *into++ = static_cast<char>(c);
+            end += fields[f].size();
+            keepEnd(end);
+        }
     }
+    ++rows_;
 }
 
 void FieldTable::MakeRoom(std::size_t chars, bool wide)
@@ -194,16 +169,6 @@ void FieldTable::MakeRoom(std::size_t chars, bool wide)
     else
         narrowPieces_.emplace_back().reserve(size);
     pieceFirstRow_.push_back(Rows());
-}
-
-void FieldTable::Finish()
-{
-    if (!ends_.empty())
-        ends_.back().shrink_to_fit();
-    if (!widePieces_.empty())
-        widePieces_.back().shrink_to_fit();
-    if (!narrowPieces_.empty())
-        narrowPieces_.back().shrink_to_fit();
 }
 
 }  // namespace korvane

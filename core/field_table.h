@@ -7,7 +7,10 @@
 // reads as the same text.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,7 +56,9 @@ TextView ColumnView(const FieldText& field, std::size_t column);
 // How much the pieces of a field table's text and the runs of its ends
 // hold: each next one twice the one before, up to the largest. A small
 // table takes little room; a large one's later pieces are large enough to
-// be given back whole when it goes, and nothing held is ever moved.
+// be given back whole when it goes, and nothing held is ever moved. The
+// room of the last piece and run is never trimmed: the system gives
+// memory to a large block only as it is written.
 struct FieldRoom {
     std::size_t firstPieceChars = std::size_t(1) << 16;
     std::size_t largestPieceChars = std::size_t(1) << 25;
@@ -63,25 +68,31 @@ struct FieldRoom {
 
 class FieldTable {
 public:
-    explicit FieldTable(std::size_t fieldsPerRow, FieldRoom room = {}) : fieldsPerRow_(fieldsPerRow), room_(room) {}
+    // The room's runs of ends hold a power of two each.
+    explicit FieldTable(std::size_t fieldsPerRow, FieldRoom room = {});
 
-    std::size_t Rows() const { return fieldsPerRow_ == 0 ? 0 : endCount_ / fieldsPerRow_; }
+    std::size_t Rows() const { return rows_; }
     std::size_t FieldsPerRow() const { return fieldsPerRow_; }
     // Texts stay where they are until the table is changed or moved.
     FieldText Field(std::size_t row, std::size_t field) const;
     // The row's FieldsPerRow() texts into `fields`, its piece found once.
     void Row(std::size_t row, FieldText* fields) const;
+    // The first row whose text `field` is the longest, kept as rows are
+    // added, so a grid sizes its columns without reading every row; 0 for
+    // a table without rows.
+    std::size_t LongestRow(std::size_t field) const { return field < longest_.size() ? longest_[field].row : 0; }
 
     // A row of FieldsPerRow() texts after the others. Where a text needs
     // more than one byte a character, every piece is widened first.
     void Add(const TextView* fields);
-    // The last piece keeps only the room it uses; rows added later go to
-    // a new one.
-    void Finish();
 
 private:
     std::size_t PieceOf(std::size_t row) const;
-    std::uint32_t End(std::size_t at) const;
+    struct RunPlace {
+        std::size_t run, offset;
+    };
+    std::size_t RunSize(std::size_t run) const;
+    RunPlace RunOf(std::size_t at) const;
     FieldText TextIn(std::size_t piece, std::uint32_t from, std::uint32_t to) const;
     // A piece with room for `chars` more characters.
     void MakeRoom(std::size_t chars, bool wide);
@@ -95,11 +106,86 @@ private:
     // runs that never move; a row's first text starts where the row before
     // ends, or at its piece's start.
     std::vector<std::vector<std::uint32_t>> ends_;
-    std::size_t endCount_ = 0;
-    // The first end of each run, rising.
-    std::vector<std::size_t> runFirstEnd_;
+    std::size_t rows_ = 0;
+    struct Longest {
+        std::size_t row = 0;
+        std::size_t size = 0;
+    };
+    std::vector<Longest> longest_;  // by field, once a row is added
+    std::size_t runRoom_ = 0;  // ends the last run has yet to take
+    std::size_t doublingRuns_ = 0;  // runs before the first of the largest
+    int firstRunShift_ = 0, largestRunShift_ = 0;
     // The first row of each piece, rising.
     std::vector<std::size_t> pieceFirstRow_;
 };
+
+// Read for every cell of millions of rows: kept where callers inline them.
+
+inline std::size_t FieldTable::PieceOf(std::size_t row) const
+{
+    if (row >= Rows())
+        throw std::out_of_range("no such row");
+    return static_cast<std::size_t>(std::upper_bound(pieceFirstRow_.begin(), pieceFirstRow_.end(), row)
+                                    - pieceFirstRow_.begin())
+           - 1;
+}
+
+inline std::size_t FieldTable::RunSize(std::size_t run) const
+{
+    return run < doublingRuns_ ? room_.firstRunEnds << run : room_.largestRunEnds;
+}
+
+inline FieldTable::RunPlace FieldTable::RunOf(std::size_t at) const
+{
+    // Shifts, not divisions: the runs hold powers of two.
+    const std::size_t doubling = ((std::size_t(1) << doublingRuns_) - 1) << firstRunShift_;  // ends in doubling runs
+    if (at < doubling) {
+        const auto run = static_cast<std::size_t>(std::bit_width((at >> firstRunShift_) + 1) - 1);
+        return {run, at - (((std::size_t(1) << run) - 1) << firstRunShift_)};
+    }
+    const std::size_t beyond = at - doubling;
+    return {doublingRuns_ + (beyond >> largestRunShift_), beyond & (room_.largestRunEnds - 1)};
+}
+
+inline FieldText FieldTable::TextIn(std::size_t piece, std::uint32_t from, std::uint32_t to) const
+{
+    return wide_ ? FieldText::Wide(TextView(widePieces_[piece]).substr(from, to - from))
+                 : FieldText::Narrow(narrowPieces_[piece].data() + from, to - from);
+}
+
+inline FieldText FieldTable::Field(std::size_t row, std::size_t field) const
+{
+    const std::size_t piece = PieceOf(row);
+    if (field >= fieldsPerRow_)
+        throw std::out_of_range("no such field");
+    // The text ends here and starts where the end before it is, found
+    // with it: the same run, or the last of the run before, which is full.
+    const RunPlace place = RunOf(row * fieldsPerRow_ + field);
+    const std::vector<std::uint32_t>& run = ends_[place.run];
+    std::uint32_t from = 0;
+    if (field > 0 || row != pieceFirstRow_[piece])
+        from = place.offset > 0 ? run[place.offset - 1] : ends_[place.run - 1].back();
+    return TextIn(piece, from, run[place.offset]);
+}
+
+inline void FieldTable::Row(std::size_t row, FieldText* fields) const
+{
+    const std::size_t piece = PieceOf(row);
+    const std::size_t first = row * fieldsPerRow_;
+    // The run is found once; a row's ends may go on into the next run.
+    const bool startsPiece = row == pieceFirstRow_[piece];
+    RunPlace place = RunOf(startsPiece ? first : first - 1);
+    const auto next = [&] {
+        if (place.offset == ends_[place.run].size())
+            place = {place.run + 1, 0};
+        return ends_[place.run][place.offset++];
+    };
+    std::uint32_t from = startsPiece ? 0 : next();
+    for (std::size_t f = 0; f < fieldsPerRow_; ++f) {
+        const std::uint32_t to = next();
+        fields[f] = TextIn(piece, from, to);
+        from = to;
+    }
+}
 
 }  // namespace korvane

@@ -32,7 +32,6 @@ VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& c
             converted.Add(rows.Depth(r).View(givenDepth), volume, shown);
         }
     }
-    converted.Finish();
     return converted;
 }
 

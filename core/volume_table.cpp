@@ -27,14 +27,17 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emi
     };
     try {
         RunningVolume<Text> total;
-        emitRow(read(table[1].InitialDepth, depthWidened, depthRead), total.Text(), total.Shown());
+        // Each record is read once: its depth now, its cut volume for the next row.
+        DepthRecord record = table[1];
+        emitRow(read(record.InitialDepth, depthWidened, depthRead), total.Text(), total.Shown());
         for (std::size_t i = 2; i <= n; ++i) {
             // The text read back is nearly always the one just emitted.
             if (readVolume)
                 total.ReadBack(readVolume(i - 1));
-            if (!total.Add(read(table[i - 1].CutVolume, cutWidened, cutRead)))
+            if (!total.Add(read(record.CutVolume, cutWidened, cutRead)))
                 return VolumeResult::NoValidData;
-            emitRow(read(table[i].InitialDepth, depthWidened, depthRead), total.Text(), total.Shown());
+            record = table[i];
+            emitRow(read(record.InitialDepth, depthWidened, depthRead), total.Text(), total.Shown());
         }
     } catch (const ConversionError&) {
         return VolumeResult::NoValidData;
@@ -108,13 +111,13 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,
     rows = VolumeRows();
     const std::size_t n = table.Exists() ? table.UpperBound() : 0;
     rows.Reserve(n);
-    Text readBack;
+    // The rows keep the volume texts as emitted: the next step goes on from
+    // the text last emitted.
     const VolumeResult result = BuildVolumeRows(table, [&](TextView depth, TextView volume, double shown) {
         if (progress && rows.Count() % kRowsBetweenProgress == 0)
             progress(static_cast<double>(rows.Count()) / static_cast<double>(std::max<std::size_t>(n, 1)));
         rows.Add(depth, volume, shown);
-    }, [&](std::size_t row) { return rows.Volume(row - 1).View(readBack); }, commas);
-    rows.Finish();
+    }, {}, commas);
     return result;
 }
 

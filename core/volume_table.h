@@ -40,6 +40,8 @@ public:
     // Row `row` (0-based).
     FieldText Depth(std::size_t row) const { return texts_.Field(row, 0); }
     FieldText Volume(std::size_t row) const { return texts_.Field(row, 1); }
+    // The first row of the longest depth (column 0) or volume (1).
+    std::size_t LongestRow(std::size_t column) const { return texts_.LongestRow(column); }
     // The rows whose depth is a number (a finite one at the text's start),
     // as depth against volume; the others are left out of it.
     const std::vector<CurvePoint>& Curve() const { return curve_; }
@@ -54,8 +56,6 @@ public:
     void AddLevel(TextView depth, double level, TextView volume, double shown);
     // Room for `rows` rows.
     void Reserve(std::size_t rows);
-    // No more rows to come: the texts keep only the room they use.
-    void Finish() { texts_.Finish(); }
 
 private:
     // `at` is the depth's number, NaN where it has none.

@@ -35,12 +35,7 @@ const char* SheetName(TableKind kind)
 ExportTable RecordsTable(const DepthRecords& records)
 {
     return {Headings(kRecordHeadings), records.Exists() ? records.UpperBound() : 0,
-            [&records](std::size_t r, std::size_t c) {
-                const DepthRecord record = records[r + 1];
-                const FieldText* fields[] = {&record.InitialDepth, &record.EndDepth, &record.CutVolume,
-                                             &record.FillVolume};
-                return ColumnView(*fields[c], c);
-            }};
+            [&records](std::size_t r, std::size_t c) { return ColumnView(records.GridField(r + 1, c), c); }};
 }
 
 ExportTable VolumesTable(const VolumeRows& volumes)

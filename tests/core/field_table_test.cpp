@@ -9,9 +9,9 @@ using namespace korvane;
 
 // Rows in small pieces and runs, so a few thousand rows cross many of
 // both: texts of changing widths, empty ones, a row longer than the
-// largest piece, a Finish between rows, and a later row beyond one byte a
+// largest piece, and a later row beyond one byte a
 // character that widens every piece; each read back whole and field by
-// field as it was added.
+// field as it was added, and each field's longest text known.
 TEST(FieldTable, RowsReadBackAcrossPiecesAndRuns)
 {
     const struct {
@@ -32,8 +32,6 @@ TEST(FieldTable, RowsReadBackAcrossPiecesAndRuns)
             add(i % 5 == 0 ? u"\u00b5" + digits : digits, digits + u".5");
             if (i == 1000)
                 add(Text(200, u'7'), u"");  // longer than a piece
-            if (i == 2000)
-                table.Finish();
             if (i == c.wideFrom)
                 add(u"\u2032", u"\U0001F600");
         }
@@ -45,6 +43,16 @@ TEST(FieldTable, RowsReadBackAcrossPiecesAndRuns)
             ASSERT_EQ(row[1].ToText(), added[r].second) << "row " << r;
             ASSERT_TRUE(table.Field(r, 0) == row[0] && table.Field(r, 1) == row[1]) << "row " << r;
         }
+        // The first of the longest texts of each field, kept as the rows came.
+        const auto firstLongest = [&](auto text) {
+            std::size_t row = 0;
+            for (std::size_t r = 1; r < added.size(); ++r)
+                if (text(added[r]).size() > text(added[row]).size())
+                    row = r;
+            return row;
+        };
+        EXPECT_EQ(table.LongestRow(0), firstLongest([](const auto& row) { return row.first; }));
+        EXPECT_EQ(table.LongestRow(1), firstLongest([](const auto& row) { return row.second; }));
         EXPECT_EQ(table.Field(0, 1).Narrow(), c.wideFrom < 0);
         EXPECT_THROW(table.Field(added.size(), 0), std::out_of_range);
         EXPECT_THROW(table.Field(0, 2), std::out_of_range);

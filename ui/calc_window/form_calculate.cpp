@@ -36,6 +36,10 @@ public:
     {
         return col == 0 ? ColumnView(rows_->Depth(row), 0) : ColumnView(rows_->Volume(row), 1);
     }
+    std::u16string_view LongestCell(int col) const override
+    {
+        return Count() == 0 ? std::u16string_view() : Cell(rows_->LongestRow(static_cast<std::size_t>(col)), col);
+    }
 
 private:
     std::shared_ptr<const VolumeRows> rows_;

@@ -30,17 +30,13 @@ public:
     std::size_t Count() const override { return records_.UpperBound(); }
     std::u16string_view Cell(std::size_t row, int col) const override
     {
-        const DepthRecord record = records_[row + 1];
-        switch (col) {
-        case 0:
-            return ColumnView(record.InitialDepth, 0);
-        case 1:
-            return ColumnView(record.EndDepth, 1);
-        case 2:
-            return ColumnView(record.CutVolume, 2);
-        default:
-            return ColumnView(record.FillVolume, 3);
-        }
+        const auto column = static_cast<std::size_t>(col);
+        return ColumnView(records_.GridField(row + 1, column), column);
+    }
+    std::u16string_view LongestCell(int col) const override
+    {
+        const std::size_t slot = records_.LongestGridField(static_cast<std::size_t>(col));
+        return slot == 0 ? std::u16string_view() : Cell(slot - 1, col);
     }
 
 private:
