@@ -70,6 +70,10 @@ int main(int argc, char** argv)
         std::fputs("screenshots: the calculation window did not open\n", stderr);
         return 1;
     }
+    // Wine's offscreen platform may leave the new window inactive, and the
+    // window fills its table as it becomes active.
+    if (!calculation->isActiveWindow())
+        WindowFixture::Activate(calculation);
     TypeStep(calculation, QStringLiteral("0.5"));
     saved = Save(calculation, out, "calculation.png") && saved;
     f.dialogs.opens = {examples.filePath(QStringLiteral("later-survey.txt"))};
