@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ExtractRecords, BuildVolumeRows, SuggestColumnEnds and the ASCII path's
-// cut on a generated report of a million interval lines.
+// ExtractRecords, BuildVolumeRows (emitted and kept), SuggestColumnEnds, reading every record
+// cell as the grid and the exports do, and the ASCII path's cut on a
+// generated report of a million interval lines.
 #include <benchmark/benchmark.h>
 
 #include "ascii_report.h"
@@ -9,6 +10,7 @@
 #include "file_text.h"
 #include "report_generator.h"
 #include "report_reader.h"
+#include "report_tables.h"
 #include "volume_table.h"
 
 using namespace korvane;
@@ -33,6 +35,24 @@ void BM_ExtractRecords(benchmark::State& state)
 }
 BENCHMARK(BM_ExtractRecords)->Unit(benchmark::kMillisecond);
 
+// Every cell of the records table, as the exports read it.
+void BM_ReadRecordCells(benchmark::State& state)
+{
+    DepthRecords table;
+    ExtractRecords(table, ReportText(), bench::kEnd1, bench::kEnd2);
+    const ExportTable cells = RecordsTable(table);
+    std::size_t chars = 0;
+    for (auto _ : state) {
+        chars = 0;
+        for (std::size_t r = 0; r < cells.rows; ++r)
+            for (std::size_t c = 0; c < 4; ++c)
+                chars += cells.cell(r, c).size();
+        benchmark::DoNotOptimize(chars);
+    }
+    state.counters["chars"] = static_cast<double>(chars);
+}
+BENCHMARK(BM_ReadRecordCells)->Unit(benchmark::kMillisecond);
+
 void BM_BuildVolumeRows(benchmark::State& state)
 {
     DepthRecords table;
@@ -49,6 +69,20 @@ void BM_BuildVolumeRows(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_BuildVolumeRows)->Unit(benchmark::kMillisecond);
+
+// The same rows kept as the calculation window keeps them, with the curve.
+void BM_KeepVolumeRows(benchmark::State& state)
+{
+    DepthRecords table;
+    ExtractRecords(table, ReportText(), bench::kEnd1, bench::kEnd2);
+    VolumeRows rows;
+    for (auto _ : state) {
+        BuildVolumeRows(table, rows);
+        benchmark::DoNotOptimize(rows.Count());
+    }
+    state.counters["rows"] = static_cast<double>(rows.Count());
+}
+BENCHMARK(BM_KeepVolumeRows)->Unit(benchmark::kMillisecond);
 
 // Suggesting the column ends weighs every line of the report box's text.
 void BM_SuggestColumnEnds(benchmark::State& state)

@@ -92,51 +92,72 @@ FieldTable::FieldTable(std::size_t fieldsPerRow, FieldRoom room) : fieldsPerRow_
     firstRunShift_ = std::countr_zero(room.firstRunEnds);
     largestRunShift_ = std::countr_zero(room.largestRunEnds);
     doublingRuns_ = static_cast<std::size_t>(largestRunShift_ - firstRunShift_);
+    if (fieldsPerRow > kMostFields)
+        throw std::invalid_argument("too many fields a row");
+    longest_.resize(fieldsPerRow);
 }
 
 
 void FieldTable::Add(const TextView* fields)
 {
     std::size_t chars = 0;
-    // A character beyond one byte sets a bit above the lowest eight.
-    char16_t bits = 0;
-    for (std::size_t f = 0; f < fieldsPerRow_; ++f) {
+    for (std::size_t f = 0; f < fieldsPerRow_; ++f)
         chars += fields[f].size();
-        for (const char16_t c : fields[f])
-            bits |= c;
-    }
     if (chars > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("row too long to keep");
-    // A row's texts lie in one piece: a new one where the last has no room.
-    MakeRoom(chars, bits > 0xFF);
-    longest_.resize(fieldsPerRow_);
     for (std::size_t f = 0; f < fieldsPerRow_; ++f)
         if (rows_ == 0 || fields[f].size() > longest_[f].size)
             longest_[f] = {rows_, fields[f].size()};
-    const auto keepEnd = [this](std::size_t end) {
-        if (runRoom_ == 0) {
-            ends_.emplace_back().reserve(RunSize(ends_.size()));
-            runRoom_ = RunSize(ends_.size() - 1);
-        }
-        ends_.back().push_back(static_cast<std::uint32_t>(end));
-        --runRoom_;
-    };
-    if (wide_) {
-        Text& piece = widePieces_.back();
-        for (std::size_t f = 0; f < fieldsPerRow_; ++f) {
-            piece.append(fields[f]);
-            keepEnd(piece.size());
-        }
-    } else {
+    // A row's texts lie in one piece: a new one where the last has no room.
+    std::array<std::uint32_t, kMostFields> ends{};
+    if (!wide_) {
+        // Written a byte a character in one pass; a character beyond one
+        // byte sets a bit above the lowest eight, and the row then goes in
+        // again once every piece is widened.
+        MakeRoom(chars, false);
         std::string& piece = narrowPieces_.back();
-        std::size_t end = piece.size();
-        piece.resize(end + chars);
-        char* into = piece.data() + end;
+        const std::size_t start = piece.size();
+        piece.resize(start + chars);
+        char* into = piece.data() + start;
+        char16_t bits = 0;
+        std::size_t end = start;
         for (std::size_t f = 0; f < fieldsPerRow_; ++f) {
-            for (const char16_t c : fields[f])
+            for (const char16_t c : fields[f]) {
+                bits |= c;
                 *into++ = static_cast<char>(c);
+            }
             end += fields[f].size();
-            keepEnd(end);
+            ends[f] = static_cast<std::uint32_t>(end);
+        }
+        if (bits <= 0xFF) {
+            KeepEnds(ends.data());
+            return;
+        }
+        piece.resize(start);
+    }
+    MakeRoom(chars, true);
+    Text& piece = widePieces_.back();
+    for (std::size_t f = 0; f < fieldsPerRow_; ++f) {
+        piece.append(fields[f]);
+        ends[f] = static_cast<std::uint32_t>(piece.size());
+    }
+    KeepEnds(ends.data());
+}
+
+void FieldTable::KeepEnds(const std::uint32_t* ends)
+{
+    if (runRoom_ >= fieldsPerRow_) {
+        ends_.back().insert(ends_.back().end(), ends, ends + fieldsPerRow_);
+        runRoom_ -= fieldsPerRow_;
+    } else {
+        // The row's ends go on into the next run.
+        for (std::size_t f = 0; f < fieldsPerRow_; ++f) {
+            if (runRoom_ == 0) {
+                ends_.emplace_back().reserve(RunSize(ends_.size()));
+                runRoom_ = RunSize(ends_.size() - 1);
+            }
+            ends_.back().push_back(ends[f]);
+            --runRoom_;
         }
     }
     ++rows_;

@@ -68,6 +68,7 @@ struct FieldRoom {
 
 class FieldTable {
 public:
+    static constexpr std::size_t kMostFields = 8;
     // The room's runs of ends hold a power of two each.
     explicit FieldTable(std::size_t fieldsPerRow, FieldRoom room = {});
 
@@ -96,6 +97,8 @@ private:
     FieldText TextIn(std::size_t piece, std::uint32_t from, std::uint32_t to) const;
     // A piece with room for `chars` more characters.
     void MakeRoom(std::size_t chars, bool wide);
+    // The FieldsPerRow() ends of the row just written, which is then whole.
+    void KeepEnds(const std::uint32_t* ends);
 
     std::size_t fieldsPerRow_;
     FieldRoom room_;

@@ -27,17 +27,17 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emi
     };
     try {
         RunningVolume<Text> total;
-        // Each record is read once: its depth now, its cut volume for the next row.
-        DepthRecord record = table[1];
-        emitRow(read(record.InitialDepth, depthWidened, depthRead), total.Text(), total.Shown());
+        // Only the two fields a row needs are read: record i's depth, and
+        // the cut volume of the record before it.
+        constexpr std::size_t kDepth = 0, kCut = 2;  // their columns in the grid
+        emitRow(read(table.GridField(1, kDepth), depthWidened, depthRead), total.Text(), total.Shown());
         for (std::size_t i = 2; i <= n; ++i) {
             // The text read back is nearly always the one just emitted.
             if (readVolume)
                 total.ReadBack(readVolume(i - 1));
-            if (!total.Add(read(record.CutVolume, cutWidened, cutRead)))
+            if (!total.Add(read(table.GridField(i - 1, kCut), cutWidened, cutRead)))
                 return VolumeResult::NoValidData;
-            record = table[i];
-            emitRow(read(record.InitialDepth, depthWidened, depthRead), total.Text(), total.Shown());
+            emitRow(read(table.GridField(i, kDepth), depthWidened, depthRead), total.Text(), total.Shown());
         }
     } catch (const ConversionError&) {
         return VolumeResult::NoValidData;
