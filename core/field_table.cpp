@@ -97,7 +97,6 @@ FieldTable::FieldTable(std::size_t fieldsPerRow, FieldRoom room) : fieldsPerRow_
     longest_.resize(fieldsPerRow);
 }
 
-
 void FieldTable::Add(const TextView* fields)
 {
     std::size_t chars = 0;

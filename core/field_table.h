@@ -114,7 +114,7 @@ private:
         std::size_t row = 0;
         std::size_t size = 0;
     };
-    std::vector<Longest> longest_;  // by field, once a row is added
+    std::vector<Longest> longest_;  // by field
     std::size_t runRoom_ = 0;  // ends the last run has yet to take
     std::size_t doublingRuns_ = 0;  // runs before the first of the largest
     int firstRunShift_ = 0, largestRunShift_ = 0;
