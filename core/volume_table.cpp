@@ -113,12 +113,11 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,
     rows.Reserve(n);
     // The rows keep the volume texts as emitted: the next step goes on from
     // the text last emitted.
-    const VolumeResult result = BuildVolumeRows(table, [&](TextView depth, TextView volume, double shown) {
+    return BuildVolumeRows(table, [&](TextView depth, TextView volume, double shown) {
         if (progress && rows.Count() % kRowsBetweenProgress == 0)
             progress(static_cast<double>(rows.Count()) / static_cast<double>(std::max<std::size_t>(n, 1)));
         rows.Add(depth, volume, shown);
     }, {}, commas);
-    return result;
 }
 
 }  // namespace korvane
