@@ -750,7 +750,18 @@ TEST(KorvaneExtract, SurveyFactsAndUnits)
     EXPECT_EQ(read.out, "Depth\tVolume\n0.000\t0.0\n1.000\t16.0\n2.000\t19.5\n");
     const Outcome warned = Extract(folder, kEnds + "--volume " + commas.string());
     EXPECT_EQ(warned.out, "Depth\tVolume\n0,000\t0.0\n1,000\t16.0\n2,000\t19.0\n") << "the record's own result";
-    EXPECT_NE(warned.err.find("The cut volumes look like decimal commas (16,0)"), std::string::npos) << warned.err;
+    const std::string warning = "look written with decimal commas (-4,750, 16,0, 1.000,0) but are read with the "
+                                "full stop: -4,750 as -4, 1.000,0 as 1.0. Give --decimal-comma to read them with the comma.";
+    EXPECT_NE(warned.err.find(warning), std::string::npos) << warned.err;
+    // Depths cut at their commas and grouped volumes read as 1.0 were told nothing.
+    const auto grouped = folder.Write("grouped.txt", "   -5,000 >  -4,750   1.000,0      0\r\n"
+                                                     "   -4,750 >  -4,500   2.500,5      0\r\n   -4,500 > -4\r\n");
+    for (const std::string table : {"--volume ", "--volume --step 0.5 "}) {
+        const Outcome told = Extract(folder, kEnds + table + grouped.string());
+        EXPECT_EQ(told.status, 0) << table << told.err;
+        EXPECT_NE(told.err.find(warning), std::string::npos) << table << told.err;
+        EXPECT_EQ(Extract(folder, kEnds + "--decimal-comma " + table + grouped.string()).err, "") << table;
+    }
 
     const struct {
         std::string args, mistake;

@@ -192,7 +192,7 @@ void SurveyFactsTest::decimalCommasAreWarnedOrRead()
     WindowFixture f(SettingsBytes(19, 29));
     const QString report = f.WriteFile(QStringLiteral("commas.txt"),
                                        "VOLUME REPORT\r\n   0,000 >   1,000      16,0      0,0\r\n"
-                                       "   1,000 >   2,000       3,5      0,0\r\n   2,000 >   3,000       1,0      0,0\r\n");
+                                       "   1,000 >   2,000       3,5      0,0\r\n   2,000 >   3,000   1.000,0      0,0\r\n");
     f.dialogs.opens = {report};
     f.Click("ComOpen");
     f.Click("ComFillGrid");
@@ -200,12 +200,16 @@ void SurveyFactsTest::decimalCommasAreWarnedOrRead()
     korvane::Form_Calculate* calculation = f.Calculation();
     QVERIFY(calculation);
     auto* notes = calculation->findChild<QLabel*>(QStringLiteral("LabelCapacity"));
-    QVERIFY2(notes->text().contains(QStringLiteral("look like decimal commas (16,0)")), qPrintable(notes->text()));
+    // A grouped volume (1.000,0) silenced the note; it names the choice that reads the commas.
+    QVERIFY2(notes->text().contains(QStringLiteral("look written with decimal commas")), qPrintable(notes->text()));
+    QVERIFY2(notes->text().contains(QStringLiteral("Choose \u201C%1\u201D for %2 in Survey facts\u2026")
+                                        .arg(SurveyFactsLabels::DecimalComma(), SurveyFactsLabels::Numbers())),
+             qPrintable(notes->text()));
     auto* volumes = calculation->findChild<korvane::Grid*>(QStringLiteral("MSFlexGrid1"));
     QCOMPARE(korvane::ToQString(volumes->TextMatrix(3, 1)), QStringLiteral("19.0"));  // read as the records give
 
     f.dialogs.fieldsAnswers.push_back(
-        Answer{{SurveyFactsLabels::Numbers(), QStringLiteral("16,0 and 1.234,5 (decimal comma)")}});
+        Answer{{SurveyFactsLabels::Numbers(), SurveyFactsLabels::DecimalComma()}});
     QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComSurveyFacts")), Qt::LeftButton);
     QApplication::processEvents();
     QCOMPARE(korvane::ToQString(volumes->TextMatrix(3, 1)), QStringLiteral("19.5"));
