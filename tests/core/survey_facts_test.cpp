@@ -181,6 +181,13 @@ TEST(HeaderFacts, OfferedWhereTheHeaderNamesOneOfAKind)
         {"interval lines are no header", {u" 1.0 > 2.0 (m3) 2026-11-30 (ft)"}, std::nullopt, std::nullopt,
          std::nullopt},
         {"words that only hold a unit's letters", {u"Item m3x, aft, ML2"}, std::nullopt, std::nullopt, std::nullopt},
+        // Length units in square brackets or in US survey feet were not seen.
+        {"metres in square brackets", {u"Depth [m]   Cut [m3]"}, LengthUnit::Metre, VolumeUnit::CubicMetre, std::nullopt},
+        {"US survey feet", {u"Elevation (ftUS)   Cut (yd3)"}, LengthUnit::UsSurveyFoot, VolumeUnit::CubicYard,
+         std::nullopt},
+        {"US survey feet in two words", {u"Elevation (US ft)"}, LengthUnit::UsSurveyFoot, std::nullopt, std::nullopt},
+        {"feet and US survey feet say nothing", {u"Elevation (ft)", u"Datum (US ft)"}, std::nullopt, std::nullopt,
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,8 +196,27 @@ TEST(HeaderFacts, OfferedWhereTheHeaderNamesOneOfAKind)
         EXPECT_EQ(found.volumeUnit ? std::optional(found.volumeUnit->fact) : std::nullopt, c.volume);
         EXPECT_EQ(found.date ? std::optional(found.date->fact) : std::nullopt, c.date);
     }
-    const HeaderFacts sample = FindHeaderFacts({u"  Depth interval (m)   Cut (m3)   Fill (m3)"});
+    const HeaderFacts sample = FindHeaderFacts(std::vector<TextView>{u"  Depth interval (m)   Cut (m3)   Fill (m3)"});
     ASSERT_TRUE(sample.volumeUnit);
     EXPECT_EQ(sample.volumeUnit->line, u"Depth interval (m)   Cut (m3)   Fill (m3)");
     EXPECT_EQ(DateText(SurveyDate{1974, 6, 1}), u"1974-06-01");
+}
+
+TEST(HeaderFacts, HeaderLinesEndAsAReportFileEndsThem)
+{
+    const struct {
+        const char* fault;
+        Text head;
+        std::vector<TextView> lines;
+    } cases[] = {
+        {"CR LF", u"a (m)\r\nb > c\r\n", {u"a (m)", u"b > c"}},
+        // A head of LF or CR lines was one line holding '>', so no header at all.
+        {"LF", u"a (m)\nb > c\n", {u"a (m)", u"b > c"}},
+        {"a lone CR", u"a (m)\rb > c\r", {u"a (m)", u"b > c"}},
+        {"mixed, empty lines kept", u"a\r\n\nb\r\rc", {u"a", u"", u"b", u"", u"c"}},
+        {"a last line without line end", u"a\nb", {u"a", u"b"}},
+        {"nothing", u"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HeaderLines(c.head), c.lines) << c.fault;
 }

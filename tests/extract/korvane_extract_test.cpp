@@ -791,6 +791,25 @@ TEST(KorvaneExtract, SurveyFactsAndUnits)
     EXPECT_EQ(taken.err, "korvane-extract: " KORVANE_SAMPLE_REPORT ": length unit m from the header line 'Depth "
                          "interval (m)          Cut (m3)      Fill (m3)'\nkorvane-extract: " KORVANE_SAMPLE_REPORT
                          ": volume unit m3 from the header line 'Depth interval (m)          Cut (m3)      Fill (m3)'\n");
+    // The same facts for every line end and start the report reader takes;
+    // only CR LF gave any, and --facts-from-header then failed.
+    std::ostringstream sampleBytes;
+    sampleBytes << std::ifstream(KORVANE_SAMPLE_REPORT, std::ios::binary).rdbuf();
+    const auto ended = [text = sampleBytes.str()](const std::string& lineEnd) {
+        std::string bytes;
+        for (std::size_t from = 0, end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+            bytes += text.substr(from, end - from) + lineEnd;
+        return bytes;
+    };
+    for (const auto& [name, bytes] : {std::pair{"lf.txt", ended("\n")}, std::pair{"cr.txt", ended("\r")},
+                                      std::pair{"bom.txt", "\xEF\xBB\xBF" + ended("\n")}}) {
+        const std::string report = folder.Write(name, bytes).string();
+        EXPECT_EQ(Extract(folder, "--facts " + report).out, found.out) << name;
+        const Outcome fromHeader =
+            Extract(folder, "--end1 22 --end2 36 --facts-from-header --output-units ft,ft3 --volume " + report);
+        EXPECT_EQ(fromHeader.status, 0) << name << fromHeader.err;
+        EXPECT_EQ(fromHeader.out, taken.out) << name;
+    }
     const Outcome unknown = Extract(folder, kEnds + "--output-units m,m3 --volume " + survey);
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "The report's units are not given, so its numbers cannot be written in other units.\n");
