@@ -53,6 +53,7 @@ private slots:
     void factsThatCannotBeKeptAreUsedAndTold();
     void aComparedSurveyIsAskedItsFactsAndConverted();
     void decimalCommasAreWarnedOrRead();
+    void theHeaderIsOfferedForEveryLineEnd();
 };
 
 void SurveyFactsTest::factsOfferTheHeadersUnitsAndMakeElevations()
@@ -215,6 +216,35 @@ void SurveyFactsTest::decimalCommasAreWarnedOrRead()
     QCOMPARE(korvane::ToQString(volumes->TextMatrix(3, 1)), QStringLiteral("19.5"));
     QCOMPARE(korvane::ToQString(volumes->TextMatrix(2, 0)), QStringLiteral("1.000"));
     QVERIFY(!notes->text().contains(QStringLiteral("decimal commas")));
+}
+
+void SurveyFactsTest::theHeaderIsOfferedForEveryLineEnd()
+{
+    QFile sample(QStringLiteral(KORVANE_SAMPLE_REPORT));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QByteArray crLf = sample.readAll();
+    // A report with LF or lone CR line ends offered no facts and no date.
+    for (const QByteArray lineEnd : {QByteArray("\n"), QByteArray("\r")}) {
+        WindowFixture f(SettingsBytes(22, 36));
+        f.dialogs.opens = {f.WriteFile(QStringLiteral("ended.txt"), QByteArray(crLf).replace("\r\n", lineEnd))};
+        f.Click("ComOpen");
+        f.Click("ComFillGrid");
+        f.ClickCalculate();
+        korvane::Form_Calculate* calculation = f.Calculation();
+        QVERIFY(calculation);
+        f.dialogs.fieldsAnswers.push_back(Answer{});
+        QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComSurveyFacts")), Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(f.dialogs.fieldsRequests.size(), std::size_t(1));
+        const korvane::FieldsRequest& asked = f.dialogs.fieldsRequests.front();
+        QVERIFY2(asked.heading.contains(QStringLiteral("Filled in from the report's header")), qPrintable(asked.heading));
+        QCOMPARE(asked.fields.at(3).choices.at(asked.fields.at(3).choice), QStringLiteral("m"));
+        QCOMPARE(asked.fields.at(4).choices.at(asked.fields.at(4).choice), QStringLiteral("m³"));
+        QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComSurveys")), Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(calculation->findChild<korvane::TextBox*>(QStringLiteral("TextReportDate"))->text(),
+                 QStringLiteral("2026-11-30"));
+    }
 }
 
 QTEST_MAIN(SurveyFactsTest)
