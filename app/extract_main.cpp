@@ -48,6 +48,13 @@ void PrintReportError(const std::filesystem::path& file, TextView message)
     std::fprintf(stderr, "korvane-extract: %s: %s\n", file.string().c_str(), EncodeFileText(message).c_str());
 }
 
+// A report read with the full stop whose numbers look written with
+// decimal commas: told, with the option that reads them so.
+void WarnDecimalCommas(const std::filesystem::path& file)
+{
+    PrintReportError(file, Text(kDecimalCommaWarning) + u" Give --decimal-comma to read them with the comma.");
+}
+
 // Rows of a report that the capacity tables leave out, on stderr; the
 // table is made all the same.
 void PrintCurveGaps(const std::filesystem::path& file, const Text& note)
@@ -164,8 +171,8 @@ std::optional<int> RunFastPath(const Options& options, StartingEnds ends)
     if (!fastPath)
         return std::nullopt;
     const int status = WriteFastTable(options, cutter);
-    if (status == 0 && options.volume && cutter.CutVolumesLookLikeDecimalCommas())
-        PrintReportError(file, kDecimalCommaWarning);
+    if (status == 0 && options.volume && cutter.NumbersLookLikeDecimalCommas())
+        WarnDecimalCommas(file);
     return status;
 }
 
@@ -239,7 +246,7 @@ int RunTables(const Options& options, StartingEnds ends)
         auto& table = std::get<std::unique_ptr<ReportTable>>(made);
         PrintCurveGaps(file, table->curveGaps);
         if (table->decimalCommas)
-            PrintReportError(file, kDecimalCommaWarning);
+            WarnDecimalCommas(file);
         if (!table->emptySteps.empty())
             std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(table->emptySteps).c_str());
         tables.push_back(std::move(table));

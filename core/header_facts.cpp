@@ -74,7 +74,34 @@ struct OneOfAKind {
     std::optional<FoundFact<Fact>> Result() const { return spoiled ? std::nullopt : found; }
 };
 
+// A length unit named in brackets, as the lowered header writes it.
+struct LengthMark {
+    const char16_t* mark;
+    LengthUnit unit;
+};
+constexpr LengthMark kLengthMarks[] = {
+    {u"(m)", LengthUnit::Metre},
+    {u"[m]", LengthUnit::Metre},
+    {u"(ft)", LengthUnit::Foot},
+    {u"[ft]", LengthUnit::Foot},
+    {u"(ftus)", LengthUnit::UsSurveyFoot},
+    {u"[ftus]", LengthUnit::UsSurveyFoot},
+    {u"(us ft)", LengthUnit::UsSurveyFoot},
+    {u"[us ft]", LengthUnit::UsSurveyFoot},
+};
+
 }  // namespace
+
+std::vector<TextView> HeaderLines(TextView head)
+{
+    std::vector<TextView> lines;
+    for (std::size_t from = 0; from < head.size();) {
+        const std::size_t end = std::min(head.find_first_of(u"\r\n", from), head.size());
+        lines.push_back(head.substr(from, end - from));
+        from = end + (end + 1 < head.size() && head[end] == u'\r' && head[end + 1] == u'\n' ? 2 : 1);
+    }
+    return lines;
+}
 
 HeaderFacts FindHeaderFacts(const std::vector<TextView>& lines)
 {
@@ -92,10 +119,9 @@ HeaderFacts FindHeaderFacts(const std::vector<TextView>& lines)
                 date.Saw(*day, line);
         }
         const Text lower = Lowered(line);
-        if (lower.find(u"(m)") != Text::npos)
-            length.Saw(LengthUnit::Metre, line);
-        if (lower.find(u"(ft)") != Text::npos)
-            length.Saw(LengthUnit::Foot, line);
+        for (const LengthMark& mark : kLengthMarks)
+            if (lower.find(mark.mark) != Text::npos)
+                length.Saw(mark.unit, line);
     }
     return {length.Result(), volume.Result(), date.Result()};
 }

@@ -28,10 +28,16 @@ struct HeaderFacts {
     std::optional<FoundFact<SurveyDate>> date;
 };
 
+// The lines of a report's head, ended as a report file ends them: at CR LF,
+// at LF or at a lone CR; a head that ends with a line end has no extra
+// empty line.
+std::vector<TextView> HeaderLines(TextView head);
+
 // Looks at the lines without ">" only. A fact is found where the header
 // names exactly one of its kind: one volume unit (m3, m³, cu yd, yd3,
-// acre-ft, af, ft3, cu ft, Mm3, ML), one length unit in brackets ("(m)",
-// "(ft)"), one date; two different ones say nothing.
+// acre-ft, af, ft3, cu ft, Mm3, ML), one length unit in round or square
+// brackets ("(m)", "[m]", "(ft)", "(ftUS)", "(US ft)"), one date; two
+// different ones say nothing.
 HeaderFacts FindHeaderFacts(const std::vector<TextView>& lines);
 
 }  // namespace korvane

@@ -183,11 +183,11 @@ Text CommaToPoint(TextView field)
     return out;
 }
 
-bool LooksLikeDecimalCommas(const std::vector<TextView>& cutVolumes)
+bool LooksLikeDecimalCommas(const std::vector<std::array<TextView, 4>>& records)
 {
     DecimalCommaTally tally;
-    for (const TextView cut : cutVolumes)
-        tally.Add(cut);
+    for (const auto& record : records)
+        tally.Add(record[0], record[1], record[2], record[3]);
     return tally.Looks();
 }
 

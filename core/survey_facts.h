@@ -6,6 +6,8 @@
 // the report's own numbers.
 #pragma once
 
+#include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -133,35 +135,37 @@ bool AnyFact(const SurveyFacts& facts);
 void CommaToPoint(TextView field, Text& out);
 Text CommaToPoint(TextView field);
 
-// Whether cut volumes read with the point look written with decimal
-// commas: more than half of the non-empty ones are digits, a comma and
-// digits ("16,0", "-3,25") and none holds a full stop. Counted field by
-// field, in pieces that are added up.
+// Whether a report read with the point looks written with decimal commas:
+// more than half of its records that hold anything write a depth or a
+// volume as digits, a comma and digits ("-4,750", "16,0"), the digits
+// before the comma perhaps grouped in threes by full stops ("1.000,0"),
+// and no field holds any other full stop ("16.0", "1,234.5"). Counted
+// record by record (initial depth, end depth, cut and fill volume), in
+// pieces that are added up.
 class DecimalCommaTally {
 public:
     template <typename Char>
-    void Add(std::basic_string_view<Char> cutVolume)
+    void Add(std::basic_string_view<Char> initialDepth, std::basic_string_view<Char> endDepth,
+             std::basic_string_view<Char> cutVolume, std::basic_string_view<Char> fillVolume)
     {
         // One full stop decides it: nothing after it can change the answer.
         if (fullStop_)
             return;
-        const auto field = TrimSpaces(cutVolume);
-        if (field.empty())
-            return;
-        ++filled_;
-        if (field.find(Char('.')) != field.npos) {
-            fullStop_ = true;
-            return;
+        bool filled = false, comma = false;
+        for (const std::basic_string_view<Char> given : {initialDepth, endDepth, cutVolume, fillVolume}) {
+            const auto field = TrimSpaces(given);
+            if (field.empty())
+                continue;
+            filled = true;
+            const bool commaNumber = IsCommaNumber(field);
+            if (!commaNumber && field.find(Char('.')) != field.npos) {
+                fullStop_ = true;
+                return;
+            }
+            comma = comma || commaNumber;
         }
-        std::size_t i = field[0] == Char('-') ? 1 : 0;
-        const auto digits = [&] {
-            const std::size_t from = i;
-            while (i < field.size() && field[i] >= Char('0') && field[i] <= Char('9'))
-                ++i;
-            return i > from;
-        };
-        if (digits() && i < field.size() && field[i] == Char(',') && (++i, digits()) && i == field.size())
-            ++commas_;
+        filled_ += filled ? 1 : 0;
+        commas_ += comma ? 1 : 0;
     }
     void Add(const DecimalCommaTally& other)
     {
@@ -174,9 +178,32 @@ public:
     bool Decided() const { return fullStop_; }
 
 private:
+    // "-4,750", "16,0", "1.000,0", "12.345.678,9"; not "1.5,0" nor "1,234.5".
+    template <typename Char>
+    static bool IsCommaNumber(std::basic_string_view<Char> field)
+    {
+        std::size_t i = field[0] == Char('-') ? 1 : 0;
+        const auto digits = [&] {
+            const std::size_t from = i;
+            while (i < field.size() && field[i] >= Char('0') && field[i] <= Char('9'))
+                ++i;
+            return i - from;
+        };
+        const std::size_t first = digits();
+        if (first == 0)
+            return false;
+        while (i < field.size() && field[i] == Char('.')) {
+            ++i;
+            if (first > 3 || digits() != 3)
+                return false;
+        }
+        return i < field.size() && field[i] == Char(',') && (++i, digits() > 0) && i == field.size();
+    }
+
     std::size_t filled_ = 0, commas_ = 0;
     bool fullStop_ = false;
 };
-bool LooksLikeDecimalCommas(const std::vector<TextView>& cutVolumes);
+// The tally of the records given, each its four fields in that order.
+bool LooksLikeDecimalCommas(const std::vector<std::array<TextView, 4>>& records);
 
 }  // namespace korvane

@@ -35,13 +35,16 @@ VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& c
     return converted;
 }
 
-bool CutVolumesLookLikeDecimalCommas(const DepthRecords& records)
+bool NumbersLookLikeDecimalCommas(const DepthRecords& records)
 {
     DecimalCommaTally tally;
-    Text widened;
+    Text widened[4];
     const std::size_t n = records.Exists() ? records.UpperBound() : 0;
-    for (std::size_t i = 1; i <= n && !tally.Decided(); ++i)
-        tally.Add(records[i].CutVolume.View(widened));
+    for (std::size_t i = 1; i <= n && !tally.Decided(); ++i) {
+        const DepthRecord record = records[i];
+        tally.Add(record.InitialDepth.View(widened[0]), record.EndDepth.View(widened[1]),
+                  record.CutVolume.View(widened[2]), record.FillVolume.View(widened[3]));
+    }
     return tally.Looks();
 }
 

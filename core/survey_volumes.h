@@ -17,11 +17,13 @@ namespace korvane {
 // it stands, out of the curve.
 VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& conversion);
 
-// LooksLikeDecimalCommas of the records' cut volumes.
-bool CutVolumesLookLikeDecimalCommas(const DepthRecords& records);
+// LooksLikeDecimalCommas of the records' depths and volumes.
+bool NumbersLookLikeDecimalCommas(const DepthRecords& records);
 
+// What is told of such a report; each front end goes on to name its own way
+// to read it with the comma.
 inline constexpr char16_t kDecimalCommaWarning[] =
-    u"The cut volumes look like decimal commas (16,0): they are read as whole numbers. Choose the comma "
-    u"convention to read them as decimals.";
+    u"The depths and volumes look written with decimal commas (-4,750, 16,0, 1.000,0) but are read with the "
+    u"full stop: -4,750 as -4, 1.000,0 as 1.0.";
 
 }  // namespace korvane

@@ -174,7 +174,7 @@ Text ReadReportHead(const std::filesystem::path& path, std::size_t bytes)
 HeaderFacts ReportHeaderFacts(const std::filesystem::path& path)
 {
     const Text head = ReadReportHead(path);
-    return FindHeaderFacts(DivideLines(head));
+    return FindHeaderFacts(HeaderLines(head));
 }
 
 }  // namespace korvane

@@ -48,7 +48,8 @@ Text ReadReportFile(const std::filesystem::path& path, const std::function<void(
 // whole lines within its first `bytes` bytes, decoded as the report is. Throws FileError as ReadReportFile does.
 Text ReadReportHead(const std::filesystem::path& path, std::size_t bytes = std::size_t(1) << 16);
 
-// The facts the header at the start of a report file offers (FindHeaderFacts).
+// The facts the header at the start of a report file offers (FindHeaderFacts),
+// its lines ended as a report file may end them (HeaderLines).
 HeaderFacts ReportHeaderFacts(const std::filesystem::path& path);
 
 }  // namespace korvane

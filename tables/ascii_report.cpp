@@ -374,7 +374,7 @@ void AsciiReportCutter::CutVolumes(std::string_view block)
             }
             const LineFields<char> f = CutScannedLine(line, cut_.end1, cut_.end2, pieces[i].data() + pieces[i].size());
             VolumeRecord& record = records[i].emplace_back(VolumeRecord{f.initialDepth, std::nullopt, std::nullopt});
-            tallies[i].Add(f.cutVolume);
+            tallies[i].Add(f.initialDepth, f.endDepth, f.cutVolume, f.fillVolume);
             try {
                 record.cut = ParseLeadingNumber(f.cutVolume);
                 record.cutTenths = PlainTenths(f.cutVolume);

@@ -55,8 +55,8 @@ public:
     bool Complete();
     // Header first, then the rows, in large pieces.
     AsciiReportResult Finish(const std::function<bool(std::string_view)>& sink);
-    // For the volume table: the cut volumes look written with decimal commas.
-    bool CutVolumesLookLikeDecimalCommas() const { return commaTally_.Looks(); }
+    // For the volume table: the depths and volumes look written with decimal commas.
+    bool NumbersLookLikeDecimalCommas() const { return commaTally_.Looks(); }
 
 private:
     bool FeedBytes(std::string_view bytes);

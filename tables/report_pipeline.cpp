@@ -25,7 +25,7 @@ TableOutcome MakeReportTable(DepthRecords records, const TableRequest& request)
         return TableRefusal{*refusal, {}};
     t.volumes = std::move(std::get<VolumeRows>(volumes));
     t.decimalCommas =
-        request.facts.convention == NumberConvention::Point && CutVolumesLookLikeDecimalCommas(t.records);
+        request.facts.convention == NumberConvention::Point && NumbersLookLikeDecimalCommas(t.records);
     const std::optional<UnitHeadings> units = HeadingsOf(request.facts, request.output);
     const std::optional<const VolumeRows*> survey = request.compared ? request.compared() : nullptr;
     if (!survey)

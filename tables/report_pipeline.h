@@ -50,7 +50,7 @@ struct ReportTable {
     // curve leaves out, and why the step table has no row.
     Text curveGaps;
     Text emptySteps;
-    // The cut volumes look written with decimal commas but were read with
+    // The depths and volumes look written with decimal commas but were read with
     // the full stop (kDecimalCommaWarning).
     bool decimalCommas = false;
 };

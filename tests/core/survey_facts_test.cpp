@@ -99,23 +99,35 @@ TEST(SurveyFacts, TheDecimalComma)
     EXPECT_DOUBLE_EQ(ParseLeadingNumber(CommaToPoint(u"1,234.5")), 1.234);
 }
 
-TEST(SurveyFacts, CutVolumesThatLookLikeDecimalCommas)
+TEST(SurveyFacts, NumbersThatLookLikeDecimalCommas)
 {
+    using Record = std::array<TextView, 4>;  // initial depth, end depth, cut, fill
     const struct {
         const char* what;
-        std::vector<TextView> cuts;
+        std::vector<Record> records;
         bool warned;
     } cases[] = {
-        {"all decimal commas", {u"16,0", u"3,25", u"-1,5"}, true},
-        {"more than half, empties not counted", {u"16,0", u"", u"3,2", u"7"}, true},
-        {"exactly half", {u"16,0", u"7"}, false},
-        {"a full stop anywhere", {u"16,0", u"3,2", u"1.234,5"}, false},
-        {"grouping commas", {u"1,234", u"2,345.0"}, false},
-        {"point decimals", {u"16.0", u"3.2"}, false},
-        {"nothing", {u"", u" "}, false},
+        {"all decimal commas", {{u"-5,000", u"-4,750", u"16,0", u"0,0"}, {u"-4,750", u"-4,500", u"3,25", u"-1,5"}},
+         true},
+        {"more than half, empty records not counted",
+         {{u"1", u"2", u"16,0", u""}, {u"", u"", u"", u""}, {u"2", u"3", u"3,2", u""}, {u"3", u"4", u"7", u""}},
+         true},
+        {"exactly half", {{u"", u"", u"16,0", u""}, {u"", u"", u"7", u""}}, false},
+        // Depths cut at the comma merged rows with no word: whole volumes told nothing.
+        {"decimal-comma depths, whole volumes", {{u"-5,000", u"-4,750", u"16", u"0"}, {u"-4,750", u"-4,500", u"37", u"0"}},
+         true},
+        // A grouping full stop before the comma was taken for a decimal point.
+        {"grouped thousands", {{u"1", u"2", u"1.000,0", u"0"}, {u"2", u"3", u"12.345.678,9", u"0"}}, true},
+        {"a decimal point anywhere", {{u"1", u"2", u"16,0", u""}, {u"2", u"3", u"3,2", u""}, {u"3", u"4", u"1,5", u"0.5"}},
+         false},
+        {"a decimal point in a depth", {{u"-4.750", u"-4.500", u"16,0", u""}, {u"-4.500", u"-4.250", u"3,2", u""}}, false},
+        {"no groups of three", {{u"1", u"2", u"1.00,0", u""}, {u"2", u"3", u"1234.567,0", u""}}, false},
+        {"grouping commas", {{u"", u"", u"1,234", u""}, {u"", u"", u"2,345.0", u""}}, false},
+        {"point decimals", {{u"-5.000", u"-4.750", u"16.0", u"0.0"}, {u"-4.750", u"-4.500", u"3.2", u"0.0"}}, false},
+        {"nothing", {{u"", u"", u"", u""}, {u" ", u"", u" ", u""}}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LooksLikeDecimalCommas(c.cuts), c.warned) << c.what;
+        EXPECT_EQ(LooksLikeDecimalCommas(c.records), c.warned) << c.what;
 }
 
 TEST(SurveyFacts, VolumeRowsInOtherUnits)
@@ -140,7 +152,7 @@ TEST(SurveyFacts, VolumeRowsInOtherUnits)
     // The curve takes the numbers, not the written texts.
     EXPECT_DOUBLE_EQ(feet.Curve()[2].depth, (100 - 4.5) / 0.3048);
     EXPECT_DOUBLE_EQ(feet.Curve()[2].volume, 53.3 / (0.3048 * 0.3048 * 0.3048));
-    EXPECT_TRUE(CutVolumesLookLikeDecimalCommas(records));
+    EXPECT_TRUE(NumbersLookLikeDecimalCommas(records));
 }
 
 TEST(HeaderFacts, OfferedWhereTheHeaderNamesOneOfAKind)
@@ -169,6 +181,13 @@ TEST(HeaderFacts, OfferedWhereTheHeaderNamesOneOfAKind)
         {"interval lines are no header", {u" 1.0 > 2.0 (m3) 2026-11-30 (ft)"}, std::nullopt, std::nullopt,
          std::nullopt},
         {"words that only hold a unit's letters", {u"Item m3x, aft, ML2"}, std::nullopt, std::nullopt, std::nullopt},
+        // Length units in square brackets or in US survey feet were not seen.
+        {"metres in square brackets", {u"Depth [m]   Cut [m3]"}, LengthUnit::Metre, VolumeUnit::CubicMetre, std::nullopt},
+        {"US survey feet", {u"Elevation (ftUS)   Cut (yd3)"}, LengthUnit::UsSurveyFoot, VolumeUnit::CubicYard,
+         std::nullopt},
+        {"US survey feet in two words", {u"Elevation (US ft)"}, LengthUnit::UsSurveyFoot, std::nullopt, std::nullopt},
+        {"feet and US survey feet say nothing", {u"Elevation (ft)", u"Datum (US ft)"}, std::nullopt, std::nullopt,
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,8 +196,27 @@ TEST(HeaderFacts, OfferedWhereTheHeaderNamesOneOfAKind)
         EXPECT_EQ(found.volumeUnit ? std::optional(found.volumeUnit->fact) : std::nullopt, c.volume);
         EXPECT_EQ(found.date ? std::optional(found.date->fact) : std::nullopt, c.date);
     }
-    const HeaderFacts sample = FindHeaderFacts({u"  Depth interval (m)   Cut (m3)   Fill (m3)"});
+    const HeaderFacts sample = FindHeaderFacts(std::vector<TextView>{u"  Depth interval (m)   Cut (m3)   Fill (m3)"});
     ASSERT_TRUE(sample.volumeUnit);
     EXPECT_EQ(sample.volumeUnit->line, u"Depth interval (m)   Cut (m3)   Fill (m3)");
     EXPECT_EQ(DateText(SurveyDate{1974, 6, 1}), u"1974-06-01");
+}
+
+TEST(HeaderFacts, HeaderLinesEndAsAReportFileEndsThem)
+{
+    const struct {
+        const char* fault;
+        Text head;
+        std::vector<TextView> lines;
+    } cases[] = {
+        {"CR LF", u"a (m)\r\nb > c\r\n", {u"a (m)", u"b > c"}},
+        // A head of LF or CR lines was one line holding '>', so no header at all.
+        {"LF", u"a (m)\nb > c\n", {u"a (m)", u"b > c"}},
+        {"a lone CR", u"a (m)\rb > c\r", {u"a (m)", u"b > c"}},
+        {"mixed, empty lines kept", u"a\r\n\nb\r\rc", {u"a", u"", u"b", u"", u"c"}},
+        {"a last line without line end", u"a\nb", {u"a", u"b"}},
+        {"nothing", u"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HeaderLines(c.head), c.lines) << c.fault;
 }

@@ -750,7 +750,18 @@ TEST(KorvaneExtract, SurveyFactsAndUnits)
     EXPECT_EQ(read.out, "Depth\tVolume\n0.000\t0.0\n1.000\t16.0\n2.000\t19.5\n");
     const Outcome warned = Extract(folder, kEnds + "--volume " + commas.string());
     EXPECT_EQ(warned.out, "Depth\tVolume\n0,000\t0.0\n1,000\t16.0\n2,000\t19.0\n") << "the record's own result";
-    EXPECT_NE(warned.err.find("The cut volumes look like decimal commas (16,0)"), std::string::npos) << warned.err;
+    const std::string warning = "look written with decimal commas (-4,750, 16,0, 1.000,0) but are read with the "
+                                "full stop: -4,750 as -4, 1.000,0 as 1.0. Give --decimal-comma to read them with the comma.";
+    EXPECT_NE(warned.err.find(warning), std::string::npos) << warned.err;
+    // Depths cut at their commas and grouped volumes read as 1.0 were told nothing.
+    const auto grouped = folder.Write("grouped.txt", "   -5,000 >  -4,750   1.000,0      0\r\n"
+                                                     "   -4,750 >  -4,500   2.500,5      0\r\n   -4,500 > -4\r\n");
+    for (const std::string table : {"--volume ", "--volume --step 0.5 "}) {
+        const Outcome told = Extract(folder, kEnds + table + grouped.string());
+        EXPECT_EQ(told.status, 0) << table << told.err;
+        EXPECT_NE(told.err.find(warning), std::string::npos) << table << told.err;
+        EXPECT_EQ(Extract(folder, kEnds + "--decimal-comma " + table + grouped.string()).err, "") << table;
+    }
 
     const struct {
         std::string args, mistake;
@@ -780,6 +791,25 @@ TEST(KorvaneExtract, SurveyFactsAndUnits)
     EXPECT_EQ(taken.err, "korvane-extract: " KORVANE_SAMPLE_REPORT ": length unit m from the header line 'Depth "
                          "interval (m)          Cut (m3)      Fill (m3)'\nkorvane-extract: " KORVANE_SAMPLE_REPORT
                          ": volume unit m3 from the header line 'Depth interval (m)          Cut (m3)      Fill (m3)'\n");
+    // The same facts for every line end and start the report reader takes;
+    // only CR LF gave any, and --facts-from-header then failed.
+    std::ostringstream sampleBytes;
+    sampleBytes << std::ifstream(KORVANE_SAMPLE_REPORT, std::ios::binary).rdbuf();
+    const auto ended = [text = sampleBytes.str()](const std::string& lineEnd) {
+        std::string bytes;
+        for (std::size_t from = 0, end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+            bytes += text.substr(from, end - from) + lineEnd;
+        return bytes;
+    };
+    for (const auto& [name, bytes] : {std::pair{"lf.txt", ended("\n")}, std::pair{"cr.txt", ended("\r")},
+                                      std::pair{"bom.txt", "\xEF\xBB\xBF" + ended("\n")}}) {
+        const std::string report = folder.Write(name, bytes).string();
+        EXPECT_EQ(Extract(folder, "--facts " + report).out, found.out) << name;
+        const Outcome fromHeader =
+            Extract(folder, "--end1 22 --end2 36 --facts-from-header --output-units ft,ft3 --volume " + report);
+        EXPECT_EQ(fromHeader.status, 0) << name << fromHeader.err;
+        EXPECT_EQ(fromHeader.out, taken.out) << name;
+    }
     const Outcome unknown = Extract(folder, kEnds + "--output-units m,m3 --volume " + survey);
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "The report's units are not given, so its numbers cannot be written in other units.\n");

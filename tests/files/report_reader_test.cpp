@@ -111,6 +111,41 @@ TEST(ReportReading, FromAFileAcrossChunkBoundaries)
     }
 }
 
+TEST(ReportReading, HeaderFactsForEveryLineEndAndEncoding)
+{
+    TestFolder folder;
+    const std::string header[] = {"EARTHWORKS VOLUME REPORT", "Section: 0+000   Printed: 2026-11-30 08:15", "",
+                                  "  Depth interval (m)     Cut (m3)   Fill (m3)", "  -5.000 >  -4.750   16.0   0.0",
+                                  "  -4.750 >  -4.500   37.3   0.0"};
+    const auto written = [&](const std::string& start, const std::string& lineEnd) {
+        std::string bytes = start;
+        for (const std::string& line : header)
+            bytes += line + lineEnd;
+        return bytes;
+    };
+    // Only CR LF heads gave their facts: the lines of any other were one.
+    const struct {
+        const char* what;
+        std::string bytes;
+        VolumeUnit volume;
+    } cases[] = {
+        {"CR LF", written("", "\r\n"), VolumeUnit::CubicMetre},
+        {"LF", written("", "\n"), VolumeUnit::CubicMetre},
+        {"a lone CR", written("", "\r"), VolumeUnit::CubicMetre},
+        {"a byte-order mark and LF", written("\xEF\xBB\xBF", "\n"), VolumeUnit::CubicMetre},
+        {"a UTF-8 header", "Cut (m\xC2\xB3)  Survey of 2026-11-30\nDepth (m)\n 1 > 2  3\n", VolumeUnit::CubicMetre},
+        {"a Windows-1252 header", "Cut (m\xB3)  Survey of 2026-11-30\rDepth (m)\r 1 > 2  3\r", VolumeUnit::CubicMetre},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HeaderFacts found = ReportHeaderFacts(folder.Write("report.txt", c.bytes));
+        ASSERT_TRUE(found.lengthUnit && found.volumeUnit && found.date);
+        EXPECT_EQ(found.lengthUnit->fact, LengthUnit::Metre);
+        EXPECT_EQ(found.volumeUnit->fact, c.volume);
+        EXPECT_EQ(found.date->fact, (SurveyDate{2026, 11, 30}));
+    }
+}
+
 TEST(ReportReading, FilesThatAreNoReports)
 {
     const std::string longLine(kMaxIntervalLineLength + 1, 'x');

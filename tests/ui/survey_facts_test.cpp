@@ -53,6 +53,7 @@ private slots:
     void factsThatCannotBeKeptAreUsedAndTold();
     void aComparedSurveyIsAskedItsFactsAndConverted();
     void decimalCommasAreWarnedOrRead();
+    void theHeaderIsOfferedForEveryLineEnd();
 };
 
 void SurveyFactsTest::factsOfferTheHeadersUnitsAndMakeElevations()
@@ -192,7 +193,7 @@ void SurveyFactsTest::decimalCommasAreWarnedOrRead()
     WindowFixture f(SettingsBytes(19, 29));
     const QString report = f.WriteFile(QStringLiteral("commas.txt"),
                                        "VOLUME REPORT\r\n   0,000 >   1,000      16,0      0,0\r\n"
-                                       "   1,000 >   2,000       3,5      0,0\r\n   2,000 >   3,000       1,0      0,0\r\n");
+                                       "   1,000 >   2,000       3,5      0,0\r\n   2,000 >   3,000   1.000,0      0,0\r\n");
     f.dialogs.opens = {report};
     f.Click("ComOpen");
     f.Click("ComFillGrid");
@@ -200,17 +201,50 @@ void SurveyFactsTest::decimalCommasAreWarnedOrRead()
     korvane::Form_Calculate* calculation = f.Calculation();
     QVERIFY(calculation);
     auto* notes = calculation->findChild<QLabel*>(QStringLiteral("LabelCapacity"));
-    QVERIFY2(notes->text().contains(QStringLiteral("look like decimal commas (16,0)")), qPrintable(notes->text()));
+    // A grouped volume (1.000,0) silenced the note; it names the choice that reads the commas.
+    QVERIFY2(notes->text().contains(QStringLiteral("look written with decimal commas")), qPrintable(notes->text()));
+    QVERIFY2(notes->text().contains(QStringLiteral("Choose \u201C%1\u201D for %2 in Survey facts\u2026")
+                                        .arg(SurveyFactsLabels::DecimalComma(), SurveyFactsLabels::Numbers())),
+             qPrintable(notes->text()));
     auto* volumes = calculation->findChild<korvane::Grid*>(QStringLiteral("MSFlexGrid1"));
     QCOMPARE(korvane::ToQString(volumes->TextMatrix(3, 1)), QStringLiteral("19.0"));  // read as the records give
 
     f.dialogs.fieldsAnswers.push_back(
-        Answer{{SurveyFactsLabels::Numbers(), QStringLiteral("16,0 and 1.234,5 (decimal comma)")}});
+        Answer{{SurveyFactsLabels::Numbers(), SurveyFactsLabels::DecimalComma()}});
     QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComSurveyFacts")), Qt::LeftButton);
     QApplication::processEvents();
     QCOMPARE(korvane::ToQString(volumes->TextMatrix(3, 1)), QStringLiteral("19.5"));
     QCOMPARE(korvane::ToQString(volumes->TextMatrix(2, 0)), QStringLiteral("1.000"));
     QVERIFY(!notes->text().contains(QStringLiteral("decimal commas")));
+}
+
+void SurveyFactsTest::theHeaderIsOfferedForEveryLineEnd()
+{
+    QFile sample(QStringLiteral(KORVANE_SAMPLE_REPORT));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QByteArray crLf = sample.readAll();
+    // A report with LF or lone CR line ends offered no facts and no date.
+    for (const QByteArray lineEnd : {QByteArray("\n"), QByteArray("\r")}) {
+        WindowFixture f(SettingsBytes(22, 36));
+        f.dialogs.opens = {f.WriteFile(QStringLiteral("ended.txt"), QByteArray(crLf).replace("\r\n", lineEnd))};
+        f.Click("ComOpen");
+        f.Click("ComFillGrid");
+        f.ClickCalculate();
+        korvane::Form_Calculate* calculation = f.Calculation();
+        QVERIFY(calculation);
+        f.dialogs.fieldsAnswers.push_back(Answer{});
+        QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComSurveyFacts")), Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(f.dialogs.fieldsRequests.size(), std::size_t(1));
+        const korvane::FieldsRequest& asked = f.dialogs.fieldsRequests.front();
+        QVERIFY2(asked.heading.contains(QStringLiteral("Filled in from the report's header")), qPrintable(asked.heading));
+        QCOMPARE(asked.fields.at(3).choices.at(asked.fields.at(3).choice), QStringLiteral("m"));
+        QCOMPARE(asked.fields.at(4).choices.at(asked.fields.at(4).choice), QStringLiteral("m³"));
+        QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComSurveys")), Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(calculation->findChild<korvane::TextBox*>(QStringLiteral("TextReportDate"))->text(),
+                 QStringLiteral("2026-11-30"));
+    }
 }
 
 QTEST_MAIN(SurveyFactsTest)

@@ -141,7 +141,7 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
                                               static_cast<std::int16_t>(ends->end2)) != ExtractResult::Success)
                                return kColumnsOutOfOrderMessage;
                            commas = facts.convention == NumberConvention::Point
-                                    && CutVolumesLookLikeDecimalCommas(records);
+                                    && NumbersLookLikeDecimalCommas(records);
                            return SurveyVolumesOf(records, ownUnits, {}, progress);
                        });
     if (!survey)
@@ -231,11 +231,19 @@ Form_Calculate::Made Form_Calculate::RebuildCapacityTables(bool refuseNoOverlap,
         gaps(ReportName(), *volumeRows_);
     if (compared_)
         gaps(QFileInfo(compared_->file).fileName(), *compared_->rows);
-    // Cut volumes that look written with decimal commas, read with the full stop.
+    // Depths and volumes that look written with decimal commas, read with
+    // the full stop, with the choice that reads them with the comma.
+    const QString commaChoice = SurveyFactsLabels::DecimalComma(), numbers = SurveyFactsLabels::Numbers();
     if (volumeRows_ && commaWarning_)
-        notes << ReportName() + QStringLiteral(": ") + Translated(kDecimalCommaWarning);
+        notes << ReportName() + QStringLiteral(": ") + Translated(kDecimalCommaWarning) + QLatin1Char(' ')
+                     + tr("Choose \u201C%1\u201D for %2 in Survey facts\u2026 to read them with the comma.")
+                           .arg(commaChoice, numbers);
     if (compared_ && compared_->decimalCommas)
-        notes << QFileInfo(compared_->file).fileName() + QStringLiteral(": ") + Translated(kDecimalCommaWarning);
+        notes << QFileInfo(compared_->file).fileName() + QStringLiteral(": ") + Translated(kDecimalCommaWarning)
+                     + QLatin1Char(' ')
+                     + tr("Compare it again and choose \u201C%1\u201D for %2 in its facts (asked once the open "
+                          "report has survey facts) to read them with the comma.")
+                           .arg(commaChoice, numbers);
     LabelCapacity->setText(notes.join(QLatin1Char('\n')));
     LabelCapacity->setVisible(!notes.isEmpty());
 

@@ -354,7 +354,7 @@ Form_Calculate::Rebuilt Form_Calculate::RebuildVolumeRows()
                 if (std::holds_alternative<const char16_t*>(survey))
                     return VolumeResult::NoValidData;
                 *built = std::move(std::get<VolumeRows>(survey));
-                commas = reportFacts_.convention == NumberConvention::Point && CutVolumesLookLikeDecimalCommas(depthRecords_);
+                commas = reportFacts_.convention == NumberConvention::Point && NumbersLookLikeDecimalCommas(depthRecords_);
                 return VolumeResult::Success;
             });
         if (!made)

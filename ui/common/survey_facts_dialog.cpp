@@ -15,6 +15,7 @@ QString SurveyFactsLabels::DatumName() { return QObject::tr("Datum name"); }
 QString SurveyFactsLabels::LengthUnit() { return QObject::tr("Length unit"); }
 QString SurveyFactsLabels::VolumeUnit() { return QObject::tr("Volume unit"); }
 QString SurveyFactsLabels::Numbers() { return QObject::tr("Numbers"); }
+QString SurveyFactsLabels::DecimalComma() { return QObject::tr("16,0 and 1.234,5 (decimal comma)"); }
 
 namespace {
 
@@ -103,7 +104,7 @@ std::optional<SurveyFacts> AskSurveyFacts(UserDialogs& dialogs, const QString& h
         {SurveyFactsLabels::LengthUnit(), LengthChoices(NotGiven()), {}, ChoiceOf(kLengthUnits, start.lengthUnit)},
         {SurveyFactsLabels::VolumeUnit(), VolumeChoices(NotGiven()), {}, ChoiceOf(kVolumeUnits, start.volumeUnit)},
         {SurveyFactsLabels::Numbers(),
-         {QObject::tr("16.0 and 1,234.5 (decimal point)"), QObject::tr("16,0 and 1.234,5 (decimal comma)")},
+         {QObject::tr("16.0 and 1,234.5 (decimal point)"), SurveyFactsLabels::DecimalComma()},
          {}, start.convention == NumberConvention::Comma ? 1 : 0},
     };
     for (;;) {

@@ -22,6 +22,8 @@ struct SurveyFactsLabels {
     static QString LengthUnit();
     static QString VolumeUnit();
     static QString Numbers();
+    // The Numbers choice that reads decimal commas.
+    static QString DecimalComma();
 };
 
 // Starts from `given`; where `keptOrGiven` is false (nothing was ever said
