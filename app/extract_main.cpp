@@ -15,6 +15,7 @@
 
 #include "ascii_report.h"
 #include "column_suggestion.h"
+#include "extract_inputs.h"
 #include "extract_options.h"
 #include "extract_usage.h"
 #include "file_bytes.h"
@@ -333,33 +334,49 @@ std::optional<std::vector<NamedLevel>> LevelsOf(const std::filesystem::path& lis
     return std::move(std::get<std::vector<NamedLevel>>(levels));
 }
 
-// A basin's survey series: the table asked for to standard output or FILE,
-// or with --format xlsx every table, a sheet each.
-int RunSeries(const Options& options, StartingEnds ends)
+// A line about the survey list, or one of its rows where `row` is not 0.
+void PrintListError(const std::filesystem::path& list, std::size_t row, const std::string& reason)
 {
-    const std::filesystem::path& list = *options.series;
+    if (row > 0)
+        std::fprintf(stderr, "korvane-extract: %s: row %zu: %s\n", list.string().c_str(), row, reason.c_str());
+    else
+        std::fprintf(stderr, "korvane-extract: %s: %s\n", list.string().c_str(), reason.c_str());
+}
+
+// The surveys the list names, or nothing once what failed is told.
+std::optional<std::vector<SurveyEntry>> ListedSurveys(const std::filesystem::path& list)
+{
     std::variant<std::vector<SurveyEntry>, SurveyListError> read;
     try {
         read = ReadSurveyList(list);
     } catch (const FileError& error) {
-        std::fprintf(stderr, "%s\n", OpenErrorLine(list, error.what()).c_str());
-        return 1;
+        std::fprintf(stderr, "korvane-extract: %s\n", OpenErrorLine(list, error.what()).c_str());
+        return std::nullopt;
     }
     if (const auto* mistake = std::get_if<SurveyListError>(&read)) {
-        if (mistake->row > 0)
-            std::fprintf(stderr, "korvane-extract: %s: row %zu: %s\n", list.string().c_str(), mistake->row,
-                         mistake->reason.c_str());
-        else
-            std::fprintf(stderr, "korvane-extract: %s: %s\n", list.string().c_str(), mistake->reason.c_str());
-        return 1;
+        PrintListError(list, mistake->row, mistake->reason);
+        return std::nullopt;
     }
-    auto loaded = LoadSeries(std::get<std::vector<SurveyEntry>>(read), ends,
-                             options.outputUnitsGiven ? options.outputUnits : OutputUnits{});
+    return std::move(std::get<std::vector<SurveyEntry>>(read));
+}
+
+// A basin's survey series: the table asked for to standard output or FILE,
+// or with --format xlsx every table, a sheet each.
+int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, StartingEnds ends)
+{
+    const std::filesystem::path& list = *options.series;
+    auto loaded = LoadSeries(listed, ends, options.outputUnitsGiven ? options.outputUnits : OutputUnits{});
     if (const auto* failure = std::get_if<std::string>(&loaded)) {
-        std::fprintf(stderr, "korvane-extract: %s\n", failure->c_str());
+        PrintListError(list, 0, *failure);
         return 1;
     }
     const Series& series = std::get<Series>(loaded);
+    // A date no table is projected to is a slip all the same.
+    if (options.projectedDate)
+        if (const std::optional<Text> refusal = ProjectedDateRefusal(series, *options.projectedDate)) {
+            std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(*refusal).c_str());
+            return 1;
+        }
     for (const SeriesMember& member : series.surveys)
         PrintCurveGaps(member.entry.file, CurveGapNote(*member.rows));
     Text note;
@@ -501,12 +518,36 @@ int Run(int argc, char** argv)
         return 2;
     }
     Options options = std::get<ExtractOptions>(command);
+    const SettingsPlaces places{ExecutableDirectory(argv[0]), UserSettingsFolder()};
+    const std::optional<std::filesystem::path> settingsFile =
+        SettingsFileToRead(options.end1, options.end2, options.settings, places);
+    std::vector<SurveyEntry> listed;
     if (options.series) {
-        const auto seriesEnds = StartingColumnEnds(options.end1, options.end2, options.settings,
-                                                   SettingsPlaces{ExecutableDirectory(argv[0]), UserSettingsFolder()});
+        std::optional<std::vector<SurveyEntry>> read = ListedSurveys(*options.series);
+        if (!read)
+            return 1;
+        listed = std::move(*read);
+    }
+    // The table never takes the place of a file it is made from.
+    if (const std::optional<std::string> mistake = OutputMistake(options, FilesTheRunReads(options, listed, settingsFile))) {
+        std::fprintf(stderr, "korvane-extract: %s\nTry 'korvane-extract --help'.\n", mistake->c_str());
+        return 2;
+    }
+    if (options.series) {
+        // Without a settings file, 40 and 60 would be a guess no survey asked for.
+        if (const SurveyEntry* survey = settingsFile ? nullptr
+                                                     : SurveyWithoutEnds(listed, options.end1.has_value(),
+                                                                         options.end2.has_value())) {
+            PrintListError(*options.series, survey->row,
+                           survey->file.filename().string()
+                               + " has no column ends: give them in its end1 and end2 cells, with --end1 and "
+                                 "--end2, or in a settings file");
+            return 1;
+        }
+        const auto seriesEnds = StartingColumnEnds(options.end1, options.end2, options.settings, places);
         if (const auto* failure = std::get_if<SettingsFailure>(&seriesEnds))
             return PrintSettingsFailure(options, *failure);
-        return RunSeries(options, std::get<StartingEnds>(seriesEnds));
+        return RunSeries(options, listed, std::get<StartingEnds>(seriesEnds));
     }
     if (options.showFacts)
         return PrintHeaderFacts(options.reports.front());
@@ -519,8 +560,7 @@ int Run(int argc, char** argv)
             options.outputUnits = {options.facts.lengthUnit, options.facts.volumeUnit};
     }
 
-    const auto columnEnds = StartingColumnEnds(options.end1, options.end2, options.settings,
-                                               SettingsPlaces{ExecutableDirectory(argv[0]), UserSettingsFolder()});
+    const auto columnEnds = StartingColumnEnds(options.end1, options.end2, options.settings, places);
     if (const auto* failure = std::get_if<SettingsFailure>(&columnEnds))
         return PrintSettingsFailure(options, *failure);
     const StartingEnds ends = std::get<StartingEnds>(columnEnds);

@@ -216,12 +216,15 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         if (*projectedDateOption) {
             options.projectedDate = ParseSurveyDate(DecodeFileText(projectedDate));
             if (!options.projectedDate)
-                return UsageMistake{"--projected-date: '" + projectedDate + "' is not a date written YYYY-MM-DD"};
+                return UsageMistake{"--projected-date: '" + projectedDate + "'"
+                                    + DateMistake(DecodeFileText(projectedDate))};
         }
         if (options.seriesTable == "projected-curve" && !options.projectedDate)
             return UsageMistake{"--table projected-curve needs --projected-date"};
         if (*densityOption) {
             options.dryDensity = ParseDryDensity(dryDensity);
+            if (!options.dryDensity && DensityNotPositive(dryDensity))
+                return UsageMistake{"--dry-density: '" + dryDensity + "': a dry density must be more than 0"};
             if (!options.dryDensity)
                 return UsageMistake{"--dry-density: '" + dryDensity
                                     + "' is not a positive number followed by kg/m3 or lb/ft3"};
@@ -329,18 +332,6 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     } else {
         // The first report's units, which every other survey is written in.
         options.outputUnits = {options.facts.lengthUnit, options.facts.volumeUnit};
-    }
-    // The table never takes the place of a report it is made from.
-    if (options.output) {
-        std::vector<std::filesystem::path> inputs = options.reports;
-        if (options.compare)
-            inputs.push_back(*options.compare);
-        for (const std::filesystem::path& input : inputs) {
-            std::error_code unknown;
-            if (std::filesystem::equivalent(*options.output, input, unknown))
-                return UsageMistake{"--output " + options.output->string() + " is the report " + input.string()
-                                    + "; choose another file"};
-        }
     }
     // The facts change the volume tables only: on the records they would be lost.
     const bool factsGiven = AnyFact(options.facts) || options.facts.convention == NumberConvention::Comma

@@ -24,6 +24,13 @@ std::optional<DryDensity> ParseDryDensity(std::string_view text)
     return density;
 }
 
+bool DensityNotPositive(std::string_view text)
+{
+    double value = 0;
+    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && value <= 0;
+}
+
 double SedimentMass(double volume, VolumeUnit unit, DryDensity density)
 {
     if (density.unit == DensityUnit::KilogramsPerCubicMetre)

@@ -18,6 +18,9 @@ struct DryDensity {
 // "1200kg/m3", "75.7lb/ft3"; nothing for another text or a density that
 // is not positive.
 std::optional<DryDensity> ParseDryDensity(std::string_view text);
+// True where the text begins with a number that is not more than 0
+// ("-1200kg/m3"): told so, rather than as a text of another form.
+bool DensityNotPositive(std::string_view text);
 // The mass of `volume` in `unit`, in tonnes or short tons by the density's unit.
 double SedimentMass(double volume, VolumeUnit unit, DryDensity density);
 // "t" or "short tons", for headings.

@@ -13,13 +13,26 @@ bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 
 
 }  // namespace
 
-std::optional<SurveyDate> ParseSurveyDate(TextView text)
+bool WrittenAsSurveyDate(TextView text)
 {
     if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
-        return std::nullopt;
+        return false;
     for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (!IsDigit(text[i]))
-            return std::nullopt;
+            return false;
+    return true;
+}
+
+std::string DateMistake(TextView text)
+{
+    return WrittenAsSurveyDate(text) ? " is written YYYY-MM-DD but is no day of the calendar"
+                                     : " is not a date written YYYY-MM-DD";
+}
+
+std::optional<SurveyDate> ParseSurveyDate(TextView text)
+{
+    if (!WrittenAsSurveyDate(text))
+        return std::nullopt;
     const auto number = [&](std::size_t from, std::size_t count) {
         int value = 0;
         for (std::size_t i = from; i < from + count; ++i)

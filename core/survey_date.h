@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "text.h"
 
@@ -18,6 +19,11 @@ struct SurveyDate {
 };
 // Nothing for a text that is not a real date written so.
 std::optional<SurveyDate> ParseSurveyDate(TextView text);
+// True where the text is written YYYY-MM-DD, a real date or not
+// ("2026-02-30"): such a text is told as no date, not as a slip of form.
+bool WrittenAsSurveyDate(TextView text);
+// Why a text gives no date, after what it is called ("date '2026-02-30'").
+std::string DateMistake(TextView text);
 Text DateText(SurveyDate date);
 
 // Days since 1970-01-01 (negative before), in the proleptic Gregorian

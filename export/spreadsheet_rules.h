@@ -15,6 +15,8 @@ namespace korvane {
 
 // An Excel sheet holds at most 1,048,576 rows, the header row included.
 inline constexpr std::size_t kMaxXlsxDataRows = 1048575;
+// And at most 16,384 columns (a capacity table has one a survey).
+inline constexpr std::size_t kMaxXlsxColumns = 16384;
 
 // Sheet names Excel takes for the names wanted (UTF-8), in order: the
 // characters it refuses become "_", at most 31 characters, and a name

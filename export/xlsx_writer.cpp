@@ -167,10 +167,14 @@ void WriteXlsxFile(const std::filesystem::path& path, const ExportTable& table, 
 
 void WriteXlsxFile(const std::filesystem::path& path, const std::vector<XlsxSheet>& sheets, const std::string& title)
 {
-    for (const XlsxSheet& sheet : sheets)
+    for (const XlsxSheet& sheet : sheets) {
         if (sheet.table.rows > kMaxXlsxDataRows)
             throw FileError("an Excel sheet holds at most " + std::to_string(kMaxXlsxDataRows) +
                             " rows besides the header");
+        if (sheet.table.header.size() > kMaxXlsxColumns)
+            throw FileError("an Excel sheet holds at most " + std::to_string(kMaxXlsxColumns) + " columns; the table "
+                            + sheet.name + " has " + std::to_string(sheet.table.header.size()));
+    }
     ReplaceFileByName(path, [&](const std::filesystem::path& temporary) {
         // libxlsxwriter prints its errors itself; they are told once, in
         // Korvane's words with the system's reason.

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "csv_rows.h"
 
+#include <algorithm>
+
 namespace korvane {
 
-std::vector<CsvRow> ReadCsvRows(std::string_view text)
+std::vector<CsvRow> ReadCsvRows(std::string_view text) { return ReadCsvText(text).rows; }
+
+CsvText ReadCsvText(std::string_view text)
 {
-    std::vector<CsvRow> rows;
+    CsvText read;
+    std::vector<CsvRow>& rows = read.rows;
     CsvRow row;
     std::string field;
     bool quoted = false, inRow = false;
@@ -23,6 +28,8 @@ std::vector<CsvRow> ReadCsvRows(std::string_view text)
             }
         } else if (c == '"') {
             quoted = true;
+            read.unclosedRow = rows.size() + 1;
+            read.unclosedCell = row.size() + 1;
         } else if (c == ',') {
             row.push_back(std::move(field));
             field.clear();
@@ -42,8 +49,17 @@ std::vector<CsvRow> ReadCsvRows(std::string_view text)
         row.push_back(std::move(field));
         rows.push_back(std::move(row));
     }
-    return rows;
+    if (!quoted)
+        read.unclosedRow = read.unclosedCell = 0;
+    return read;
 }
+
+bool HoldsNul(const CsvRow& row)
+{
+    return std::any_of(row.begin(), row.end(), [](const std::string& cell) { return cell.find('\0') != std::string::npos; });
+}
+
+bool HoldsTabOrLineBreak(const std::string& cell) { return cell.find_first_of("\t\r\n") != std::string::npos; }
 
 void AppendCsvRow(std::string& out, const CsvRow& row)
 {

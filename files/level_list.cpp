@@ -15,7 +15,12 @@ std::variant<std::vector<NamedLevel>, LevelListError> ParseLevelList(std::string
 {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    const std::vector<CsvRow> rows = ReadCsvRows(text);
+    const CsvText read = ReadCsvText(text);
+    const std::vector<CsvRow>& rows = read.rows;
+    if (read.unclosedRow > 0)
+        return LevelListError{read.unclosedRow, std::string("the quote that opens its ")
+                                                    + (read.unclosedCell == 1 ? "name" : "elevation")
+                                                    + " is never closed"};
     if (rows.empty() || rows.front() != CsvRow{"name", "elevation"})
         return LevelListError{1, "the header is not name,elevation"};
     std::vector<NamedLevel> levels;
@@ -25,6 +30,10 @@ std::variant<std::vector<NamedLevel>, LevelListError> ParseLevelList(std::string
             continue;
         if (row.size() != 2)
             return LevelListError{r + 1, "it has " + std::to_string(row.size()) + " cells, not 2"};
+        if (HoldsNul(row))
+            return LevelListError{r + 1, "a cell holds a NUL character"};
+        if (HoldsTabOrLineBreak(row[0]))
+            return LevelListError{r + 1, "name holds a tab or a line break, which a TSV table cannot carry"};
         double level = 0;
         const std::string& cell = row[1];
         const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), level);

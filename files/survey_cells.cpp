@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "csv_rows.h"
 #include "file_text.h"
 
 namespace korvane {
@@ -29,6 +30,10 @@ std::variant<SurveyFacts, FactMistake> FactsOfCells(const FactCells& cells)
         const auto [end, error] = std::from_chars(datum.data(), datum.data() + datum.size(), value);
         if (error != std::errc() || end != datum.data() + datum.size() || !std::isfinite(value))
             return FactMistake{0, "'" + datum + "' is not a number"};
+        // Beyond 15 digits before the point an elevation keeps none of the
+        // depth's decimals, and in feet it may be no number at all.
+        if (std::fabs(value) >= 1e15)
+            return FactMistake{0, "'" + datum + "' is too large: elevations keep 15 significant digits"};
         facts.datum = value;
     }
     if (!direction.empty()) {
@@ -37,6 +42,9 @@ std::variant<SurveyFacts, FactMistake> FactsOfCells(const FactCells& cells)
             return FactMistake{1, "'" + direction + "' is neither up nor down"};
         facts.direction = *named;
     }
+    // The datum's name is written in the tables' headings.
+    if (HoldsTabOrLineBreak(datumName))
+        return FactMistake{2, "holds a tab or a line break, which a TSV table cannot carry"};
     facts.datumName = DecodeFileText(datumName);
     if (!length.empty() && !(facts.lengthUnit = LengthUnitNamed(length)))
         return FactMistake{3, "'" + length + "' is none of " + LengthUnitNames()};

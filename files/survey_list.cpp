@@ -29,6 +29,11 @@ std::filesystem::path FileOfCell(const std::string& cell)
 
 }  // namespace
 
+std::string ListedRow(const SurveyEntry& survey)
+{
+    return survey.row > 0 ? "row " + std::to_string(survey.row) + ": " : std::string();
+}
+
 std::variant<std::vector<SurveyEntry>, std::string> InDateOrder(std::vector<SurveyEntry> surveys)
 {
     std::stable_sort(surveys.begin(), surveys.end(),
@@ -44,7 +49,14 @@ std::variant<std::vector<SurveyEntry>, SurveyListError> ParseSurveyList(std::str
 {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    const std::vector<CsvRow> rows = ReadCsvRows(text);
+    const CsvText read = ReadCsvText(text);
+    const std::vector<CsvRow>& rows = read.rows;
+    if (read.unclosedRow > 0)
+        return SurveyListError{read.unclosedRow, "the quote that opens its "
+                                                     + (read.unclosedCell <= kListHeader.size()
+                                                            ? kListHeader[read.unclosedCell - 1]
+                                                            : "cell " + std::to_string(read.unclosedCell))
+                                                     + " cell is never closed"};
     if (rows.empty() || rows.front() != kListHeader)
         return SurveyListError{1, "the header is not file,date,end1,end2,datum,direction,datum_name,length_unit,"
                                   "volume_unit,convention,name"};
@@ -57,13 +69,21 @@ std::variant<std::vector<SurveyEntry>, SurveyListError> ParseSurveyList(std::str
         if (row.size() != kListHeader.size())
             return SurveyListError{number, "it has " + std::to_string(row.size()) + " cells, not "
                                                + std::to_string(kListHeader.size())};
+        if (HoldsNul(row))
+            return SurveyListError{number, "a cell holds a NUL character"};
+        // The file's name and the survey's are written in the tables (the
+        // datum's name is a fact's cell).
+        for (const std::size_t c : {0, 10})
+            if (HoldsTabOrLineBreak(row[c]))
+                return SurveyListError{number, kListHeader[c] + " holds a tab or a line break, which a TSV table cannot carry"};
         SurveyEntry survey;
+        survey.row = number;
         if (row[0].empty())
             return SurveyListError{number, "it names no file"};
         survey.file = FileOfCell(row[0]);
         const auto date = ParseSurveyDate(DecodeFileText(row[1]));
         if (!date)
-            return SurveyListError{number, "date '" + row[1] + "' is not a date written YYYY-MM-DD"};
+            return SurveyListError{number, "date '" + row[1] + "'" + DateMistake(DecodeFileText(row[1]))};
         survey.date = *date;
         survey.end1 = ColumnEndOfCell(row[2]);
         survey.end2 = ColumnEndOfCell(row[3]);
@@ -94,6 +114,15 @@ std::variant<std::vector<SurveyEntry>, SurveyListError> ReadSurveyList(const std
             if (!survey.file.is_absolute())
                 survey.file = (list.parent_path() / survey.file).lexically_normal();
     return read;
+}
+
+const SurveyEntry* SurveyWithoutEnds(const std::vector<SurveyEntry>& surveys, bool end1Given, bool end2Given)
+{
+    const SurveyEntry* first = nullptr;
+    for (const SurveyEntry& survey : surveys)
+        if (((!survey.end1 && !end1Given) || (!survey.end2 && !end2Given)) && (!first || survey.row < first->row))
+            first = &survey;
+    return first;
 }
 
 void WriteSurveyList(const std::filesystem::path& list, const std::vector<SurveyEntry>& surveys)

@@ -24,7 +24,12 @@ struct SurveyEntry {
     std::optional<std::int16_t> end1, end2;
     SurveyFacts facts;
     Text name;
+    std::size_t row = 0;  // its row in the list it was read from (2 for the first); 0 where it was not
 };
+
+// "row 3: " for a survey read from a list, before what is said of it;
+// empty for one that was not.
+std::string ListedRow(const SurveyEntry& survey);
 
 // Why a list cannot be used: its row (1 for the header, 2 for the first
 // survey) and the reason.
@@ -39,6 +44,11 @@ struct SurveyListError {
 std::variant<std::vector<SurveyEntry>, SurveyListError> ReadSurveyList(const std::filesystem::path& list);
 // The same from the list's text, each file as the list names it.
 std::variant<std::vector<SurveyEntry>, SurveyListError> ParseSurveyList(std::string_view text);
+
+// The survey of the lowest row whose column ends are neither its own nor
+// given (`end1Given`, `end2Given`), for a run that has no settings file to
+// take them from; nothing where every survey has its ends.
+const SurveyEntry* SurveyWithoutEnds(const std::vector<SurveyEntry>& surveys, bool end1Given, bool end2Given);
 
 // Writes the list, whole or not at all, each file relative to the list's
 // folder where it lies within it. Throws FileError.

@@ -31,6 +31,14 @@ namespace {
 
 Text LabelOf(const SurveyEntry& entry) { return SurveyLabel(entry); }
 
+// Told of the survey without a datum, beside one that has one.
+std::string DatumMismatch(const SurveyEntry& without, const SurveyEntry& with)
+{
+    return ListedRow(without) + EncodeFileText(SurveyLabel(without)) + " has no datum while "
+           + EncodeFileText(SurveyLabel(with))
+           + " has one: give every survey a datum, or none: elevations compare with elevations only";
+}
+
 }  // namespace
 
 std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& entries, StartingEnds ends,
@@ -42,9 +50,10 @@ std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& ent
     series.firstFacts = entries.front().facts;
     series.output = {chosen.length ? chosen.length : series.firstFacts.lengthUnit,
                      chosen.volume ? chosen.volume : series.firstFacts.volumeUnit};
-    for (const SurveyEntry& entry : entries)
-        if (entry.facts.datum.has_value() != series.firstFacts.datum.has_value())
-            return entry.file.string() + ": give every survey a datum, or none: elevations compare with elevations only";
+    const auto dated = std::find_if(entries.begin(), entries.end(), [](const SurveyEntry& e) { return e.facts.datum; });
+    const auto undated = std::find_if(entries.begin(), entries.end(), [](const SurveyEntry& e) { return !e.facts.datum; });
+    if (dated != entries.end() && undated != entries.end())
+        return DatumMismatch(*undated, *dated);
     // The surveys are read, cut and summed two at once, each on a thread of
     // its own: each holds its whole text while it is cut, so more at once
     // would hold more texts than they gain; the first tells the progress.
@@ -55,7 +64,7 @@ std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& ent
         const std::int16_t end1 = entry.end1.value_or(ends.end1), end2 = entry.end2.value_or(ends.end2);
         std::variant<Text, std::string> read = ReadReportText(entry.file);
         if (const auto* reason = std::get_if<std::string>(&read)) {
-            made[i] = OpenErrorLine(entry.file, *reason);
+            made[i] = ListedRow(entry) + OpenErrorLine(entry.file, *reason);
             return;
         }
         SurveyVolumes volumes =
@@ -64,7 +73,7 @@ std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& ent
                     progress((static_cast<double>(i) + done) / static_cast<double>(entries.size()));
             });
         if (const auto* refusal = std::get_if<const char16_t*>(&volumes))
-            made[i] = entry.file.string() + ": " + EncodeFileText(*refusal);
+            made[i] = ListedRow(entry) + entry.file.string() + ": " + EncodeFileText(*refusal);
         else
             made[i] = std::move(std::get<VolumeRows>(volumes));
     };
@@ -84,8 +93,8 @@ std::variant<Series, std::string> WithSurvey(Series series, SeriesMember member)
     std::vector<SurveyEntry> entries;
     for (const SeriesMember& other : series.surveys) {
         if (other.entry.facts.datum.has_value() != member.entry.facts.datum.has_value())
-            return EncodeFileText(SurveyLabel(member.entry))
-                   + ": give every survey a datum, or none: elevations compare with elevations only";
+            return member.entry.facts.datum ? DatumMismatch(other.entry, member.entry)
+                                            : DatumMismatch(member.entry, other.entry);
         entries.push_back(other.entry);
     }
     entries.push_back(member.entry);
@@ -227,7 +236,7 @@ SeriesTable LossTable(const Series& series, std::optional<double> level, std::op
     if (const Text* refusal = std::get_if<Text>(&loss))
         return *refusal;
     if (density && !series.output.volume)
-        return Text(u"The mass needs the surveys' volume unit: give it in the survey list or with --output-units.");
+        return Text(u"The mass needs the surveys' volume unit: give each survey its volume unit (volume_unit in a survey list).");
     const SeriesHeadings h = HeadingsOfSeries(series);
     std::vector<Text> header = {u"Survey", u"Date", u"Capacity" + h.volumeUnit, u"Loss since first" + h.volumeUnit,
                                 u"Loss since previous" + h.volumeUnit, u"Years since first", u"Years since previous",
@@ -371,6 +380,14 @@ SeriesTable DistributionTable(const Series& series, const std::optional<Capacity
     return rows;
 }
 
+std::optional<Text> ProjectedDateRefusal(const Series& series, SurveyDate date)
+{
+    if (date < series.surveys.back().entry.date)
+        return u"The projected date " + DateText(date) + u" lies before the last survey, of "
+               + DateText(series.surveys.back().entry.date) + u".";
+    return std::nullopt;
+}
+
 SeriesTable ProjectedCapacityTable(const Series& series, std::optional<DepthStep> step, SurveyDate date)
 {
     return ProjectedCapacityTable(series, SeriesLevels(series, step), step, date);
@@ -379,9 +396,8 @@ SeriesTable ProjectedCapacityTable(const Series& series, std::optional<DepthStep
 SeriesTable ProjectedCapacityTable(const Series& series, const std::optional<CapacityBySurvey>& table,
                                    std::optional<DepthStep> step, SurveyDate date)
 {
-    if (date < series.surveys.back().entry.date)
-        return u"The projected date " + DateText(date) + u" lies before the last survey, of "
-               + DateText(series.surveys.back().entry.date) + u".";
+    if (std::optional<Text> refusal = ProjectedDateRefusal(series, date))
+        return std::move(*refusal);
     const std::vector<SeriesSurvey> surveys = series.Surveys();
     if (!table)
         return Text(kTooManyDepthsMessage);

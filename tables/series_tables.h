@@ -101,6 +101,9 @@ SeriesTable DistributionTable(const Series& series, std::optional<DepthStep> ste
                               Text& note);
 SeriesTable DistributionTable(const Series& series, const std::optional<CapacityBySurvey>& levels,
                               std::optional<DepthStep> step, std::optional<double> level, Text& note);
+// Why the capacities cannot be projected to `date`: it lies before the
+// last survey; nothing where they can.
+std::optional<Text> ProjectedDateRefusal(const Series& series, SurveyDate date);
 // The capacity table with each level's capacity projected to `date`,
 // which must not lie before the last survey.
 SeriesTable ProjectedCapacityTable(const Series& series, std::optional<DepthStep> step, SurveyDate date);

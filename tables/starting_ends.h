@@ -17,8 +17,16 @@ struct StartingEnds {
     std::int16_t end1 = 0, end2 = 0;
 };
 
-// `settings` is a settings file named by the user, read instead of the one
-// found in `places`. When the file cannot be loaded: its path and why.
+// The settings file the ends not given are read from: `settings`, a file
+// named by the user, else the one found in `places`; nothing where both
+// ends are given or there is no file.
+std::optional<std::filesystem::path> SettingsFileToRead(std::optional<std::int16_t> end1,
+                                                        std::optional<std::int16_t> end2,
+                                                        const std::optional<std::filesystem::path>& settings,
+                                                        const SettingsPlaces& places);
+
+// The ends given, the rest from SettingsFileToRead. When the file cannot
+// be loaded: its path and why.
 std::variant<StartingEnds, SettingsFailure> StartingColumnEnds(std::optional<std::int16_t> end1,
                                                                std::optional<std::int16_t> end2,
                                                                const std::optional<std::filesystem::path>& settings,

@@ -30,6 +30,8 @@ TEST(SurveyDates, DaysAndYearsAcrossLeapYears)
     }
     EXPECT_EQ(DayNumber({1970, 1, 1}), 0);
     EXPECT_FALSE(ParseSurveyDate(u"2023-02-29"));
+    EXPECT_TRUE(WrittenAsSurveyDate(u"2026-02-30")) << "the form of a date, though no day";
+    EXPECT_FALSE(WrittenAsSurveyDate(u"2026-2-3"));
     EXPECT_TRUE(ParseSurveyDate(u"2024-02-29"));
     EXPECT_DOUBLE_EQ(DecimalYear(DayNumber({2031, 1, 1})), 2031.0);
     EXPECT_NEAR(DecimalYear(DayNumber({2032, 7, 2})), 2032.5, 1e-12);  // day 183 of 366
@@ -214,7 +216,7 @@ TEST(SurveySeries, ASurveyJoinsTheSeriesInItsDatesPlace)
         const char* refusal;
     } refused[] = {
         {Member("b.txt", {1990, 1, 1}, 9), "c.txt and b.txt are both of 1990-01-01"},
-        {Member("b.txt", {1980, 1, 1}, 9, 100.0), "b.txt: give every survey a datum, or none"},
+        {Member("b.txt", {1980, 1, 1}, 9, 100.0), "a.txt has no datum while b.txt has one: give every survey a datum, or none"},
     };
     for (const auto& c : refused) {
         auto made = WithSurvey(series, c.member);

@@ -153,6 +153,19 @@ TEST(XlsxWriter, AFailedWriteLeavesTheOldFile)
     EXPECT_THROW(WriteXlsxFile(folder.path() / "records.xlsx", huge, "Records", "r"), FileError);
     EXPECT_EQ(folder.Read("records.xlsx"), "old workbook");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"records.xlsx"});
+
+    // More columns than a sheet holds (a capacity table of 16,384 surveys):
+    // refused in Korvane's words before anything is written.
+    const ExportTable wide{std::vector<Text>(kMaxXlsxColumns + 1, u"Capacity"), 1,
+                           [](std::size_t, std::size_t) { return TextView(u"1"); }};
+    try {
+        WriteXlsxFile(folder.path() / "records.xlsx", wide, "Capacity by survey", "r");
+        ADD_FAILURE() << "a sheet of 16,385 columns was written";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "an Excel sheet holds at most 16384 columns; the table Capacity by survey has 16385");
+    }
+    EXPECT_EQ(folder.Read("records.xlsx"), "old workbook");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"records.xlsx"});
 }
 
 TEST(XlsxWriter, OneSheetPerTable)

@@ -263,23 +263,60 @@ TEST(KorvaneExtract, OutputReplacesOnlyTheFileItNames)
     EXPECT_EQ(elsewhere.Names(), std::vector<std::string>{"target.tsv"});
 #endif
 
-    const struct {
+    // Every file the run reads, as the list names its surveys, the level
+    // list, the survey after dredging and the settings files.
+    const auto list = folder.Write("basin.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,"
+                                                "convention,name\r\nr.txt,2019-06-01,19,29,,,,,,,\r\n"
+                                                "other.txt,2026-11-30,19,29,,,,,,,\r\n")
+                          .string();
+    const auto levels = folder.Write("levels.csv", "name,elevation\r\nTop,0\r\n").string();
+    const auto settings = folder.Write("s.ini", "\"[ TextCol_1 ]\"\r\n19\r\n\"[ TextCol_2 ]\"\r\n29\r\n").string();
+    std::filesystem::create_directories(UserConfig(folder));
+    const auto found = (UserConfig(folder) / "settings.ini").string();
+    std::filesystem::copy_file(settings, found);
+    std::map<std::string, std::string> before;
+    for (const char* name : {"r.txt", "other.txt", "basin.csv", "levels.csv", "s.ini"})
+        before[name] = folder.Read(name);
+    const auto is = [](const std::string& output, const std::string& role, const std::string& input) {
+        return "--output " + output + " is " + role + " " + input + "; choose another file";
+    };
+    struct Same {
         const char* what;
         std::string args, err;
-    } same[] = {
-        {"the report", "--volume --output " + report + " " + report,
-         "--output " + report + " is the report " + report + "; choose another file"},
-        {"the report, named another way", "--output " + (folder.path() / "." / "r.txt").string() + " " + report,
-         "--output " + (folder.path() / "." / "r.txt").string() + " is the report " + report + "; choose another file"},
-        {"the compared report", "--volume --compare " + other + " --output " + other + " " + report,
-         "--output " + other + " is the report " + other + "; choose another file"},
     };
+    std::vector<Same> same = {
+        {"the report", ends + "--volume --output " + report + " " + report, is(report, "the report", report)},
+        {"the report, named another way", ends + "--output " + (folder.path() / "." / "r.txt").string() + " " + report,
+         is((folder.path() / "." / "r.txt").string(), "the report", report)},
+        {"the compared report", ends + "--volume --compare " + other + " --output " + other + " " + report,
+         is(other, "the report", other)},
+        {"the survey list", "--series " + list + " --output " + list, is(list, "the survey list", list)},
+        {"the survey list as a workbook", "--series " + list + " --format xlsx --output " + list,
+         is(list, "the survey list", list)},
+        {"a survey the list names", "--series " + list + " --output " + report, is(report, "the survey", report)},
+        {"the level list", ends + "--volume --levels " + levels + " --output " + levels + " " + report,
+         is(levels, "the level list", levels)},
+        {"the survey after dredging",
+         ends + "--required-depth -2 --overdepth 0.5 --after " + other + " --output " + other + " " + report,
+         is(other, "the survey after dredging", other)},
+        {"the settings file given", "--end1 19 --settings " + settings + " --output " + settings + " " + report,
+         is(settings, "the settings file", settings)},
+        {"the settings file found", "--end2 29 --output " + found + " " + report, is(found, "the settings file", found)},
+    };
+#ifndef _WIN32
+    const auto levelsLink = folder.path() / "levels-link.csv";
+    std::filesystem::create_symlink(levels, levelsLink);
+    same.push_back({"the level list through a link",
+                    ends + "--volume --levels " + levels + " --output " + levelsLink.string() + " " + report,
+                    is(levelsLink.string(), "the level list", levels)});
+#endif
     for (const auto& c : same) {
-        const Outcome run = Extract(folder, ends + c.args);
+        const Outcome run = Extract(folder, c.args);
         EXPECT_EQ(run.status, 2) << c.what;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << c.what << ": " << run.err;
-        EXPECT_EQ(folder.Read("r.txt"), kReport) << c.what;
-        EXPECT_EQ(folder.Read("other.txt"), kReport) << c.what;
+        for (const auto& [name, contents] : before)
+            EXPECT_EQ(folder.Read(name), contents) << c.what << ": " << name;
+        EXPECT_EQ(folder.Read(std::filesystem::relative(found, folder.path()).string()), before["s.ini"]) << c.what;
     }
 }
 
@@ -1013,6 +1050,104 @@ TEST(KorvaneExtract, SurveySeriesAgreesWithItsDefinitions)
     const Outcome twice = Extract(folder, "--series " + folder.Write("twice.csv", rising + "survey1.txt,1990-06-01,,,,,,,,,\r\n").string());
     EXPECT_EQ(twice.status, 1);
     EXPECT_NE(twice.err.find("are both of 1990-06-01"), std::string::npos) << twice.err;
+}
+
+// A list that cannot be used stops the run with its file, the row and the
+// reason; so does a survey it lists, and a slip in the series' options.
+TEST(KorvaneExtract, SurveyListMistakesNameTheirRows)
+{
+    TestFolder folder;
+    folder.Write("a.txt", kReport);
+    folder.Write("b.txt", kReport);
+    folder.Write("empty.txt", "VOLUME REPORT\r\n");
+    const std::string header = "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n";
+    const std::string a = "a.txt,1974-06-01,19,29,,,,,,,\r\n", b = "b.txt,1980-06-01,19,29,,,,,,,\r\n";
+    const std::string nul(1, '\0');
+    const auto in = [&](const std::string& name) { return (folder.path() / name).string(); };
+    const std::string report = in("a.txt");
+    const struct {
+        const char* fault;
+        std::string file, contents, args;  // args follow the file's path
+        int status;
+        std::string err;  // the start of stderr, after "korvane-extract: " and the file
+    } cases[] = {
+        {"no ends and no settings file fell back to 40 and 60", "l.csv", header + "a.txt,1974-06-01,,,,,,,,,\r\n" + b, "", 1,
+         ": row 2: a.txt has no column ends: give them in its end1 and end2 cells, with --end1 and --end2, or in a "
+         "settings file\n"},
+        {"ends given on the command line are enough", "l.csv", header + "a.txt,1974-06-01,,,,,,,,,\r\n" + b,
+         " --end1 19 --end2 29 --table capacity", 0, ""},
+        {"a NUL cut the file's name short", "l.csv", header + a + "b.txt" + nul + "zzz,1980-06-01,19,29,,,,,,,\r\n", "", 1,
+         ": row 3: a cell holds a NUL character\n"},
+        {"a tab added a TSV column", "l.csv", header + a + "b.txt,1980-06-01,19,29,,,,,,,North\tbasin\r\n", "", 1,
+         ": row 3: name holds a tab or a line break, which a TSV table cannot carry\n"},
+        {"a quoted line break split a TSV row", "l.csv", header + a + "b.txt,1980-06-01,19,29,,,,,,,\"North\r\nbasin\"\r\n",
+         "", 1, ": row 3: name holds a tab or a line break, which a TSV table cannot carry\n"},
+        {"a tab in the datum's name split the heading", "l.csv",
+         header + "a.txt,1974-06-01,19,29,5,,N\tN,,,,\r\nb.txt,1980-06-01,19,29,5,,,,,,\r\n", "", 1,
+         ": row 2: datum_name holds a tab or a line break, which a TSV table cannot carry\n"},
+        {"an unclosed quote was taken for too few surveys", "l.csv", header + "a.txt,1974-06-01,19,29,,,,,,,\"Resurvey\r\n" + b,
+         "", 1, ": row 2: the quote that opens its name cell is never closed\n"},
+        {"a day no calendar has was told as a slip of form", "l.csv", header + a + "b.txt,2026-02-30,19,29,,,,,,,\r\n", "",
+         1, ": row 3: date '2026-02-30' is written YYYY-MM-DD but is no day of the calendar\n"},
+        {"a listed survey's failure named no row", "l.csv", header + a + "empty.txt,1980-06-01,19,29,,,,,,,\r\n", "", 1,
+         ": row 3: " + in("empty.txt") + ": No valid data in Grid !\n"},
+        {"a listed survey that is not there named no row", "l.csv", header + a + "nothere.txt,1980-06-01,19,29,,,,,,,\r\n", "",
+         1, ": row 3: There is an error opening the file: " + in("nothere.txt") + ": No such file or directory\n"},
+        {"the missing datum was told of the survey that has one", "l.csv",
+         header + a + "b.txt,1980-06-01,19,29,100,,,,,,\r\n", "", 1,
+         ": row 2: a.txt has no datum while b.txt has one: give every survey a datum, or none: elevations compare with "
+         "elevations only\n"},
+        {"a datum beyond any elevation was taken", "l.csv",
+         header + "a.txt,1974-06-01,19,29,1e308,,,m,,,\r\nb.txt,1980-06-01,19,29,1e308,,,m,,,\r\n", " --output-units ft,m3",
+         1, ": row 2: datum '1e308' is too large: elevations keep 15 significant digits\n"},
+        {"a level name with a tab added a TSV column", "lv.csv", "name,elevation\r\nTop\tzone,0\r\n",
+         " --volume --end1 19 --end2 29 " + report, 1,
+         ": row 2: name holds a tab or a line break, which a TSV table cannot carry\n"},
+        {"a NUL in a level's name", "lv.csv", "name,elevation\r\nTop" + nul + "x,0\r\n", " --volume --end1 19 --end2 29 " + report,
+         1, ": row 2: a cell holds a NUL character\n"},
+        {"an unclosed quote in a level list", "lv.csv", "name,elevation\r\n\"Top,0\r\n", " --volume --end1 19 --end2 29 " + report,
+         1, ": row 2: the quote that opens its name is never closed\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder.Write(c.file, c.contents).string();
+        const Outcome run = Extract(folder, (c.file == "lv.csv" ? "--levels " : "--series ") + file + c.args);
+        EXPECT_EQ(run.status, c.status) << c.fault << ": " << run.err;
+        const std::string err = c.err.empty() ? "" : "korvane-extract: " + file + c.err;
+        EXPECT_EQ(run.err.substr(0, err.size()), err) << c.fault;
+        if (c.status != 0)
+            EXPECT_EQ(run.out, "") << c.fault;
+    }
+
+    // The series' options, each with its own words.
+    const std::string list = folder.Write("basin.csv", header + a + b).string();
+    const struct {
+        const char* fault;
+        std::string args;
+        int status;
+        std::string err;  // the start of stderr
+    } options[] = {
+        {"a missing list lacked the program's name", "--series " + in("nolist.csv"), 1,
+         "korvane-extract: There is an error opening the file: " + in("nolist.csv") + ": No such file or directory\n"},
+        {"a folder for a list lacked the program's name", "--series " + folder.path().string(), 1,
+         "korvane-extract: There is an error opening the file: " + folder.path().string() + ": "},
+        {"an early projected date went through with the TSV loss table", "--series " + list + " --projected-date 1975-01-01",
+         1, "korvane-extract: The projected date 1975-01-01 lies before the last survey, of 1980-06-01.\n"},
+        {"a day no calendar has", "--series " + list + " --projected-date 2026-02-30", 2,
+         "korvane-extract: --projected-date: '2026-02-30' is written YYYY-MM-DD but is no day of the calendar\n"},
+        {"a negative density was told to name its unit", "--series " + list + " --dry-density -1200kg/m3", 2,
+         "korvane-extract: --dry-density: '-1200kg/m3': a dry density must be more than 0\n"},
+        {"the advice named --output-units, which then fails", "--series " + list + " --dry-density 1200kg/m3", 1,
+         "korvane-extract: The mass needs the surveys' volume unit: give each survey its volume unit (volume_unit in a "
+         "survey list).\n"},
+        {"a datum beyond any elevation", "--volume --datum 1e308 --end1 19 --end2 29 " + report, 2,
+         "korvane-extract: --datum: '1e308' is too large: elevations keep 15 significant digits\n"},
+    };
+    for (const auto& c : options) {
+        const Outcome run = Extract(folder, c.args);
+        EXPECT_EQ(run.status, c.status) << c.fault << ": " << run.err;
+        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << c.fault;
+        EXPECT_EQ(run.out, "") << c.fault;
+    }
 }
 
 // The sample read between levels: its pay volumes at a required depth of

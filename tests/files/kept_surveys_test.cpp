@@ -20,6 +20,11 @@ TEST(CsvRows, QuotedFieldsAndLineEnds)
         AppendCsvRow(written, row);
     EXPECT_EQ(ReadCsvRows(written), expected) << written;
     EXPECT_EQ(ReadCsvRows("last,row"), (std::vector<CsvRow>{{"last", "row"}}));
+    // Where a quote opens that never closes: its row and cell.
+    const CsvText open = ReadCsvText("a,b\r\nc,\"d\r\ne,f\r\n");
+    EXPECT_EQ(open.unclosedRow, 2u);
+    EXPECT_EQ(open.unclosedCell, 2u);
+    EXPECT_EQ(ReadCsvText("a,\"b\"\r\n").unclosedRow, 0u);
 }
 
 TEST(KeptSurveys, EachReportKeepsItsOwnFacts)
@@ -117,6 +122,18 @@ TEST(SurveyList, ReadWrittenAndRefused)
         {"a.txt,1974-06-01,,,,,,yd,,,\r\nb.txt,1975-06-01,,,,,,,,,\r\n", 2, "length_unit 'yd' is none of m, ft, ftUS"},
         {"a.txt,1974-06-01,,,,,,,,\r\n", 2, "it has 10 cells, not 11"},
         {"a.txt,1974-06-01,x,,,,,,,,\r\nb.txt,1975-06-01,,,,,,,,,\r\n", 2, "a column end is not a whole number from 0 to 32767"},
+        // A day no calendar has is told as such, not as a slip of form.
+        {"a.txt,1974-06-31,,,,,,,,,\r\nb.txt,1975-06-01,,,,,,,,,\r\n", 2,
+         "date '1974-06-31' is written YYYY-MM-DD but is no day of the calendar"},
+        // A quote never closed swallowed the rows after it.
+        {"a.txt,1974-06-01,,,,,,,,,\r\n\"b.txt,1975-06-01,,,,,,,,,\r\n", 3, "the quote that opens its file cell is never closed"},
+        // A NUL cut the file's name short when it was opened.
+        {std::string("a.txt,1974-06-01,,,,,,,,,\r\nb.txt\0z,1975-06-01,,,,,,,,,\r\n", 56), 3, "a cell holds a NUL character"},
+        // A tab or a line break in a name split the TSV tables' rows.
+        {"a.txt,1974-06-01,,,,,,,,,A\tB\r\nb.txt,1975-06-01,,,,,,,,,\r\n", 2,
+         "name holds a tab or a line break, which a TSV table cannot carry"},
+        {"\"a\nb.txt\",1974-06-01,,,,,,,,,\r\nb.txt,1975-06-01,,,,,,,,,\r\n", 2,
+         "file holds a tab or a line break, which a TSV table cannot carry"},
     };
     for (const auto& r : refused) {
         const auto parsed = ParseSurveyList(header + r.rows);
