@@ -1114,8 +1114,9 @@ TEST(KorvaneExtract, SurveyListMistakesNameTheirRows)
         EXPECT_EQ(run.status, c.status) << c.fault << ": " << run.err;
         const std::string err = c.err.empty() ? "" : "korvane-extract: " + file + c.err;
         EXPECT_EQ(run.err.substr(0, err.size()), err) << c.fault;
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_EQ(run.out, "") << c.fault;
+        }
     }
 
     // The series' options, each with its own words.

@@ -224,7 +224,7 @@ void SurveyFactsTest::theHeaderIsOfferedForEveryLineEnd()
     QVERIFY(sample.open(QIODevice::ReadOnly));
     const QByteArray crLf = sample.readAll();
     // A report with LF or lone CR line ends offered no facts and no date.
-    for (const QByteArray lineEnd : {QByteArray("\n"), QByteArray("\r")}) {
+    for (const QByteArray& lineEnd : {QByteArray("\n"), QByteArray("\r")}) {
         WindowFixture f(SettingsBytes(22, 36));
         f.dialogs.opens = {f.WriteFile(QStringLiteral("ended.txt"), QByteArray(crLf).replace("\r\n", lineEnd))};
         f.Click("ComOpen");
