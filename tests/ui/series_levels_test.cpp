@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QValueAxis>
 
 #include "curve_view.h"
 #include "survey_facts_dialog.h"
@@ -115,6 +116,7 @@ private slots:
     void levelsMakeZonesOnTheChart();
     void payVolumesBeforeAndAfterDredging();
     void everyTableOfTheReportStaysOnItsPages();
+    void chartAxesTakeTheDecimalsTheirTicksNeed();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
@@ -431,6 +433,36 @@ void SeriesLevelsTest::everyTableOfTheReportStaysOnItsPages()
     c.Click("ComCompare");
     tabs->setCurrentWidget(&c.Table("GridComparison"));
     check(QStringLiteral("comparison.pdf"), {"GridComparison"});
+}
+
+// The series in acre-ft: capacities below one, whose ticks a tenth apart
+// once all read "0" on the capacity over time.
+void SeriesLevelsTest::chartAxesTakeTheDecimalsTheirTicksNeed()
+{
+    Calculated c;
+    c.SeriesOfTwo();
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("acre-ft")}});
+    c.Click("ComUnits");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    for (const char* chart : {"ChartOverTime", "Curve"}) {
+        const QChart* drawn = c.Control<QChartView>(QLatin1String(chart))->chart();
+        for (QAbstractAxis* each : drawn->axes()) {
+            const auto* axis = qobject_cast<QValueAxis*>(each);
+            QVERIFY(axis);
+            // Ticks from the axis's start, or on round years from an anchor.
+            const bool anchored = axis->tickType() == QValueAxis::TicksDynamic;
+            const double spacing = anchored ? axis->tickInterval() : (axis->max() - axis->min()) / (axis->tickCount() - 1);
+            const double start = anchored ? axis->tickAnchor() : axis->min();
+            QStringList labels;
+            for (double value = start; value <= axis->max() + spacing / 1000; value += spacing) {
+                labels << QString::asprintf(axis->labelFormat().toLatin1().constData(), value);
+                QVERIFY2(std::abs(labels.back().toDouble() - value) <= spacing / 1000,
+                         qPrintable(QStringLiteral("%1, %2: %3").arg(QLatin1String(chart), axis->titleText(), labels.back())));
+            }
+            QVERIFY2(labels.removeDuplicates() == 0, qPrintable(labels.join(QLatin1Char(' '))));
+        }
+    }
+    QVERIFY(c.Control<korvane::TimeChart>(QStringLiteral("ChartOverTime"))->Points().front().y() < 1);
 }
 
 QTEST_MAIN(SeriesLevelsTest)
