@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A report a client can read, as a PDF: a title, a few lines of facts (the
 // column ends used, the date), the curve, then a table over as many pages
-// as it needs, its header row on every page and each page numbered.
+// as it needs, its header row on every page and each page numbered. A
+// table too wide for a page goes on over further pages: the pages of the
+// same rows follow each other, so they can be laid side by side.
 #pragma once
 
 #include <QPaintDevice>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "export_table.h"
+#include "pdf_columns.h"
 
 namespace korvane {
 
@@ -40,14 +43,12 @@ struct PdfReport {
 // that size, its labels are as large on paper as they are on the screen.
 QSizeF PdfCurveSize(double dpi);
 
-// How a table is set on a page `pageWidth` wide (in `device` units): the
-// type size, and each column's left edge and width, at least as wide as
-// the column's widest text.
-struct PdfTableLayout {
-    double points = 0;
-    std::vector<double> lefts, widths;
-};
-PdfTableLayout LayOutPdfTable(const ExportTable& table, double pageWidth, QPaintDevice& device);
+// How a table's columns are set on pages `pageWidth` wide (in `device`
+// units), each column at least as wide as its widest text: in one band
+// where the page holds them, else in bands over further pages, each
+// starting with the columns of words that name a row (a survey and its
+// date, a zone, a band), or the first column where the rows have none.
+PdfColumnPages LayOutPdfTable(const ExportTable& table, double pageWidth, QPaintDevice& device);
 
 // The document's bytes. The table's progress is told as its rows are laid
 // out; it may throw to stop.

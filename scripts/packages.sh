@@ -8,6 +8,8 @@
 korvane_packages=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libutfcpp-dev libcli11-dev
                   qt6-base-dev libgl-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libxlsxwriter-dev zlib1g-dev
                   fonts-dejavu-core python3)
+# What the tests use beside the build: pdftotext reads the PDF report's words.
+korvane_test_packages=(poppler-utils)
 
 ensure_packages() {
     local wanted=("${korvane_packages[@]}" "$@") missing=() p

@@ -287,16 +287,18 @@ void CapacityTest::aReportsTableShowsEveryDigitOfWideNumbers()
     for (const auto& [rows, header] :
          {std::pair{&wide, std::vector<korvane::Text>{u"Depth", u"Volume A", u"Volume B", u"Difference", u"Change %"}},
           std::pair{&narrow, std::vector<korvane::Text>{u"Depth", u"Volume"}}}) {
-        const korvane::PdfTableLayout layout = korvane::LayOutPdfTable(table(header, *rows), page, pdf);
-        QVERIFY(layout.points >= 5);
+        const korvane::PdfColumnPages layout = korvane::LayOutPdfTable(table(header, *rows), page, pdf);
+        QVERIFY(layout.points >= 6);
+        QCOMPARE(layout.bands.size(), std::size_t{1});
+        const korvane::PdfColumnBand& band = layout.bands.front();
         QFont body(QStringLiteral("DejaVu Sans"));
-        body.setPointSizeF(layout.points);
+        body.setPointSizeF(band.points);
         const QFontMetricsF metrics(body, &pdf);
         for (std::size_t c = 0; c < header.size(); ++c)
             for (const auto& row : *rows)
-                QVERIFY2(layout.widths[c] >= metrics.horizontalAdvance(korvane::ToQString(row[c])), qPrintable(korvane::ToQString(row[c])));
-        QVERIFY(layout.lefts.back() + layout.widths.back() <= page + 0.5);
-        QVERIFY(layout.lefts.back() + layout.widths.back() >= page - 0.5);  // spans the page
+                QVERIFY2(band.widths[c] >= metrics.horizontalAdvance(korvane::ToQString(row[c])), qPrintable(korvane::ToQString(row[c])));
+        QVERIFY(band.lefts.back() + band.widths.back() <= page + 0.5);
+        QVERIFY(band.lefts.back() + band.widths.back() >= page - 0.5);  // spans the page
     }
 }
 

@@ -9,7 +9,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QValueAxis>
 
 #include "curve_view.h"
 #include "survey_facts_dialog.h"
@@ -49,6 +54,47 @@ struct Calculated : CalculatedSample {
         f.dialogs.fieldsAnswers.push_back(Answer{});
         Click("ComAddSurvey");
     }
+    // The sample in the units its header names, dated 2019-05-01, and the later survey.
+    void SeriesOfTwo()
+    {
+        f.dialogs.fieldsAnswers.push_back(Answer{});
+        Click("ComSurveyFacts");
+        Click("ComSurveys");
+        Type("TextReportDate", QStringLiteral("2019-05-01"));
+        AddLater();
+    }
+    // Writes Report… to `name` and gives its words as pdftotext reads them;
+    // each word's box against its page is checked by the caller.
+    struct Word {
+        QString text;
+        QRectF box;
+        QSizeF page;
+    };
+    QList<Word> ReportWords(const QString& name)
+    {
+        const QString pdf = f.programDir.filePath(name);
+        f.dialogs.saves = {korvane::SaveChoice{pdf, 0}};
+        Click("ComReport");
+        QProcess words;
+        words.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        words.waitForFinished(-1);
+        const QString xhtml = QString::fromUtf8(words.readAllStandardOutput());
+        static const QRegularExpression tag(
+            QStringLiteral(R"x(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)x"));
+        QList<Word> found;
+        QSizeF page;
+        for (auto it = tag.globalMatch(xhtml); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!m.captured(1).isEmpty())
+                page = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            else
+                found.push_back({m.captured(7).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                                 QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                                        QPointF(m.captured(5).toDouble(), m.captured(6).toDouble())),
+                                 page});
+        }
+        return found;
+    }
     // The volume the report's own table ends with.
     QString TotalOf(const korvane::Grid& volumes) const
     {
@@ -69,6 +115,8 @@ private slots:
     void surveysThatCannotFormASeriesAreTold();
     void levelsMakeZonesOnTheChart();
     void payVolumesBeforeAndAfterDredging();
+    void everyTableOfTheReportStaysOnItsPages();
+    void chartAxesTakeTheDecimalsTheirTicksNeed();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
@@ -318,6 +366,103 @@ void SeriesLevelsTest::payVolumesBeforeAndAfterDredging()
     QVERIFY(paid);
     c.Click("ComClearAfter");
     QCOMPARE(Row(pay, 0).size(), 2);
+}
+
+// Every table kind in Report…, in front or on pages of its own: no word
+// outside its page, none in a type below 6 pt, every heading and every cell
+// written. The loss with its masses is wider than any page.
+void SeriesLevelsTest::everyTableOfTheReportStaysOnItsPages()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) reads the report's words");
+    Calculated c;
+    c.SeriesOfTwo();
+    c.Type("TextDryDensity", QStringLiteral("1200kg/m3"));
+    c.Type("TextProjectedDate", QStringLiteral("2040-01-01"));
+    c.Click("ComLevels");
+    auto* levels = c.Control<QTableWidget>(QStringLiteral("TableLevels"));
+    for (const auto& [name, elevation] : {std::pair{"High", "-1.0"}, std::pair{"Low", "-3.0"}}) {
+        c.Click("ComAddLevel");
+        levels->setItem(levels->rowCount() - 1, 0, new QTableWidgetItem(QLatin1String(name)));
+        levels->setItem(levels->rowCount() - 1, 1, new QTableWidgetItem(QLatin1String(elevation)));
+        QApplication::processEvents();
+    }
+    c.Type("TextWaterLevel", QStringLiteral("-2.0"));
+    c.Type("TextRequiredDepth", QStringLiteral("-3.0"));
+    c.Type("TextOverdepth", QStringLiteral("0.5"));
+    c.f.dialogs.opens = {Later()};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    c.Click("ComAfterDredging");
+    c.Type("TextStep", QStringLiteral("0.5"));
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+
+    const QStringList further = {"GridCapacityBySurvey", "GridLoss", "GridProjection", "GridDistribution",
+                                 "GridProjected", "GridZones", "GridPay"};
+    auto* tabs = c.Control<QTabWidget>(QStringLiteral("TabsCapacity"));
+    const auto check = [&](const QString& name, const QStringList& grids) {
+        const QList<Calculated::Word> words = c.ReportWords(name);
+        QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+        QVERIFY(!words.isEmpty());
+        QSet<QString> written;
+        for (const Calculated::Word& word : words) {
+            QVERIFY2(QRectF(QPointF(0, 0), word.page).contains(word.box),
+                     qPrintable(QStringLiteral("%1 in %2: \"%3\"").arg(name, QString::number(word.box.right()), word.text)));
+            // A word's box is 1.164 em high in DejaVu Sans, the report's type.
+            QVERIFY2(word.box.height() >= 6 * 1.16, qPrintable(QStringLiteral("%1: \"%2\"").arg(name, word.text)));
+            written.insert(word.text.normalized(QString::NormalizationForm_KC));  // the type's "ﬁ" read as "fi"
+        }
+        for (const QString& grid : grids) {
+            const korvane::Grid& table = c.Table(grid.toLatin1().constData());
+            QVERIFY2(table.Rows() > 1, qPrintable(grid));
+            for (int r = 0; r < table.Rows(); ++r)
+                for (const QString& cell : Row(table, r))
+                    for (const QString& word : cell.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                        QVERIFY2(written.contains(word.normalized(QString::NormalizationForm_KC)), qPrintable(QStringLiteral("%1, %2: \"%3\"").arg(name, grid, word)));
+        }
+    };
+    // The steps in front, every further table after them.
+    tabs->setCurrentWidget(&c.Table("GridSteps"));
+    check(QStringLiteral("steps.pdf"), QStringList{"GridSteps"} + further);
+    // The loss in front, on upright pages.
+    tabs->setCurrentWidget(&c.Table("GridLoss"));
+    check(QStringLiteral("loss.pdf"), {"GridLoss"});
+    // The comparison in front.
+    c.f.dialogs.opens = {Later()};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});
+    c.Click("ComCompare");
+    tabs->setCurrentWidget(&c.Table("GridComparison"));
+    check(QStringLiteral("comparison.pdf"), {"GridComparison"});
+}
+
+// The series in acre-ft: capacities below one, whose ticks a tenth apart
+// once all read "0" on the capacity over time.
+void SeriesLevelsTest::chartAxesTakeTheDecimalsTheirTicksNeed()
+{
+    Calculated c;
+    c.SeriesOfTwo();
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("acre-ft")}});
+    c.Click("ComUnits");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    for (const char* chart : {"ChartOverTime", "Curve"}) {
+        const QChart* drawn = c.Control<QChartView>(QLatin1String(chart))->chart();
+        for (QAbstractAxis* each : drawn->axes()) {
+            const auto* axis = qobject_cast<QValueAxis*>(each);
+            QVERIFY(axis);
+            // Ticks from the axis's start, or on round years from an anchor.
+            const bool anchored = axis->tickType() == QValueAxis::TicksDynamic;
+            const double spacing = anchored ? axis->tickInterval() : (axis->max() - axis->min()) / (axis->tickCount() - 1);
+            const double start = anchored ? axis->tickAnchor() : axis->min();
+            QStringList labels;
+            for (double value = start; value <= axis->max() + spacing / 1000; value += spacing) {
+                labels << QString::asprintf(axis->labelFormat().toLatin1().constData(), value);
+                QVERIFY2(std::abs(labels.back().toDouble() - value) <= spacing / 1000,
+                         qPrintable(QStringLiteral("%1, %2: %3").arg(QLatin1String(chart), axis->titleText(), labels.back())));
+            }
+            QVERIFY2(labels.removeDuplicates() == 0, qPrintable(labels.join(QLatin1Char(' '))));
+        }
+    }
+    QVERIFY(c.Control<korvane::TimeChart>(QStringLiteral("ChartOverTime"))->Points().front().y() < 1);
 }
 
 QTEST_MAIN(SeriesLevelsTest)

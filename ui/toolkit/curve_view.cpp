@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "axis_ticks.h"
+
 namespace korvane {
 
 // The chart is handed over at construction: a chart set later leaves the
@@ -49,11 +51,13 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
 namespace {
 
 // Ticks on round values (Qt's nice numbers), labelled with `decimals`
-// decimals as the table writes them, the thousands grouped.
+// decimals as the table writes them, or more where the ticks lie closer,
+// the thousands grouped.
 void SetNiceRange(QValueAxis& axis, double low, double high, int decimals)
 {
     axis.setRange(low, high);
     axis.applyNiceNumbers();
+    decimals = std::max(decimals, TickDecimals(axis.min(), axis.max(), axis.tickCount()));
     axis.setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
 }
 

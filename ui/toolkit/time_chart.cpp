@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "axis_ticks.h"
+
 namespace korvane {
 
 TimeChart::TimeChart(QWidget* parent, const QString& yTitle)
@@ -49,9 +51,18 @@ void TimeChart::SetPoints(const QList<QPointF>& points, const QList<QPointF>& li
     const auto [bottom, top] =
         std::minmax_element(all.begin(), all.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
     // A year either side, and from nothing up, so a loss reads at its true size.
-    xAxis_->setRange(std::floor(left->x()) - 1, std::ceil(right->x()) + 1);
+    const double first = std::floor(left->x()) - 1, last = std::ceil(right->x()) + 1;
+    xAxis_->setRange(first, last);
+    // Ticks on whole years, a round number of them apart.
+    const double years = RoundTickInterval(last - first, 6, 1);
+    xAxis_->setTickType(QValueAxis::TicksDynamic);
+    xAxis_->setTickInterval(years);
+    xAxis_->setTickAnchor(std::ceil(first / years) * years);
     yAxis_->setRange(std::min(0.0, bottom->y()), top->y() > 0 ? top->y() * 1.05 : 1);
     yAxis_->applyNiceNumbers();
+    // Values a fraction of a unit apart (capacities in acre-ft) keep the decimals their ticks need.
+    yAxis_->setLabelFormat(
+        QStringLiteral("%.%1f").arg(TickDecimals(yAxis_->min(), yAxis_->max(), yAxis_->tickCount())));
 }
 
 void TimeChart::SetYTitle(const QString& title)
