@@ -22,6 +22,8 @@ struct SurveyFactsLabels {
     static QString LengthUnit();
     static QString VolumeUnit();
     static QString Numbers();
+    // Units…: at most how many decimals converted volumes, mean areas and rates take.
+    static QString VolumeDecimals();
 };
 
 // Starts from `given`; where `keptOrGiven` is false (nothing was ever said
