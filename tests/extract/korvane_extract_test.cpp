@@ -1125,4 +1125,15 @@ TEST(KorvaneExtract, LevelsAndPayVolumesInTheTablesUnits)
     EXPECT_EQ(TableOf(loss.out)[2], (std::vector<std::string>{"later-survey.txt", "2026-11-30", "0.21379", "0.05359",
                                                               "0.05359", "7.50", "7.50", "0.00715", "0.00715", "20.04",
                                                               "2.673"}));
+#if defined(KORVANE_XLSX) && !defined(_WIN32)  // read back by Python, which runs outside Wine
+    // The workbook stores the digits written, with a format that shows them (it stored 0.3 as 0.0).
+    const std::string book = (folder.path() / "basin.xlsx").string();
+    ASSERT_EQ(Extract(folder, "--series " + list + " --output-units m,acre-ft --format xlsx --output " + book).status, 0);
+    const std::string command =
+        std::string("python3 ") + KORVANE_READ_XLSX + " " + book + " >" + (folder.path() / "read.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string read = folder.Read("read.txt");
+    const std::string lossSheet = read.substr(read.find("sheet: Loss\n"));
+    EXPECT_NE(lossSheet.find("C3 number 0.21379 format=0.00000\n"), std::string::npos) << lossSheet.substr(0, 1200);
+#endif
 }
