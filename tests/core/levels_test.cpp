@@ -83,6 +83,20 @@ TEST(Zones, BetweenNamedLevels)
     EXPECT_EQ(std::get<Text>(ZonesOf(curve, {{u"Dead", 1}, {u"Surcharge", 5}}, std::nullopt)), u"Surcharge");
 }
 
+TEST(Zones, PercentagesOfTheUnroundedVolumes)
+{
+    VolumeRows rows;
+    rows.Add(u"0.000", u"0.0", 0);
+    rows.Add(u"1.000", u"1.0", 1);
+    rows.Add(u"2.000", u"3.0", 3);
+    const auto table = ZonesTable(rows, {{u"Low", 1}, {u"High", 2}}, 0.0598, std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<TextRows>(table));
+    const TextRows& zones = std::get<TextRows>(table);
+    EXPECT_EQ(zones.Cell(0, 4), u"0.1");
+    EXPECT_EQ(zones.Cell(0, 5), u"6.0") << "0.0598 of 1.0 is 5.98 % full, not the 10.0 of its written 0.1";
+    EXPECT_EQ(zones.Cell(1, 5), u"0.0");
+}
+
 TEST(PayVolumes, BeforeAndAfterDredging)
 {
     // Before: 10 in each metre from 0 to -3. After: the top metre taken
