@@ -316,12 +316,13 @@ bool TakeHeaderFacts(const std::filesystem::path& file, SurveyFacts& facts)
     return true;
 }
 
-// The level list, or nothing once what failed is told.
-std::optional<std::vector<NamedLevel>> LevelsOf(const std::filesystem::path& list)
+// The level list in the length unit the tables show, or nothing once what
+// failed is told.
+std::optional<std::vector<NamedLevel>> LevelsOf(const std::filesystem::path& list, std::optional<LengthUnit> shown)
 {
     std::variant<std::vector<NamedLevel>, LevelListError> levels;
     try {
-        levels = ReadLevelList(list);
+        levels = ReadLevelList(list, shown);
     } catch (const FileError& error) {
         std::fprintf(stderr, "%s\n", OpenErrorLine(list, error.what()).c_str());
         return std::nullopt;
@@ -365,7 +366,9 @@ std::optional<std::vector<SurveyEntry>> ListedSurveys(const std::filesystem::pat
 int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, StartingEnds ends)
 {
     const std::filesystem::path& list = *options.series;
-    auto loaded = LoadSeries(listed, ends, options.outputUnitsGiven ? options.outputUnits : OutputUnits{});
+    auto loaded = LoadSeries(listed, ends,
+                             options.outputUnitsGiven ? options.outputUnits
+                                                      : OutputUnits{{}, {}, options.outputUnits.volumeDecimals});
     if (const auto* failure = std::get_if<std::string>(&loaded)) {
         PrintListError(list, 0, *failure);
         return 1;
@@ -384,7 +387,7 @@ int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, St
     std::vector<std::pair<std::string, SeriesTable>> made;
     // With a level list the zones of every survey are the table, or a sheet beside the others.
     if (options.levels) {
-        std::optional<std::vector<NamedLevel>> levels = LevelsOf(*options.levels);
+        std::optional<std::vector<NamedLevel>> levels = LevelsOf(*options.levels, series.output.length);
         if (!levels)
             return 1;
         std::vector<std::pair<Text, const VolumeRows*>> surveys;
@@ -439,7 +442,7 @@ int RunLevels(const Options& options, StartingEnds ends)
     made.reserve(2);
     std::optional<VolumeRows> volumes;
     if (options.levels) {
-        const std::optional<std::vector<NamedLevel>> levels = LevelsOf(*options.levels);
+        const std::optional<std::vector<NamedLevel>> levels = LevelsOf(*options.levels, options.outputUnits.length);
         if (!levels)
             return 1;
         SurveyVolumes survey = SurveyVolumesOf(cut, options.facts, options.outputUnits);
@@ -457,14 +460,19 @@ int RunLevels(const Options& options, StartingEnds ends)
         sheets.push_back({kZonesSheet, RowsTable(made.back())});
     }
     if (options.pay) {
+        // The prism is typed in the tables' units and on their datum.
+        const std::optional<SurveyConversion> conversion = ConversionOf(options.facts, options.outputUnits);
+        if (!conversion) {
+            PrintError(kUnitsNotGivenMessage);
+            return 1;
+        }
         PayPrism prism = *options.pay;
-        prism.direction = options.facts.direction;
-        const PayVolumes pay = PayVolumesOf(cut, prism, options.facts.convention);
+        prism.direction = ShownDirection(options.facts);
+        const PayVolumes pay = PayVolumesOf(cut, prism, options.facts.convention, *conversion);
         if (pay.intervalsRead == 0) {
             PrintError(kNoValidDataMessage);
             return 1;
         }
-        const std::optional<UnitHeadings> own = options.facts.volumeUnit ? HeadingsOf(options.facts, {}) : std::nullopt;
         if (options.after) {
             // The survey after dredging, on the same facts, at its own ends where given.
             auto afterRecords = CutReportFile(*options.after, options.afterEnd1.value_or(ends.end1),
@@ -473,14 +481,15 @@ int RunLevels(const Options& options, StartingEnds ends)
                 std::fprintf(stderr, "%s\n", failure->c_str());
                 return 1;
             }
-            const PayVolumes afterPay = PayVolumesOf(std::get<DepthRecords>(afterRecords), prism, options.facts.convention);
+            const PayVolumes afterPay =
+                PayVolumesOf(std::get<DepthRecords>(afterRecords), prism, options.facts.convention, *conversion);
             if (afterPay.intervalsRead == 0) {
                 PrintReportError(*options.after, kNoValidDataMessage);
                 return 1;
             }
-            made.push_back(PayTableBeforeAfter(pay, afterPay, prism, own));
+            made.push_back(PayTableBeforeAfter(pay, afterPay, prism, units, conversion->volumeDecimals));
         } else {
-            made.push_back(PayTable(pay, prism, own));
+            made.push_back(PayTable(pay, prism, units, conversion->volumeDecimals));
         }
         sheets.push_back({kPaySheet, RowsTable(made.back())});
         std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(kPaySplitNote).c_str());
@@ -557,7 +566,8 @@ int Run(int argc, char** argv)
         if (options.compare && !TakeHeaderFacts(*options.compare, options.compareFacts))
             return 1;
         if (!options.outputUnitsGiven)
-            options.outputUnits = {options.facts.lengthUnit, options.facts.volumeUnit};
+            options.outputUnits = {options.facts.lengthUnit, options.facts.volumeUnit,
+                                   options.outputUnits.volumeDecimals};
     }
 
     const auto columnEnds = StartingColumnEnds(options.end1, options.end2, options.settings, places);

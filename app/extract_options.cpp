@@ -155,6 +155,9 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
         app.add_option("--after-end2", afterEnd2)->check(WholeNumber(0, 32767))->type_name("N");
     std::string outputUnits;
     CLI::Option* outputUnitsOption = app.add_option("--output-units", outputUnits)->type_name("LENGTH,VOLUME");
+    int volumeDecimals = 0;
+    CLI::Option* volumeDecimalsOption =
+        app.add_option("--volume-decimals", volumeDecimals)->check(WholeNumber(0, 15))->type_name("N");
     app.add_option("REPORT", reports);
     try {
         app.parse(argc, argv);
@@ -331,8 +334,10 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
                                 + " and " + VolumeUnitNames()};
     } else {
         // The first report's units, which every other survey is written in.
-        options.outputUnits = {options.facts.lengthUnit, options.facts.volumeUnit};
+        options.outputUnits = {options.facts.lengthUnit, options.facts.volumeUnit, std::nullopt};
     }
+    if (*volumeDecimalsOption)
+        options.outputUnits.volumeDecimals = volumeDecimals;
     // The facts change the volume tables only: on the records they would be lost.
     const bool factsGiven = AnyFact(options.facts) || options.facts.convention == NumberConvention::Comma
                             || options.outputUnitsGiven || options.factsFromHeader;

@@ -12,30 +12,46 @@ namespace korvane {
 
 namespace {
 
-std::int64_t Tenths(double value) { return static_cast<std::int64_t>(std::llround(value * 10)); }
-
-// Rounds values to tenths so that they add up to the rounded total: the
-// largest remainders take the tenths the rounding lost.
-std::vector<std::int64_t> TenthsSummingTo(const std::vector<double>& values, std::int64_t total)
-{
-    std::vector<std::int64_t> tenths(values.size());
-    std::vector<std::pair<double, std::size_t>> remainders;
-    std::int64_t sum = 0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double scaled = values[i] * 10;
-        tenths[i] = static_cast<std::int64_t>(std::floor(scaled));
-        sum += tenths[i];
-        remainders.push_back({scaled - std::floor(scaled), i});
-    }
-    std::stable_sort(remainders.begin(), remainders.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t k = 0; sum < total && !remainders.empty(); ++k, ++sum)
-        ++tenths[remainders[k % remainders.size()].second];
-    for (std::size_t k = remainders.size(); sum > total && k > 0; --k, --sum)
-        --tenths[remainders[k - 1].second];
-    return tenths;
-}
+// Below this many units of the last decimal, whole counts are exact in a
+// double (2^53 is about 9.007e15); above it the value is its own rounding.
+constexpr double kExactUnits = 9e15;
 
 }  // namespace
+
+double RoundedTo(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    return std::fabs(scaled) < kExactUnits ? std::round(scaled) / scale : value;
+}
+
+std::vector<double> RoundedSummingTo(const std::vector<double>& values, double total, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double wanted = std::round(total * scale);
+    if (!(std::fabs(wanted) < kExactUnits))
+        return values;
+    std::vector<double> units(values.size());
+    std::vector<std::pair<double, std::size_t>> remainders;
+    double sum = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double scaled = values[i] * scale;
+        if (!(std::fabs(scaled) < kExactUnits))
+            return values;
+        units[i] = std::floor(scaled);
+        sum += units[i];
+        remainders.push_back({scaled - units[i], i});
+    }
+    std::stable_sort(remainders.begin(), remainders.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // The floors lose less than one unit each: at most one unit a value is given back.
+    for (std::size_t k = 0; sum < wanted && k < remainders.size(); ++k, ++sum)
+        ++units[remainders[k].second];
+    for (std::size_t k = remainders.size(); sum > wanted && k > 0; --k, --sum)
+        --units[remainders[k - 1].second];
+    for (double& unit : units)
+        unit /= scale;
+    return units;
+}
 
 std::variant<std::vector<Zone>, Text> ZonesOf(const std::vector<CurvePoint>& curve, std::vector<NamedLevel> levels,
                                               std::optional<double> waterLevel)
@@ -45,33 +61,25 @@ std::variant<std::vector<Zone>, Text> ZonesOf(const std::vector<CurvePoint>& cur
     std::stable_sort(levels.begin(), levels.end(),
                      [](const NamedLevel& a, const NamedLevel& b) { return a.level < b.level; });
     const CurveReader reader(curve);
-    // Each level's capacity in tenths, as written: the zones' differences
-    // then add up exactly.
-    const auto tenthsAt = [&](double level) -> std::optional<std::int64_t> {
-        const std::optional<double> volume = reader.VolumeAt(level);
-        if (!volume)
-            return std::nullopt;
-        return Tenths(*volume);
-    };
     std::vector<Zone> zones;
     double bottom = reader.Low();
-    std::int64_t bottomTenths = *tenthsAt(bottom);
+    double bottomVolume = *reader.VolumeAt(bottom);
     for (const NamedLevel& level : levels) {
-        const std::optional<std::int64_t> top = tenthsAt(level.level);
+        const std::optional<double> top = reader.VolumeAt(level.level);
         if (!top)
             return level.name;
-        Zone zone{level.name, bottom, level.level, *top - bottomTenths, std::nullopt};
+        Zone zone{level.name, bottom, level.level, bottomVolume, *top, std::nullopt};
         if (waterLevel) {
             if (*waterLevel <= bottom)
-                zone.storageTenths = 0;
-            else if (const auto at = tenthsAt(std::min(*waterLevel, level.level)))
-                zone.storageTenths = *at - bottomTenths;
+                zone.waterVolume = bottomVolume;
+            else if (const auto at = reader.VolumeAt(std::min(*waterLevel, level.level)))
+                zone.waterVolume = *at;
             else
-                zone.storageTenths = zone.capacityTenths;  // above the table's top: the zone is full
+                zone.waterVolume = *top;  // above the table's top: the zone is full
         }
         zones.push_back(zone);
         bottom = level.level;
-        bottomTenths = *top;
+        bottomVolume = *top;
     }
     return zones;
 }
@@ -83,7 +91,8 @@ std::vector<Text> PayBandNames(const PayPrism& prism)
     return {u"Required", u"Allowable overdepth", u"Non-pay"};
 }
 
-PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, NumberConvention convention)
+PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, NumberConvention convention,
+                        const SurveyConversion& conversion)
 {
     // Depth below the required depth, growing deeper whatever the survey's
     // direction: with levels rising upwards, deeper is the smaller level.
@@ -114,9 +123,13 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
     const std::size_t n = records.Exists() ? records.UpperBound() : 0;
     for (std::size_t i = 1; i <= n; ++i) {
         const DepthRecord record = records[i];
-        const auto from = read(record.InitialDepth, 0), to = read(record.EndDepth, 1);
-        const double cut = read(record.CutVolume, 2).value_or(0);
-        fill += read(record.FillVolume, 3).value_or(0);
+        auto from = read(record.InitialDepth, 0), to = read(record.EndDepth, 1);
+        const double cut = conversion.Volume(read(record.CutVolume, 2).value_or(0));
+        fill += conversion.Volume(read(record.FillVolume, 3).value_or(0));
+        if (from && to) {
+            from = conversion.Level(*from);
+            to = conversion.Level(*to);
+        }
         if (!from || !to || !std::isfinite(*from) || !std::isfinite(*to)) {
             ++pay.intervalsLeftOut;
             continue;
@@ -138,9 +151,9 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
     }
     // Required is the shallowest band, and takes what lies above Dr; the
     // bands above 0 below Dr follow.
-    pay.totalTenths = Tenths(total);
-    pay.fillTenths = Tenths(fill);
-    pay.bandTenths = TenthsSummingTo(bands, pay.totalTenths);
+    pay.total = total;
+    pay.fill = fill;
+    pay.bands = std::move(bands);
     return pay;
 }
 

@@ -23,13 +23,18 @@ struct NamedLevel {
 };
 
 // A zone: the band from the level below (or the table's bottom) up to its
-// own level. Capacities in tenths as the tables write them, so the zones
-// add up to the capacity at the highest level exactly.
+// own level, with the volumes read off there, unrounded: its capacity is
+// their difference, and how full it is their share.
 struct Zone {
     Text name;
     double bottom = 0, top = 0;
-    std::int64_t capacityTenths = 0;
-    std::optional<std::int64_t> storageTenths;  // at the water level, when given
+    double bottomVolume = 0, topVolume = 0;
+    std::optional<double> waterVolume;  // at the water level within the zone, when given
+    double Capacity() const { return topVolume - bottomVolume; }
+    std::optional<double> Storage() const
+    {
+        return waterVolume ? std::optional<double>(*waterVolume - bottomVolume) : std::nullopt;
+    }
 };
 // The zones of the levels (sorted by level) on one curve; or the name of
 // the first level beyond the curve's table.
@@ -47,13 +52,23 @@ struct PayPrism {
     DepthDirection direction = DepthDirection::Up;
 };
 struct PayVolumes {
-    std::vector<std::int64_t> bandTenths;  // in band order, summing to totalTenths
-    std::int64_t totalTenths = 0;
-    std::int64_t fillTenths = 0;
+    std::vector<double> bands;  // in band order, unrounded, adding up to total
+    double total = 0;
+    double fill = 0;
     std::size_t intervalsRead = 0, intervalsLeftOut = 0;  // records whose depths are no numbers
 };
 // The band names, in order, for a prism with or without advance maintenance.
 std::vector<Text> PayBandNames(const PayPrism& prism);
-PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, NumberConvention convention);
+// The prism is in the tables' levels: the records' depths and volumes are
+// read through `conversion` first (the units and datum the tables show).
+PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, NumberConvention convention,
+                        const SurveyConversion& conversion = {});
+
+// Values rounded to `decimals` so that they add up to `total` rounded the
+// same: the largest remainders take the units the rounding lost. How parts
+// are written that must add up to their whole to the written decimal.
+std::vector<double> RoundedSummingTo(const std::vector<double>& values, double total, int decimals);
+// The value rounded to `decimals`, as it is written.
+double RoundedTo(double value, int decimals);
 
 }  // namespace korvane

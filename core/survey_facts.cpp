@@ -2,6 +2,7 @@
 #include "survey_facts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <stdexcept>
 
@@ -91,6 +92,25 @@ Text AreaUnitShown(LengthUnit length, VolumeUnit volume)
     return Text(FactsOf(volume).shown) + u"/" + FactsOf(length).shown;
 }
 
+int DecimalsFor(double factor, std::optional<int> most)
+{
+    constexpr int kMostDecimals = 15;
+    // One unit of the report's last decimal, in the unit written; a hair
+    // is allowed for factors like 1e-6 that a double holds only nearly.
+    const double resolution = 0.1 * std::abs(factor);
+    int decimals = 1;
+    while (decimals < kMostDecimals && resolution < std::pow(10.0, -decimals) * (1 - 1e-9))
+        ++decimals;
+    if (most && factor != 1)
+        decimals = std::min(decimals, std::clamp(*most, 0, kMostDecimals));
+    return decimals;
+}
+
+DepthDirection ShownDirection(const SurveyFacts& facts)
+{
+    return facts.datum ? DepthDirection::Up : facts.direction;
+}
+
 std::optional<SurveyConversion> ConversionOf(const SurveyFacts& facts, const OutputUnits& output)
 {
     SurveyConversion conversion;
@@ -104,6 +124,8 @@ std::optional<SurveyConversion> ConversionOf(const SurveyFacts& facts, const Out
             return std::nullopt;
         conversion.volumeFactor = VolumeFactor(*facts.volumeUnit, *output.volume);
     }
+    conversion.volumeDecimals = DecimalsFor(conversion.volumeFactor, output.volumeDecimals);
+    conversion.areaDecimals = DecimalsFor(conversion.volumeFactor / conversion.lengthFactor, output.volumeDecimals);
     if (facts.datum) {
         conversion.elevations = true;
         conversion.datum = *facts.datum;

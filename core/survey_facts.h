@@ -88,12 +88,23 @@ struct SurveyFacts {
 };
 
 // The units every table of a run is written in; a unit not chosen is the
-// first report's.
+// first report's. `volumeDecimals` caps the decimals of converted volumes,
+// mean areas and rates where the user asks for fewer than the report's
+// resolution gives (DecimalsFor).
 struct OutputUnits {
     std::optional<LengthUnit> length;
     std::optional<VolumeUnit> volume;
+    std::optional<int> volumeDecimals = std::nullopt;
     bool operator==(const OutputUnits&) const = default;
 };
+
+// How many decimals a quantity is written with in the unit of its table:
+// enough for one unit of the last decimal the report writes it with (0.1
+// of its own unit), `factor` times that in the unit written, to show:
+// 0.1 m³ takes 5 in acre-ft, 7 in Mm³; never fewer than one, so a factor
+// of 1 keeps the "#.0" of the volume table. Where the quantity is converted
+// (a factor other than 1), at most `most` when the user asks for fewer.
+int DecimalsFor(double factor, std::optional<int> most = std::nullopt);
 
 // How a survey's depths and volumes become the tables' numbers: the depth
 // shifted to the datum and turned, then scaled; the volume scaled. The
@@ -104,10 +115,16 @@ struct SurveyConversion {
     double depthSign = 1;      // -1 for depths that grow downwards
     double lengthFactor = 1;
     double volumeFactor = 1;
+    // What the converted volumes and mean areas are written with (DecimalsFor).
+    int volumeDecimals = 1;
+    int areaDecimals = 1;
     bool Changes() const { return elevations || depthSign != 1 || lengthFactor != 1 || volumeFactor != 1; }
     double Level(double depth) const { return ((elevations ? datum : 0) + depthSign * depth) * lengthFactor; }
     double Volume(double volume) const { return volume * volumeFactor; }
 };
+// Which way the tables' levels run: elevations rise upwards whatever way
+// the survey's depths grow; depths run as the report writes them.
+DepthDirection ShownDirection(const SurveyFacts& facts);
 // Nothing where an output unit is chosen that the survey's unit is not
 // given for: it cannot be converted. Depths that grow downwards keep their
 // sign without a datum (they stay depths).

@@ -5,9 +5,28 @@
 
 namespace korvane {
 
+namespace {
+
+// The "#.0" pattern with more zeros where the unit takes more decimals:
+// no leading zero (.00015), as the volume table writes its volumes.
+void WriteVolumeTableNumber(double value, int decimals, Text& out)
+{
+    if (decimals == 1) {
+        FormatOneDecimalTo(value, out);
+        return;
+    }
+    FormatQuantityTo(value, decimals, out);
+    const std::size_t zero = out[0] == u'-' ? 1 : 0;
+    if (out.size() > zero + 1 && out[zero] == u'0' && out[zero + 1] == u'.')
+        out.erase(zero, 1);
+}
+
+}  // namespace
+
 VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& conversion)
 {
     VolumeRows converted;
+    converted.SetDecimals(conversion.volumeDecimals, conversion.areaDecimals);
     converted.Reserve(rows.Count());
     Text depth, volume, givenDepth, givenVolume;
     for (std::size_t r = 0; r < rows.Count(); ++r) {
@@ -18,7 +37,7 @@ VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& c
         if (conversion.volumeFactor == 1 || (r == 0 && shown == 0))
             volume.assign(given);
         else
-            FormatOneDecimalTo(shown, volume);
+            WriteVolumeTableNumber(shown, conversion.volumeDecimals, volume);
         std::optional<double> at;
         try {
             at = LeadingNumber(rows.Depth(r).View(givenDepth));

@@ -478,6 +478,27 @@ Text FormatVolume(double value)
     return out;
 }
 
+void FormatQuantityTo(double value, int decimals, Text& out)
+{
+    if (decimals == 1) {
+        FormatVolumeTo(value, out);
+        return;
+    }
+    if (!std::isfinite(value))
+        throw ConversionError("value is not a finite number");
+    constexpr int kSignificantDigits = 15;
+    const double size = std::fabs(value);
+    const int integerDigits = size >= 1 ? static_cast<int>(std::floor(std::log10(size))) + 1 : 0;
+    FormatFixedTo(value, std::clamp(kSignificantDigits - integerDigits, 0, decimals), out);
+}
+
+Text FormatQuantity(double value, int decimals)
+{
+    Text out;
+    FormatQuantityTo(value, decimals, out);
+    return out;
+}
+
 Text FormatFixed(double value, int decimals)
 {
     Text shown;

@@ -111,6 +111,11 @@ void FormatTenthsTo(std::int64_t tenths, Text& out);
 // zero shows no minus sign.
 void FormatVolumeTo(double value, Text& out);
 Text FormatVolume(double value);
+// A quantity written with the decimals its unit takes (DecimalsFor): one as
+// FormatVolume writes it, else as FormatFixed, but never with more than the
+// 15 significant digits a number holds at the value's size.
+void FormatQuantityTo(double value, int decimals, Text& out);
+Text FormatQuantity(double value, int decimals);
 // The value with `decimals` decimals (0 to 15), rounded to the nearest, with
 // a leading zero; a value that rounds to zero shows no minus sign. How
 // depths read off the curve are written.

@@ -49,6 +49,15 @@ public:
     TextView FirstLeftOutDepth() const { return firstLeftOut_; }
     // As many decimals as the most any depth shows.
     int DepthDecimals() const { return depthDecimals_; }
+    // The decimals the tables read off these rows write volumes and mean
+    // areas with: one ("#.0") unless the rows were converted (DecimalsFor).
+    int VolumeDecimals() const { return volumeDecimals_; }
+    int AreaDecimals() const { return areaDecimals_; }
+    void SetDecimals(int volume, int area)
+    {
+        volumeDecimals_ = volume;
+        areaDecimals_ = area;
+    }
 
     void Add(TextView depth, TextView volume, double shown);
     // A row whose depth is the number `level` (its text written from it),
@@ -66,6 +75,7 @@ private:
     std::size_t leftOut_ = 0;
     Text firstLeftOut_;
     int depthDecimals_ = 0;
+    int volumeDecimals_ = 1, areaDecimals_ = 1;
 };
 
 // Why rows are missing from the curve, as the user is told; empty when

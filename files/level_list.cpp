@@ -11,7 +11,28 @@
 
 namespace korvane {
 
-std::variant<std::vector<NamedLevel>, LevelListError> ParseLevelList(std::string_view text)
+namespace {
+
+constexpr std::string_view kElevation = "elevation";
+
+// The header's elevation cell: "elevation", or "elevation (ft)" naming the
+// unit the list is written in.
+std::optional<std::optional<LengthUnit>> UnitOfHeader(std::string_view cell)
+{
+    if (cell == kElevation)
+        return std::optional<LengthUnit>();
+    if (!cell.starts_with(std::string(kElevation) + " (") || !cell.ends_with(")"))
+        return std::nullopt;
+    const std::string_view name = cell.substr(kElevation.size() + 2, cell.size() - kElevation.size() - 3);
+    if (const std::optional<LengthUnit> unit = LengthUnitNamed(name))
+        return unit;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<std::vector<NamedLevel>, LevelListError> ParseLevelList(std::string_view text,
+                                                                     std::optional<LengthUnit> shown)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
@@ -21,8 +42,15 @@ std::variant<std::vector<NamedLevel>, LevelListError> ParseLevelList(std::string
         return LevelListError{read.unclosedRow, std::string("the quote that opens its ")
                                                     + (read.unclosedCell == 1 ? "name" : "elevation")
                                                     + " is never closed"};
-    if (rows.empty() || rows.front() != CsvRow{"name", "elevation"})
-        return LevelListError{1, "the header is not name,elevation"};
+    const auto unit = rows.empty() || rows.front().size() != 2 || rows.front()[0] != "name"
+                          ? std::nullopt
+                          : UnitOfHeader(rows.front()[1]);
+    if (!unit)
+        return LevelListError{1, "the header is not name,elevation or name,elevation (UNIT) of " + LengthUnitNames()};
+    if (*unit && !shown)
+        return LevelListError{1, std::string("the elevations are in ") + FactsOf(**unit).name
+                                     + ", but the tables' length unit is not given"};
+    const double factor = *unit ? LengthFactor(**unit, *shown) : 1.0;
     std::vector<NamedLevel> levels;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
@@ -41,20 +69,22 @@ std::variant<std::vector<NamedLevel>, LevelListError> ParseLevelList(std::string
             return LevelListError{r + 1, "elevation '" + cell + "' is not a number"};
         if (row[0].empty())
             return LevelListError{r + 1, "the level has no name"};
-        levels.push_back({DecodeFileText(row[0]), level});
+        levels.push_back({DecodeFileText(row[0]), level * factor});
     }
     return levels;
 }
 
-std::variant<std::vector<NamedLevel>, LevelListError> ReadLevelList(const std::filesystem::path& list)
+std::variant<std::vector<NamedLevel>, LevelListError> ReadLevelList(const std::filesystem::path& list,
+                                                                    std::optional<LengthUnit> shown)
 {
-    return ParseLevelList(ReadFileBytes(list));
+    return ParseLevelList(ReadFileBytes(list), shown);
 }
 
-void WriteLevelList(const std::filesystem::path& list, const std::vector<NamedLevel>& levels)
+void WriteLevelList(const std::filesystem::path& list, const std::vector<NamedLevel>& levels,
+                    std::optional<LengthUnit> unit)
 {
     std::string text;
-    AppendCsvRow(text, {"name", "elevation"});
+    AppendCsvRow(text, {"name", unit ? std::string(kElevation) + " (" + FactsOf(*unit).name + ")" : std::string(kElevation)});
     for (const NamedLevel& level : levels) {
         char number[32];
         const auto [end, error] = std::to_chars(number, number + sizeof number, level.level);

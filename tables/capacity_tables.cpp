@@ -16,13 +16,16 @@ std::vector<Text> Headings(const auto& headings)
     return std::vector<Text>(std::begin(headings), std::end(headings));
 }
 
-// A volume as FormatVolume writes it; one too large for a number is left empty.
-void WriteOneDecimal(double value, Text& out)
+// A volume as FormatQuantity writes it; one too large for a number is left empty.
+void WriteQuantity(double value, int decimals, Text& out)
 {
     out.clear();
     if (std::isfinite(value))
-        FormatVolumeTo(value, out);
+        FormatQuantityTo(value, decimals, out);
 }
+
+// Whether a written number is zero at its decimals.
+bool WrittenAsZero(const Text& number) { return number.find_first_not_of(u"-0.") == Text::npos; }
 
 // The rows written into one table, in pieces on several threads when they
 // are many: writing the numbers is most of a large table's time. Each
@@ -46,33 +49,33 @@ TextRows WriteRows(std::vector<Text> header, const std::vector<Row>& rows, std::
 
 }  // namespace
 
-TextRows StepTable(const std::vector<StepRow>& rows, int depthDecimals)
+TextRows StepTable(const std::vector<StepRow>& rows, int depthDecimals, int volumeDecimals, int areaDecimals)
 {
     return WriteRows(Headings(kStepHeadings), rows, 30,
-                     [depthDecimals, depth = Text(), volume = Text(), area = Text()](const StepRow& row,
-                                                                                      TextRows& table) mutable {
+                     [depthDecimals, volumeDecimals, areaDecimals, depth = Text(), volume = Text(),
+                      area = Text()](const StepRow& row, TextRows& table) mutable {
         FormatFixedTo(row.depth, depthDecimals, depth);
-        WriteOneDecimal(row.volume, volume);
+        WriteQuantity(row.volume, volumeDecimals, volume);
         area.clear();
         if (row.meanArea)
-            WriteOneDecimal(*row.meanArea, area);
+            WriteQuantity(*row.meanArea, areaDecimals, area);
         table.AddRow({depth, volume, area});
     });
 }
 
-TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecimals)
+TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecimals, int volumeDecimals)
 {
     return WriteRows(Headings(kComparisonHeadings), rows, 45,
-                     [depthDecimals, depth = Text(), volumeA = Text(), volumeB = Text(), difference = Text(),
-                      change = Text()](const ComparisonRow& row, TextRows& table) mutable {
+                     [depthDecimals, volumeDecimals, depth = Text(), volumeA = Text(), volumeB = Text(),
+                      difference = Text(), change = Text()](const ComparisonRow& row, TextRows& table) mutable {
                          FormatFixedTo(row.depth, depthDecimals, depth);
-                         WriteOneDecimal(row.volumeA, volumeA);
-                         WriteOneDecimal(row.volumeB, volumeB);
-                         WriteOneDecimal(row.volumeB - row.volumeA, difference);
+                         WriteQuantity(row.volumeA, volumeDecimals, volumeA);
+                         WriteQuantity(row.volumeB, volumeDecimals, volumeB);
+                         WriteQuantity(row.volumeB - row.volumeA, volumeDecimals, difference);
                          // No change in percent of a volume A that is written as zero.
                          change.clear();
-                         if (!volumeA.empty() && volumeA != u"0.0")
-                             WriteOneDecimal(100.0 * (row.volumeB - row.volumeA) / row.volumeA, change);
+                         if (!volumeA.empty() && !WrittenAsZero(volumeA))
+                             WriteQuantity(100.0 * (row.volumeB - row.volumeA) / row.volumeA, 1, change);
                          table.AddRow({depth, volumeA, volumeB, difference, change});
                      });
 }
@@ -132,7 +135,8 @@ CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const Capac
                 {}};
     }
     return {CapacityTable::Outcome::Made,
-            StepTable(*steps, DepthDecimalsAt(std::max(volumes.DepthDecimals(), step.decimals), *steps))};
+            StepTable(*steps, DepthDecimalsAt(std::max(volumes.DepthDecimals(), step.decimals), *steps),
+                      volumes.VolumeDecimals(), volumes.AreaDecimals())};
 }
 
 CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::optional<DepthStep> step,
@@ -151,7 +155,8 @@ CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::o
     }
     const int decimals = std::max({a.DepthDecimals(), b.DepthDecimals(), step ? step->decimals : 0});
     return {CapacityTable::Outcome::Made,
-            ComparisonTable(comparison.rows, DepthDecimalsAt(decimals, comparison.rows))};
+            ComparisonTable(comparison.rows, DepthDecimalsAt(decimals, comparison.rows),
+                            std::max(a.VolumeDecimals(), b.VolumeDecimals()))};
 }
 
 }  // namespace korvane

@@ -23,11 +23,12 @@ inline constexpr const char16_t* kComparisonHeadings[] = {KORVANE_TEXT("Depth"),
                                                           KORVANE_TEXT("Change %")};
 
 // The tables as both the window and korvane-extract write them: depths
-// with `depthDecimals`, volumes, mean areas and differences with one
-// decimal and a leading zero (0.4), the change in percent likewise and
-// empty where volume A is written as 0.0.
-TextRows StepTable(const std::vector<StepRow>& rows, int depthDecimals);
-TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecimals);
+// with `depthDecimals`, volumes and differences with `volumeDecimals` and
+// mean areas with `areaDecimals` (one, with a leading zero: 0.4, unless
+// converted), the change in percent with one and empty where volume A is
+// written as zero.
+TextRows StepTable(const std::vector<StepRow>& rows, int depthDecimals, int volumeDecimals = 1, int areaDecimals = 1);
+TextRows ComparisonTable(const std::vector<ComparisonRow>& rows, int depthDecimals, int volumeDecimals = 1);
 
 // The written tables of volume tables, as the window shows them and
 // korvane-extract writes them: depths with as many decimals as any depth

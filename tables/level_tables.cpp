@@ -9,16 +9,29 @@ namespace korvane {
 
 namespace {
 
-Text TenthsText(std::int64_t tenths) { return FormatVolume(static_cast<double>(tenths) / 10); }
+// The zones' capacities as written: adding up to the whole to the written decimal.
+std::vector<double> WrittenCapacities(const std::vector<Zone>& zones, int decimals)
+{
+    std::vector<double> capacities;
+    double whole = 0;
+    for (const Zone& zone : zones) {
+        capacities.push_back(zone.Capacity());
+        whole += zone.Capacity();
+    }
+    return RoundedSummingTo(capacities, whole, decimals);
+}
+
+// A share in percent of a whole that is not written as zero.
+Text PercentOf(double part, double whole, int wholeDecimals, int decimals)
+{
+    return RoundedTo(whole, wholeDecimals) != 0 ? FormatFixed(100.0 * part / whole, decimals) : Text();
+}
 
 // A zone's storage at the water level and how full it is.
-void AddStorage(TextRows& rows, const Zone& zone)
+void AddStorage(TextRows& rows, const Zone& zone, int decimals)
 {
-    rows.AddCell(TenthsText(*zone.storageTenths));
-    rows.AddCell(zone.capacityTenths > 0 ? FormatFixed(100.0 * static_cast<double>(*zone.storageTenths)
-                                                           / static_cast<double>(zone.capacityTenths),
-                                                       1)
-                                         : Text());
+    rows.AddCell(FormatQuantity(*zone.Storage(), decimals));
+    rows.AddCell(zone.Capacity() > 0 ? PercentOf(*zone.Storage(), zone.Capacity(), decimals, 1) : Text());
 }
 
 }  // namespace
@@ -39,50 +52,58 @@ std::variant<TextRows, Text> ZonesTable(const VolumeRows& volumes, const std::ve
     if (waterLevel)
         header.insert(header.end(), {u"Storage at " + FormatFixed(*waterLevel, decimals) + volumeUnit, u"Full %"});
     TextRows rows(header);
-    for (const Zone& zone : std::get<std::vector<Zone>>(zones)) {
+    const auto& made = std::get<std::vector<Zone>>(zones);
+    const int volumeDecimals = volumes.VolumeDecimals();
+    const std::vector<double> capacities = WrittenCapacities(made, volumeDecimals);
+    for (std::size_t z = 0; z < made.size(); ++z) {
+        const Zone& zone = made[z];
         rows.AddCell(zone.name);
         rows.AddCell(FormatFixed(zone.bottom, decimals));
         rows.AddCell(FormatFixed(zone.top, decimals));
-        rows.AddCell(TenthsText(zone.capacityTenths));
+        rows.AddCell(FormatQuantity(capacities[z], volumeDecimals));
         if (waterLevel)
-            AddStorage(rows, zone);
+            AddStorage(rows, zone, volumeDecimals);
     }
     return rows;
 }
 
-TextRows PayTable(const PayVolumes& pay, const PayPrism& prism, const std::optional<UnitHeadings>& units)
+TextRows PayTable(const PayVolumes& pay, const PayPrism& prism, const std::optional<UnitHeadings>& units,
+                  int decimals)
 {
     TextRows rows({u"Band", u"Cut" + (units ? units->volumeUnit : Text())});
     const std::vector<Text> names = PayBandNames(prism);
-    for (std::size_t b = 0; b < names.size() && b < pay.bandTenths.size(); ++b) {
+    const std::vector<double> bands = RoundedSummingTo(pay.bands, pay.total, decimals);
+    for (std::size_t b = 0; b < names.size() && b < bands.size(); ++b) {
         rows.AddCell(names[b]);
-        rows.AddCell(TenthsText(pay.bandTenths[b]));
+        rows.AddCell(FormatQuantity(bands[b], decimals));
     }
-    rows.AddRow({u"Total cut", TenthsText(pay.totalTenths)});
-    rows.AddRow({u"Fill total", TenthsText(pay.fillTenths)});
+    rows.AddRow({u"Total cut", FormatQuantity(pay.total, decimals)});
+    rows.AddRow({u"Fill total", FormatQuantity(pay.fill, decimals)});
     return rows;
 }
 
 TextRows PayTableBeforeAfter(const PayVolumes& before, const PayVolumes& after, const PayPrism& prism,
-                             const std::optional<UnitHeadings>& units)
+                             const std::optional<UnitHeadings>& units, int decimals)
 {
     const Text unit = units ? units->volumeUnit : Text();
     TextRows rows({u"Band", u"Before" + unit, u"After" + unit, u"Removed" + unit});
     const std::vector<Text> names = PayBandNames(prism);
-    const auto row = [&](const Text& name, std::int64_t b, std::int64_t a) {
-        rows.AddRow({name, TenthsText(b), TenthsText(a), TenthsText(b - a)});
-    };
-    std::int64_t paid = 0;
+    const std::vector<double> bandsBefore = RoundedSummingTo(before.bands, before.total, decimals);
+    const std::vector<double> bandsAfter = RoundedSummingTo(after.bands, after.total, decimals);
+    const auto text = [&](double volume) { return FormatQuantity(volume, decimals); };
+    // What was removed is worked out before rounding; only its writing rounds.
+    double paid = 0;
     for (std::size_t band = 0; band < names.size(); ++band) {
-        row(names[band], before.bandTenths[band], after.bandTenths[band]);
+        const double removed = before.bands[band] - after.bands[band];
+        rows.AddRow({names[band], text(bandsBefore[band]), text(bandsAfter[band]), text(removed)});
         if (band + 1 < names.size())
-            paid += before.bandTenths[band] - after.bandTenths[band];
+            paid += removed;
     }
-    row(u"Total cut", before.totalTenths, after.totalTenths);
-    row(u"Fill total", before.fillTenths, after.fillTenths);
-    rows.AddRow({u"Paid", Text(), Text(), TenthsText(paid)});
-    rows.AddRow({u"Overdredged", Text(), Text(), TenthsText(before.bandTenths.back() - after.bandTenths.back())});
-    rows.AddRow({u"Remaining above required depth", Text(), TenthsText(after.bandTenths.front()), Text()});
+    rows.AddRow({u"Total cut", text(before.total), text(after.total), text(before.total - after.total)});
+    rows.AddRow({u"Fill total", text(before.fill), text(after.fill), text(before.fill - after.fill)});
+    rows.AddRow({u"Paid", Text(), Text(), text(paid)});
+    rows.AddRow({u"Overdredged", Text(), Text(), text(before.bands.back() - after.bands.back())});
+    rows.AddRow({u"Remaining above required depth", Text(), text(bandsAfter.front()), Text()});
     return rows;
 }
 
@@ -99,6 +120,9 @@ std::variant<TextRows, Text> SeriesZonesTable(const std::vector<std::pair<Text, 
     if (waterLevel)
         header.insert(header.end(), {u"Storage at " + FormatFixed(*waterLevel, decimals) + volumeUnit, u"Full %"});
     TextRows rows(header);
+    int volumeDecimals = 1;
+    for (const auto& survey : surveys)
+        volumeDecimals = std::max(volumeDecimals, survey.second->VolumeDecimals());
     std::vector<Zone> first;
     for (std::size_t s = 0; s < surveys.size(); ++s) {
         const auto zones = ZonesOf(surveys[s].second->Curve(), levels, waterLevel);
@@ -107,20 +131,19 @@ std::variant<TextRows, Text> SeriesZonesTable(const std::vector<std::pair<Text, 
         const auto& these = std::get<std::vector<Zone>>(zones);
         if (s == 0)
             first = these;
+        const std::vector<double> capacities = WrittenCapacities(these, volumeDecimals);
         for (std::size_t z = 0; z < these.size(); ++z) {
             const Zone& zone = these[z];
             rows.AddCell(surveys[s].first);
             rows.AddCell(zone.name);
             rows.AddCell(FormatFixed(zone.bottom, decimals));
             rows.AddCell(FormatFixed(zone.top, decimals));
-            rows.AddCell(TenthsText(zone.capacityTenths));
-            const std::int64_t lost = first[z].capacityTenths - zone.capacityTenths;
-            rows.AddCell(s == 0 ? Text() : TenthsText(lost));
-            rows.AddCell(s == 0 || first[z].capacityTenths == 0
-                             ? Text()
-                             : FormatFixed(100.0 * static_cast<double>(lost) / static_cast<double>(first[z].capacityTenths), 2));
+            rows.AddCell(FormatQuantity(capacities[z], volumeDecimals));
+            const double lost = first[z].Capacity() - zone.Capacity();
+            rows.AddCell(s == 0 ? Text() : FormatQuantity(lost, volumeDecimals));
+            rows.AddCell(s == 0 ? Text() : PercentOf(lost, first[z].Capacity(), volumeDecimals, 2));
             if (waterLevel)
-                AddStorage(rows, zone);
+                AddStorage(rows, zone, volumeDecimals);
         }
     }
     return rows;

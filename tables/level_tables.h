@@ -18,7 +18,9 @@ inline constexpr const char* kZonesSheet = "Zones";
 inline constexpr const char* kPaySheet = "Pay volumes";
 
 // Zone, Bottom, Top, Capacity, and with a water level Storage and Full %;
-// or why not ("Flood 4919.0 lies beyond the table").
+// or why not ("Flood 4919.0 lies beyond the table"). Volumes are written
+// with the rows' decimals, the zones' capacities adding up to the whole to
+// the written decimal; the percentages are worked out before any rounding.
 std::variant<TextRows, Text> ZonesTable(const VolumeRows& volumes, const std::vector<NamedLevel>& levels,
                                         std::optional<double> waterLevel, const std::optional<UnitHeadings>& units);
 
@@ -29,14 +31,16 @@ std::variant<TextRows, Text> SeriesZonesTable(const std::vector<std::pair<Text, 
                                               const std::vector<NamedLevel>& levels, std::optional<double> waterLevel,
                                               const std::optional<UnitHeadings>& units);
 
-// Band, Cut: each band, then Total cut and Fill total.
-TextRows PayTable(const PayVolumes& pay, const PayPrism& prism, const std::optional<UnitHeadings>& units);
+// Band, Cut: each band, then Total cut and Fill total, with `decimals`
+// (the bands adding up to Total cut to the written decimal).
+TextRows PayTable(const PayVolumes& pay, const PayPrism& prism, const std::optional<UnitHeadings>& units,
+                  int decimals = 1);
 // Before and after dredging: Band, Before, After, Removed (Before - After,
 // negative where material came in) for each band, Total cut and Fill
 // total; then Paid (removed within the paid bands), Overdredged (removed
 // deeper: not paid) and Remaining above required depth (After's Required).
 TextRows PayTableBeforeAfter(const PayVolumes& before, const PayVolumes& after, const PayPrism& prism,
-                             const std::optional<UnitHeadings>& units);
+                             const std::optional<UnitHeadings>& units, int decimals = 1);
 // What the pay table's reader is told beside it.
 inline constexpr char16_t kPaySplitNote[] =
     u"An interval that straddles a band's edge is divided in proportion to the part of its depth span on each side: "

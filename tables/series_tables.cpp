@@ -49,7 +49,7 @@ std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& ent
         return std::string("the list holds no survey");
     series.firstFacts = entries.front().facts;
     series.output = {chosen.length ? chosen.length : series.firstFacts.lengthUnit,
-                     chosen.volume ? chosen.volume : series.firstFacts.volumeUnit};
+                     chosen.volume ? chosen.volume : series.firstFacts.volumeUnit, chosen.volumeDecimals};
     const auto dated = std::find_if(entries.begin(), entries.end(), [](const SurveyEntry& e) { return e.facts.datum; });
     const auto undated = std::find_if(entries.begin(), entries.end(), [](const SurveyEntry& e) { return !e.facts.datum; });
     if (dated != entries.end() && undated != entries.end())
@@ -163,9 +163,19 @@ Text Fixed(const std::optional<double>& value, int decimals)
     return value && std::isfinite(*value) ? FormatFixed(*value, decimals) : Text();
 }
 
-Text Volume(const std::optional<double>& value)
+// The decimals the series' volumes and rates are written with: the most any
+// survey's conversion keeps.
+int VolumeDecimalsOf(const Series& series)
 {
-    return value && std::isfinite(*value) ? FormatVolume(*value) : Text();
+    int decimals = 1;
+    for (const SeriesMember& member : series.surveys)
+        decimals = std::max(decimals, member.rows->VolumeDecimals());
+    return decimals;
+}
+
+Text Quantity(const std::optional<double>& value, int decimals)
+{
+    return value && std::isfinite(*value) ? FormatQuantity(*value, decimals) : Text();
 }
 
 // The reference level asked for, or the highest all surveys reach.
@@ -201,11 +211,12 @@ SeriesTable CapacityBySurveyTable(const Series& series, const std::optional<Capa
         header.push_back(u"Capacity " + DateText(member.entry.date) + headings.volumeUnit);
     TextRows rows(header);
     const int decimals = LevelDecimals(series, step);
+    const int volumeDecimals = VolumeDecimalsOf(series);
     std::vector<Text> cells(header.size());
     for (std::size_t l = 0; l < table->levels.size(); ++l) {
         cells[0] = FormatFixed(table->levels[l], decimals);
         for (std::size_t s = 0; s < series.surveys.size(); ++s)
-            cells[s + 1] = Volume(table->capacity[s][l]);
+            cells[s + 1] = Quantity(table->capacity[s][l], volumeDecimals);
         for (const Text& cell : cells)
             rows.AddCell(cell);
     }
@@ -248,21 +259,30 @@ SeriesTable LossTable(const Series& series, std::optional<double> level, std::op
                                      u"Mass rate since first (" + Text(MassUnitShown(density->unit)) + u"/yr)"});
     }
     TextRows rows(header);
+    // A mass keeps the resolution of the volumes it is made of: one unit of
+    // a report's last volume decimal, as mass.
+    int massDecimals = 1;
+    if (density)
+        for (const SeriesMember& member : series.surveys)
+            massDecimals = std::max(massDecimals, DecimalsFor(SedimentMass(1, member.entry.facts.volumeUnit.value_or(
+                                                                                    *series.output.volume),
+                                                                            *density)));
     const auto massOf = [&](const std::optional<double>& volume) {
-        return volume ? Fixed(SedimentMass(*volume, *series.output.volume, *density), 1) : Text();
+        return volume ? Quantity(SedimentMass(*volume, *series.output.volume, *density), massDecimals) : Text();
     };
+    const int volumeDecimals = VolumeDecimalsOf(series);
     const auto& lossRows = std::get<std::vector<LossRow>>(loss);
     for (std::size_t i = 0; i < lossRows.size(); ++i) {
         const LossRow& r = lossRows[i];
         const Text cells[] = {LabelOf(series.surveys[i].entry),
                               DateText(series.surveys[i].entry.date),
-                              Volume(r.capacity),
-                              Volume(r.lossSinceFirst),
-                              Volume(r.lossSincePrevious),
+                              Quantity(r.capacity, volumeDecimals),
+                              Quantity(r.lossSinceFirst, volumeDecimals),
+                              Quantity(r.lossSincePrevious, volumeDecimals),
                               Fixed(r.yearsSinceFirst, 2),
                               Fixed(r.yearsSincePrevious, 2),
-                              Fixed(r.rateSinceFirst, 1),
-                              Fixed(r.rateSincePrevious, 1),
+                              Quantity(r.rateSinceFirst, volumeDecimals),
+                              Quantity(r.rateSincePrevious, volumeDecimals),
                               Fixed(r.lostPercent, 2),
                               Fixed(r.percentPerYear, 3)};
         for (const Text& cell : cells)
@@ -334,7 +354,8 @@ SeriesTable ProjectionTable(const Series& series, std::optional<double> level, S
     const CapacityProjection& projection = std::get<Projected>(made).projection;
     const SeriesHeadings h = HeadingsOfSeries(series);
     TextRows rows({u"Rate per year" + h.rateUnit, u"Target" + h.volumeUnit, u"Projected date", u"Projected year"});
-    const Text cells[] = {FormatFixed(projection.ratePerYear, 1), FormatVolume(wanted),
+    const int volumeDecimals = VolumeDecimalsOf(series);
+    const Text cells[] = {Quantity(projection.ratePerYear, volumeDecimals), Quantity(wanted, volumeDecimals),
                           projection.day ? DateText(DateOfDay(*projection.day)) : Text(),
                           projection.day ? FormatFixed(DecimalYear(*projection.day), 1) : Text()};
     for (const Text& cell : cells)
@@ -368,9 +389,10 @@ SeriesTable DistributionTable(const Series& series, const std::optional<Capacity
                + u" does not reach the reference level " + FormatFixed(at, decimals);
     const SeriesHeadings h = HeadingsOfSeries(series);
     TextRows rows({h.level, u"Sediment" + h.volumeUnit, u"% of total sediment", u"% of depth"});
+    const int volumeDecimals = VolumeDecimalsOf(series);
     for (const SedimentRow& row : *sediment) {
         rows.AddCell(FormatFixed(row.level, decimals));
-        rows.AddCell(FormatVolume(row.sediment));
+        rows.AddCell(Quantity(row.sediment, volumeDecimals));
         rows.AddCell(Fixed(row.percentOfTotal, 1));
         rows.AddCell(Fixed(row.percentOfDepth, 1));
     }
@@ -409,11 +431,12 @@ SeriesTable ProjectedCapacityTable(const Series& series, const std::optional<Cap
     header.push_back(u"Projected " + DateText(date) + h.volumeUnit);
     TextRows rows(header);
     const int decimals = LevelDecimals(series, step);
+    const int volumeDecimals = VolumeDecimalsOf(series);
     for (std::size_t l = 0; l < table->levels.size(); ++l) {
         rows.AddCell(FormatFixed(table->levels[l], decimals));
         for (std::size_t s = 0; s < series.surveys.size(); ++s)
-            rows.AddCell(Volume(table->capacity[s][l]));
-        rows.AddCell(Volume(projected[l]));
+            rows.AddCell(Quantity(table->capacity[s][l], volumeDecimals));
+        rows.AddCell(Quantity(projected[l], volumeDecimals));
     }
     return rows;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "depth_records.h"
 #include "level_tables.h"
 #include "levels.h"
@@ -15,6 +17,15 @@ DepthRecords RecordsOf(const Text& lines)
     DepthRecords records;
     ExtractRecords(records, lines, 11, 21);
     return records;
+}
+
+// The bands as the pay table writes them, in tenths.
+std::vector<std::int64_t> WrittenTenths(const PayVolumes& pay)
+{
+    std::vector<std::int64_t> tenths;
+    for (const double band : RoundedSummingTo(pay.bands, pay.total, 1))
+        tenths.push_back(std::llround(band * 10));
+    return tenths;
 }
 
 }  // namespace
@@ -37,18 +48,19 @@ TEST(PayVolumes, BandsOfTheCut)
     };
     for (const auto& c : cases) {
         const PayVolumes pay = PayVolumesOf(up, c.prism, NumberConvention::Point);
-        EXPECT_EQ(pay.bandTenths, c.bands) << c.what;
-        EXPECT_EQ(pay.totalTenths, 300) << c.what;
-        EXPECT_EQ(pay.fillTenths, 15) << c.what;
+        EXPECT_EQ(WrittenTenths(pay), c.bands) << c.what;
+        EXPECT_EQ(pay.total, 30) << c.what;
+        EXPECT_EQ(pay.fill, 1.5) << c.what;
     }
     // Depths growing downwards: deeper is the larger depth.
     const DepthRecords down = RecordsOf(u" 0.0 >  1.0      10.0  0.0\r\n 1.0 >  2.0      20.0  0.0\r\n");
-    EXPECT_EQ(PayVolumesOf(down, {0.5, std::nullopt, 1.0, DepthDirection::Down}, NumberConvention::Point).bandTenths,
+    EXPECT_EQ(WrittenTenths(PayVolumesOf(down, {0.5, std::nullopt, 1.0, DepthDirection::Down}, NumberConvention::Point)),
               (std::vector<std::int64_t>{50, 150, 100}));
     // The bands add up to the total, to the written decimal, whatever the rounding.
     const DepthRecords thirds = RecordsOf(u" 0.0 > -3.0      10.0  0.0\r\n");
     const PayVolumes split = PayVolumesOf(thirds, {-1.0, std::nullopt, 1.0, DepthDirection::Up}, NumberConvention::Point);
-    EXPECT_EQ(split.bandTenths[0] + split.bandTenths[1] + split.bandTenths[2], split.totalTenths);
+    const std::vector<std::int64_t> thirdsWritten = WrittenTenths(split);
+    EXPECT_EQ(thirdsWritten[0] + thirdsWritten[1] + thirdsWritten[2], 100);
     EXPECT_EQ(PayBandNames({0, 1.0, 1.0, DepthDirection::Up}).size(), 4u);
 }
 
@@ -61,14 +73,28 @@ TEST(Zones, BetweenNamedLevels)
     ASSERT_EQ(z.size(), 3u);
     EXPECT_EQ(z[0].name, u"Dead") << "sorted by level";
     EXPECT_EQ(z[0].bottom, 0);
-    EXPECT_EQ(z[0].capacityTenths, 50) << "between rows";
-    EXPECT_EQ(z[1].capacityTenths, 650 - 50);
-    EXPECT_EQ(z[2].capacityTenths, 1000 - 650);
-    EXPECT_EQ(z[0].capacityTenths + z[1].capacityTenths + z[2].capacityTenths, 1000) << "the total at the top";
-    EXPECT_EQ(*z[0].storageTenths, 50) << "a zone below the water is full";
-    EXPECT_EQ(*z[1].storageTenths, 475 - 50) << "the water inside the zone";
-    EXPECT_EQ(*z[2].storageTenths, 0) << "a zone above the water is empty";
+    EXPECT_EQ(z[0].Capacity(), 5) << "between rows";
+    EXPECT_EQ(z[1].Capacity(), 65 - 5);
+    EXPECT_EQ(z[2].Capacity(), 100 - 65);
+    EXPECT_EQ(z[0].Capacity() + z[1].Capacity() + z[2].Capacity(), 100) << "the total at the top";
+    EXPECT_EQ(*z[0].Storage(), 5) << "a zone below the water is full";
+    EXPECT_EQ(*z[1].Storage(), 47.5 - 5) << "the water inside the zone";
+    EXPECT_EQ(*z[2].Storage(), 0) << "a zone above the water is empty";
     EXPECT_EQ(std::get<Text>(ZonesOf(curve, {{u"Dead", 1}, {u"Surcharge", 5}}, std::nullopt)), u"Surcharge");
+}
+
+TEST(Zones, PercentagesOfTheUnroundedVolumes)
+{
+    VolumeRows rows;
+    rows.Add(u"0.000", u"0.0", 0);
+    rows.Add(u"1.000", u"1.0", 1);
+    rows.Add(u"2.000", u"3.0", 3);
+    const auto table = ZonesTable(rows, {{u"Low", 1}, {u"High", 2}}, 0.0598, std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<TextRows>(table));
+    const TextRows& zones = std::get<TextRows>(table);
+    EXPECT_EQ(zones.Cell(0, 4), u"0.1");
+    EXPECT_EQ(zones.Cell(0, 5), u"6.0") << "0.0598 of 1.0 is 5.98 % full, not the 10.0 of its written 0.1";
+    EXPECT_EQ(zones.Cell(1, 5), u"0.0");
 }
 
 TEST(PayVolumes, BeforeAndAfterDredging)

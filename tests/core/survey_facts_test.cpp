@@ -47,6 +47,47 @@ TEST(SurveyFacts, UnitFactorsAreTheExactOnes)
     EXPECT_EQ(AreaUnitShown(LengthUnit::Foot, VolumeUnit::CubicYard), u"yd³/ft");
 }
 
+TEST(SurveyFacts, DecimalsKeepTheReportsResolution)
+{
+    const auto factor = [](VolumeUnit from, VolumeUnit to) { return VolumeFactor(from, to); };
+    const struct {
+        const char* what;
+        double factor;
+        std::optional<int> most;
+        int decimals;
+    } cases[] = {
+        {"unconverted: the #.0 of the volume table", 1, std::nullopt, 1},
+        {"0.1 m3 in acre-ft (8.1e-5) was written 0.0", factor(VolumeUnit::CubicMetre, VolumeUnit::AcreFoot), std::nullopt, 5},
+        {"0.1 m3 in Mm3 is exactly 1e-7, no eighth decimal", factor(VolumeUnit::CubicMetre, VolumeUnit::MillionCubicMetres),
+         std::nullopt, 7},
+        {"0.1 m3 in ML", factor(VolumeUnit::CubicMetre, VolumeUnit::Megalitre), std::nullopt, 4},
+        {"a smaller unit: never fewer than one", factor(VolumeUnit::CubicMetre, VolumeUnit::CubicFoot), std::nullopt, 1},
+        {"a larger report unit", factor(VolumeUnit::AcreFoot, VolumeUnit::CubicMetre), std::nullopt, 1},
+        {"fewer asked for", factor(VolumeUnit::CubicMetre, VolumeUnit::AcreFoot), 2, 2},
+        {"none asked for", factor(VolumeUnit::CubicMetre, VolumeUnit::AcreFoot), 0, 0},
+        {"more asked for than the resolution: the resolution", factor(VolumeUnit::CubicMetre, VolumeUnit::MillionCubicMetres),
+         12, 7},
+        {"unconverted tables keep #.0 whatever is asked", 1, 3, 1},
+        {"a tiny factor stops at 15 decimals", 1e-30, std::nullopt, 15},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecimalsFor(c.factor, c.most), c.decimals) << c.what;
+
+    // The conversion carries them for the volumes and the mean areas.
+    SurveyFacts metric;
+    metric.lengthUnit = LengthUnit::Metre;
+    metric.volumeUnit = VolumeUnit::CubicMetre;
+    const auto toAcres = ConversionOf(metric, {LengthUnit::Foot, VolumeUnit::AcreFoot});
+    EXPECT_EQ(toAcres->volumeDecimals, 5);
+    EXPECT_EQ(toAcres->areaDecimals, 5) << "0.1 m2 is 2.5e-5 acre";
+    const auto toFeet = ConversionOf(metric, {LengthUnit::Foot, std::nullopt});
+    EXPECT_EQ(toFeet->volumeDecimals, 1);
+    EXPECT_EQ(toFeet->areaDecimals, 2) << "0.1 m3/m is 0.033 m3/ft";
+    const auto fewer = ConversionOf(metric, {LengthUnit::Foot, VolumeUnit::AcreFoot, 3});
+    EXPECT_EQ(fewer->volumeDecimals, 3);
+    EXPECT_EQ(fewer->areaDecimals, 3);
+}
+
 TEST(SurveyFacts, LevelsOnADatumUpAndDown)
 {
     SurveyFacts up;
@@ -153,6 +194,13 @@ TEST(SurveyFacts, VolumeRowsInOtherUnits)
     EXPECT_DOUBLE_EQ(feet.Curve()[2].depth, (100 - 4.5) / 0.3048);
     EXPECT_DOUBLE_EQ(feet.Curve()[2].volume, 53.3 / (0.3048 * 0.3048 * 0.3048));
     EXPECT_TRUE(NumbersLookLikeDecimalCommas(records));
+
+    // A larger unit keeps the report's resolution, as the volume table writes it.
+    const VolumeRows acres = ConvertedVolumeRows(read, *ConversionOf(facts, {LengthUnit::Foot, VolumeUnit::AcreFoot}));
+    EXPECT_EQ(acres.Volume(1), u".01297") << "16 m3 was written .0 acre-ft";
+    EXPECT_EQ(acres.VolumeDecimals(), 5);
+    EXPECT_EQ(acres.AreaDecimals(), 5);
+    EXPECT_EQ(feet.VolumeDecimals(), 1);
 }
 
 TEST(HeaderFacts, OfferedWhereTheHeaderNamesOneOfAKind)

@@ -180,6 +180,27 @@ TEST(NumberWriting, FormatOneDecimal)
     EXPECT_THROW(FormatOneDecimal(INFINITY), ConversionError);
 }
 
+TEST(NumberWriting, FormatQuantity)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char16_t* text;
+    } cases[] = {
+        {0.25, 1, u"0.3"},                          // one decimal is FormatVolume's: halves away from zero
+        {-0.04, 1, u"0.0"},
+        {181 / 1233.48183754752, 5, u"0.14674"},    // 181 m3 in acre-ft was 0.1
+        {0.275e6 / 1e6, 7, u"0.2750000"},
+        {-0.000001, 5, u"0.00000"},                 // no minus sign on a zero
+        {123456789012.345, 7, u"123456789012.345"}, // no more than 15 significant digits
+        {1e20, 5, u"100000000000000000000"},
+        {5, 0, u"5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatQuantity(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
+    EXPECT_THROW(FormatQuantity(INFINITY, 5), ConversionError);
+}
+
 TEST(NumberWriting, FormattedValuesReadBackUnchanged)
 {
     for (const double v : {0.0, 0.5, 0.8, 12.3, -4.5, 1e6 + 0.1})

@@ -759,8 +759,9 @@ TEST(KorvaneExtract, SurveyFactsAndUnits)
     EXPECT_EQ(feet.status, 0) << feet.err;
     ASSERT_GE(feet.out.size(), 48u);
     EXPECT_EQ(feet.out.substr(0, feet.out.find('\n')), "Elevation (ft)\tVolume (acre-ft)\tMean Area (acre)");
-    // Elevations from (100 - 5) / 0.3048 = 311.680 ft upward, on the multiples of 0.5 ft.
-    EXPECT_NE(feet.out.find("\n312.000\t0.0\t"), std::string::npos) << feet.out.substr(0, 200);
+    // Elevations from (100 - 5) / 0.3048 = 311.680 ft upward, on the multiples of 0.5 ft;
+    // volumes and mean areas keep the report's 0.1 m3 and 0.1 m2 (5 decimals in acre-ft and acre).
+    EXPECT_NE(feet.out.find("\n312.000\t0.00506\t0.01581\n"), std::string::npos) << feet.out.substr(0, 200);
     const Outcome volumes =
         Extract(folder, "--datum 100 --length-unit m --volume-unit m3 --output-units ft,acre-ft --volume " + sample);
     EXPECT_EQ(volumes.out.substr(0, volumes.out.find('\n', volumes.out.find('\n') + 1) + 1),
@@ -1151,6 +1152,24 @@ TEST(KorvaneExtract, SurveyListMistakesNameTheirRows)
     }
 }
 
+
+namespace {
+
+// The sample and the later survey copied beside a list of both, its length
+// and volume unit cells as given ("," for none, "m,m3").
+std::string SampleBasin(TestFolder& folder, const std::string& units)
+{
+    const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
+    for (const char* report : {"sample-report.txt", "later-survey.txt"})
+        std::filesystem::copy_file(examples / report, folder.path() / report, std::filesystem::copy_options::skip_existing);
+    return folder.Write("basin.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,"
+                                     "convention,name\r\nsample-report.txt,2019-06-01,22,36,,,," + units + ",,\r\n"
+                                     "later-survey.txt,2026-11-30,22,36,,,," + units + ",,\r\n")
+        .string();
+}
+
+}  // namespace
+
 // The sample read between levels: its pay volumes at a required depth of
 // -3.0 with 0.5 of overdepth (worked out from its lines: the intervals
 // from -3.0 up are required, -3.5 > -3.25 and -3.25 > -3.0 are the
@@ -1191,13 +1210,7 @@ TEST(KorvaneExtract, LevelsAndPayVolumes)
 
     // The zones of every survey of a series, and what each lost; the list
     // names its reports relative to its own folder.
-    const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
-    for (const char* report : {"sample-report.txt", "later-survey.txt"})
-        std::filesystem::copy_file(examples / report, folder.path() / report);
-    const auto list = folder.Write("basin.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,"
-                                                "convention,name\r\nsample-report.txt,2019-06-01,22,36,,,,,,,\r\n"
-                                                "later-survey.txt,2026-11-30,22,36,,,,,,,\r\n")
-                          .string();
+    const std::string list = SampleBasin(folder, ",");
     const Outcome series = Extract(folder, "--series " + list + " --levels " + levels);
     EXPECT_EQ(series.status, 0) << series.err;
     EXPECT_EQ(series.out, "Survey\tZone\tBottom\tTop\tCapacity\tLost since first\tLost %\n"
@@ -1205,4 +1218,89 @@ TEST(KorvaneExtract, LevelsAndPayVolumes)
                           "sample-report.txt\tConservation\t-4.000\t-2.000\t203.2\t\t\n"
                           "later-survey.txt\tDead pool\t-5.000\t-4.000\t66.4\t16.7\t20.10\n"
                           "later-survey.txt\tConservation\t-4.000\t-2.000\t162.5\t40.7\t20.03\n");
+}
+
+// Every table in the output units, with the report's resolution, and every
+// level typed read in the units and on the datum the tables show.
+TEST(KorvaneExtract, LevelsAndPayVolumesInTheTablesUnits)
+{
+    TestFolder folder;
+    const std::string facts = "--end1 22 --end2 36 --length-unit m --volume-unit m3 ";
+    const std::string sample = facts + KORVANE_SAMPLE_REPORT;
+    const struct {
+        const char* what;
+        std::string args, out;
+    } cases[] = {
+        {"pay volumes in the output units, the required depth in feet (-3 m)",
+         "--required-depth -9.843 --overdepth 1.640 --output-units ft,yd3 " + sample,
+         "Band\tCut (yd³)\nRequired\t289.2\nAllowable overdepth\t33.5\nNon-pay\t108.7\nTotal cut\t431.4\n"
+         "Fill total\t144.1\n"},
+        {"the required depth on the datum the tables show",
+         "--required-depth 97 --overdepth 0.5 --datum 100 " + sample,
+         "Band\tCut (m³)\nRequired\t221.1\nAllowable overdepth\t25.6\nNon-pay\t83.1\nTotal cut\t329.8\n"
+         "Fill total\t110.2\n"},
+        {"pay volumes keep the report's 0.1 m3 in acre-ft",
+         "--required-depth -3 --overdepth 0.5 --output-units m,acre-ft " + sample,
+         "Band\tCut (acre-ft)\nRequired\t0.17925\nAllowable overdepth\t0.02075\nNon-pay\t0.06737\n"
+         "Total cut\t0.26737\nFill total\t0.08934\n"},
+        {"fewer decimals asked for",
+         "--required-depth -3 --overdepth 0.5 --output-units m,acre-ft --volume-decimals 2 " + sample,
+         "Band\tCut (acre-ft)\nRequired\t0.18\nAllowable overdepth\t0.02\nNon-pay\t0.07\nTotal cut\t0.27\n"
+         "Fill total\t0.09\n"},
+        {"unconverted tables keep #.0 whatever is asked",
+         "--required-depth -3 --overdepth 0.5 --volume-decimals 3 " + sample,
+         "Band\tCut (m³)\nRequired\t221.1\nAllowable overdepth\t25.6\nNon-pay\t83.1\nTotal cut\t329.8\n"
+         "Fill total\t110.2\n"},
+        {"a level list in feet read into metres",
+         "--volume --levels " + folder.Write("feet.csv", "name,elevation (ft)\r\nConservation,-6.56167979\r\n"
+                                                         "Dead pool,-13.12335958\r\n").string() + " " + sample,
+         "Zone\tBottom\tTop\tCapacity (m³)\nDead pool\t-5.000\t-4.000\t83.1\nConservation\t-4.000\t-2.000\t203.2\n"},
+        {"a level list without a unit is in the shown units",
+         "--volume --levels " + folder.Write("shown.csv", "name,elevation\r\nDead pool,-13.12335958\r\n").string()
+             + " --output-units ft,m3 " + sample,
+         "Zone\tBottom\tTop\tCapacity (m³)\nDead pool\t-16.404\t-13.123\t83.1\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Extract(folder, c.args);
+        EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out, c.out) << c.what;
+    }
+    const Outcome unitless = Extract(folder, "--end1 22 --end2 36 --volume --levels " + (folder.path() / "feet.csv").string()
+                                                 + " " KORVANE_SAMPLE_REPORT);
+    EXPECT_EQ(unitless.status, 1);
+    EXPECT_NE(unitless.err.find("row 1: the elevations are in ft, but the tables' length unit is not given"),
+              std::string::npos)
+        << unitless.err;
+    EXPECT_EQ(Extract(folder, "--volume-decimals 16 --volume " + sample).status, 2);
+
+    // The basin in acre-ft: the zones lose what the loss table loses, in percent of the unrounded capacities.
+    const std::string list = SampleBasin(folder, "m,m3");
+    const auto full = folder.Write("full.csv", "name,elevation\r\nConservation,-2\r\nFull,-0.25\r\n").string();
+    const Outcome zones = Extract(folder, "--series " + list + " --levels " + full + " --water-level -3 --output-units m,acre-ft");
+    EXPECT_EQ(zones.status, 0) << zones.err;
+    EXPECT_EQ(zones.out, "Survey\tZone\tBottom\tTop\tCapacity (acre-ft)\tLost since first (acre-ft)\tLost %\t"
+                         "Storage at -3.000 (acre-ft)\tFull %\n"
+                         "sample-report.txt\tConservation\t-5.000\t-2.000\t0.23211\t\t\t0.08812\t38.0\n"
+                         "sample-report.txt\tFull\t-2.000\t-0.250\t0.03526\t\t\t0.00000\t0.0\n"
+                         "later-survey.txt\tConservation\t-5.000\t-2.000\t0.18557\t0.04653\t20.05\t0.07045\t38.0\n"
+                         "later-survey.txt\tFull\t-2.000\t-0.250\t0.02822\t0.00705\t20.00\t0.00000\t0.0\n")
+        << "57.4 m3 of 286.3 and 8.7 m3 of 43.5 lost";
+    const auto top = folder.Write("top.csv", "name,elevation\r\nFull,-0.25\r\n").string();
+    const Outcome whole = Extract(folder, "--series " + list + " --levels " + top + " --output-units m,acre-ft");
+    const Outcome loss = Extract(folder, "--series " + list + " --output-units m,acre-ft");
+    EXPECT_EQ(TableOf(whole.out)[2][6], "20.04");
+    EXPECT_EQ(TableOf(loss.out)[2], (std::vector<std::string>{"later-survey.txt", "2026-11-30", "0.21379", "0.05359",
+                                                              "0.05359", "7.50", "7.50", "0.00715", "0.00715", "20.04",
+                                                              "2.673"}));
+#if defined(KORVANE_XLSX) && !defined(_WIN32)  // read back by Python, which runs outside Wine
+    // The workbook stores the digits written, with a format that shows them (it stored 0.3 as 0.0).
+    const std::string book = (folder.path() / "basin.xlsx").string();
+    ASSERT_EQ(Extract(folder, "--series " + list + " --output-units m,acre-ft --format xlsx --output " + book).status, 0);
+    const std::string command =
+        std::string("python3 ") + KORVANE_READ_XLSX + " " + book + " >" + (folder.path() / "read.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string read = folder.Read("read.txt");
+    const std::string lossSheet = read.substr(read.find("sheet: Loss\n"));
+    EXPECT_NE(lossSheet.find("C3 number 0.21379 format=0.00000\n"), std::string::npos) << lossSheet.substr(0, 1200);
+#endif
 }

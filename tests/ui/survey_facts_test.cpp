@@ -48,6 +48,7 @@ private slots:
 
     void factsOfferTheHeadersUnitsAndMakeElevations();
     void unitsConvertEveryTable();
+    void payVolumesAndDecimalsFollowTheUnits();
     void factsAreKeptForTheNextOpen();
     void aDatumThatIsNoNumberIsAskedAgain();
     void factsThatCannotBeKeptAreUsedAndTold();
@@ -108,6 +109,41 @@ void SurveyFactsTest::unitsConvertEveryTable()
     bare.Click("ComUnits");
     QCOMPARE(bare.f.dialogs.messages.last(), korvane::Translated(korvane::kUnitsNotGivenMessage));
     QCOMPARE(Row(bare.Volumes(), 0), (QStringList{QStringLiteral("Depth"), QStringLiteral("Volume")}));
+}
+
+void SurveyFactsTest::payVolumesAndDecimalsFollowTheUnits()
+{
+    Calculated c;
+    c.GiveFacts({{SurveyFactsLabels::Datum(), QStringLiteral("100")}});
+    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComLevels")), Qt::LeftButton);
+    QApplication::processEvents();
+    // The prism typed on the datum the tables show: 97 is the report's depth -3.
+    for (const auto& [box, text] : {std::pair("TextRequiredDepth", "97"), std::pair("TextOverdepth", "0.5")}) {
+        auto* typed = c.Control<korvane::TextBox>(QLatin1String(box));
+        typed->selectAll();
+        typed->insert(QLatin1String(text));
+        QApplication::processEvents();
+    }
+    auto& pay = *c.Control<korvane::Grid>(QStringLiteral("GridPay"));
+    QCOMPARE(Row(pay, 0), (QStringList{QStringLiteral("Band"), QStringLiteral("Cut (m³)")}));
+    QCOMPARE(Row(pay, 1), (QStringList{QStringLiteral("Required"), QStringLiteral("221.1")}));
+
+    // In acre-ft: the report's 0.1 m3 shows, in every table.
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::VolumeUnit(), QStringLiteral("acre-ft")}});
+    c.Click("ComUnits");
+    QCOMPARE(Row(pay, 0).at(1), QStringLiteral("Cut (acre-ft)"));
+    QCOMPARE(Row(pay, 1).at(1), QStringLiteral("0.17925"));
+    QCOMPARE(Row(c.Volumes(), 2).at(1), QStringLiteral(".01297"));
+    // Fewer decimals asked for in Units…, and offered again as chosen.
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::VolumeDecimals(), QStringLiteral("at most 3")}});
+    c.Click("ComUnits");
+    QCOMPARE(Row(pay, 1).at(1), QStringLiteral("0.179"));
+    QCOMPARE(Row(c.Volumes(), 2).at(1), QStringLiteral(".013"));
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});
+    c.Click("ComUnits");
+    const korvane::FormField& decimals = c.f.dialogs.fieldsRequests.back().fields.at(2);
+    QCOMPARE(decimals.label, SurveyFactsLabels::VolumeDecimals());
+    QCOMPARE(decimals.choices.at(decimals.choice), QStringLiteral("at most 3"));
 }
 
 void SurveyFactsTest::factsAreKeptForTheNextOpen()

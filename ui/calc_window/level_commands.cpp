@@ -142,7 +142,7 @@ void Form_Calculate::ComOpenLevels_Click()
         return;
     std::variant<std::vector<NamedLevel>, LevelListError> read;
     try {
-        read = ReadLevelList(PathOf(*file));
+        read = ReadLevelList(PathOf(*file), Output().length);
     } catch (const FileError& error) {
         dialogs_.Message(Translated(kOpenErrorMessage),
                          FileDetail(*file, QString::fromLocal8Bit(error.what())));
@@ -174,7 +174,7 @@ void Form_Calculate::ComSaveLevels_Click()
     if (!choice)
         return;
     try {
-        WriteLevelList(PathOf(choice->fileName), *levels);
+        WriteLevelList(PathOf(choice->fileName), *levels, Output().length);
     } catch (const FileError& error) {
         dialogs_.Message(Translated(kExportErrorMessage),
                          FileDetail(choice->fileName, QString::fromLocal8Bit(error.what())));
@@ -286,39 +286,37 @@ void Form_Calculate::RebuildLevelTables()
             zones_ = std::make_shared<const TextRows>(std::move(std::get<TextRows>(*zones)));
     }
 
-    // The pay volumes of the records, in the report's own depths and units.
+    // The pay volumes of the records, in the tables' units and on their datum.
     pay_.reset();
     const bool prismGiven = required && overdepth && *overdepth >= 0 && (!advance || *advance >= 0);
     if (prismGiven) {
-        const PayPrism prism{*required, advance, *overdepth, reportFacts_.direction};
+        const PayPrism prism{*required, advance, *overdepth, ShownDirection(reportFacts_)};
         const NumberConvention convention = reportFacts_.convention;
+        const SurveyConversion conversion = ConversionOf(reportFacts_, Output()).value_or(SurveyConversion());
         const std::shared_ptr<const DepthRecords> after = afterRecords_;
         struct Paid {
             PayVolumes before;
             std::optional<PayVolumes> after;
         };
         auto paid = RunLongCommand(*this, tr("Making the pay volumes"), longWorkTiming_, [&](const AsideProgress&) {
-            Paid made{PayVolumesOf(depthRecords_, prism, convention), std::nullopt};
+            Paid made{PayVolumesOf(depthRecords_, prism, convention, conversion), std::nullopt};
             if (after)
-                made.after = PayVolumesOf(*after, prism, convention);
+                made.after = PayVolumesOf(*after, prism, convention, conversion);
             return made;
         });
         if (!paid)
             return;  // cancelled: the tables stay as they were, made again at the next
                      // change
-        const std::optional<UnitHeadings> own = reportFacts_.volumeUnit ? HeadingsOf(reportFacts_, {}) : std::nullopt;
+        const int decimals = conversion.volumeDecimals;
         if (paid->after && paid->after->intervalsRead == 0)
             notes << QFileInfo(afterFile_).fileName() + QStringLiteral(": ") + Translated(kNoValidDataMessage);
         else if (paid->after)
-            pay_ = std::make_shared<const TextRows>(PayTableBeforeAfter(paid->before, *paid->after, prism, own));
+            pay_ = std::make_shared<const TextRows>(
+                PayTableBeforeAfter(paid->before, *paid->after, prism, Headings(), decimals));
         else
-            pay_ = std::make_shared<const TextRows>(PayTable(paid->before, prism, own));
+            pay_ = std::make_shared<const TextRows>(PayTable(paid->before, prism, Headings(), decimals));
         if (pay_)
             notes << ToQString(kPaySplitNote);
-        // The records are the report's own: their depths are never on the datum.
-        if (pay_ && (reportFacts_.datum || Output() != OutputUnits{reportFacts_.lengthUnit, reportFacts_.volumeUnit}))
-            notes << tr("The pay volumes are the records' own, in the report's depths and units: type the required "
-                        "depth, the overdepth and the advance maintenance as the report writes its depths.");
         if (afterRecords_)
             notes << tr("After dredging: %1").arg(QFileInfo(afterFile_).fileName());
     } else if (required || overdepth || advance) {

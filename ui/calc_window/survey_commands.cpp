@@ -80,7 +80,7 @@ void Form_Calculate::TakeReportFacts()
 OutputUnits Form_Calculate::Output() const
 {
     // A unit is converted only from a unit given.
-    OutputUnits output{reportFacts_.lengthUnit, reportFacts_.volumeUnit};
+    OutputUnits output{reportFacts_.lengthUnit, reportFacts_.volumeUnit, outputUnits_.volumeDecimals};
     if (outputUnits_.length && reportFacts_.lengthUnit)
         output.length = outputUnits_.length;
     if (outputUnits_.volume && reportFacts_.volumeUnit)

@@ -16,6 +16,7 @@ QString SurveyFactsLabels::LengthUnit() { return QObject::tr("Length unit"); }
 QString SurveyFactsLabels::VolumeUnit() { return QObject::tr("Volume unit"); }
 QString SurveyFactsLabels::Numbers() { return QObject::tr("Numbers"); }
 QString SurveyFactsLabels::DecimalComma() { return QObject::tr("16,0 and 1.234,5 (decimal comma)"); }
+QString SurveyFactsLabels::VolumeDecimals() { return QObject::tr("Volume decimals"); }
 
 namespace {
 
@@ -142,14 +143,21 @@ std::optional<OutputUnits> AskOutputUnits(UserDialogs& dialogs, const OutputUnit
     FieldsRequest request;
     request.title = QObject::tr("Units");
     request.heading = QObject::tr("The units the tables, the curve and the exports are written in.");
+    // The decimals of converted volumes: the report's resolution, or fewer.
+    QStringList decimals{QObject::tr("as many as the report's resolution takes")};
+    for (int n = 0; n <= 15; ++n)
+        decimals << QObject::tr("at most %1").arg(n);
     request.fields = {
         {SurveyFactsLabels::LengthUnit(), LengthChoices(own), {}, ChoiceOf(kLengthUnits, given.length)},
         {SurveyFactsLabels::VolumeUnit(), VolumeChoices(own), {}, ChoiceOf(kVolumeUnits, given.volume)},
+        {SurveyFactsLabels::VolumeDecimals(), decimals, {}, given.volumeDecimals ? *given.volumeDecimals + 1 : 0},
     };
     const std::optional<std::vector<FormField>> answer = dialogs.AskFields(request);
-    if (!answer || answer->size() != 2)
+    if (!answer || answer->size() != 3)
         return std::nullopt;
-    return OutputUnits{UnitOfChoice(kLengthUnits, (*answer)[0].choice), UnitOfChoice(kVolumeUnits, (*answer)[1].choice)};
+    const int most = (*answer)[2].choice;
+    return OutputUnits{UnitOfChoice(kLengthUnits, (*answer)[0].choice), UnitOfChoice(kVolumeUnits, (*answer)[1].choice),
+                       most > 0 ? std::optional<int>(most - 1) : std::nullopt};
 }
 
 QString SurveyFactsText(const SurveyFacts& facts)

@@ -24,6 +24,8 @@ struct SurveyFactsLabels {
     static QString Numbers();
     // The Numbers choice that reads decimal commas.
     static QString DecimalComma();
+    // Units…: at most how many decimals converted volumes, mean areas and rates take.
+    static QString VolumeDecimals();
 };
 
 // Starts from `given`; where `keptOrGiven` is false (nothing was ever said
