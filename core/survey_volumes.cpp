@@ -32,6 +32,8 @@ VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& c
             converted.Add(rows.Depth(r).View(givenDepth), volume, shown);
         }
     }
+    if (const std::optional<CurvePoint>& end = rows.CurveEnd())
+        converted.AddCurveEnd({conversion.Level(end->depth), conversion.Volume(end->volume)});
     return converted;
 }
 

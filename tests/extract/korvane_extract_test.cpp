@@ -472,7 +472,7 @@ const std::string kEnds = "--end1 19 --end2 29 ";
 TEST(KorvaneExtract, CapacityTables)
 {
     TestFolder folder;
-    // Volumes at depths 0, 1, 2, 3: 0, 10, 10 (flat), 30.
+    // Volumes at depths 0, 1, 2, 3: 0, 10, 10 (flat), 30; the last interval's end, 4, holds all 35.
     const auto rising = folder.Write("rising.txt", ReportOf({{0, 10}, {1, 0}, {2, 20}, {3, 5}})).string();
     // The same basin surveyed again, from 0.5 down, with less volume.
     const auto later = folder.Write("later.txt", ReportOf({{0.5, 4}, {1.5, 8}, {2.5, 8}, {3.5, 1}})).string();
@@ -495,39 +495,47 @@ TEST(KorvaneExtract, CapacityTables)
         std::string out, err;
     } cases[] = {
         {"steps on the rows", "--step 1 " + rising, 0,
-         "Depth\tVolume\tMean Area\n0.000\t0.0\t10.0\n1.000\t10.0\t0.0\n2.000\t10.0\t20.0\n3.000\t30.0\t\n", ""},
+         "Depth\tVolume\tMean Area\n0.000\t0.0\t10.0\n1.000\t10.0\t0.0\n2.000\t10.0\t20.0\n3.000\t30.0\t5.0\n"
+         "4.000\t35.0\t\n",
+         ""},
         {"steps between the rows", "--step 1.25 " + rising, 0,
-         "Depth\tVolume\tMean Area\n0.000\t0.0\t8.0\n1.250\t10.0\t8.0\n2.500\t20.0\t\n", ""},
+         "Depth\tVolume\tMean Area\n0.000\t0.0\t8.0\n1.250\t10.0\t8.0\n2.500\t20.0\t11.0\n3.750\t33.8\t\n", ""},
         {"a step larger than the table", "--step 5 " + rising, 0, "Depth\tVolume\tMean Area\n0.000\t0.0\t\n", ""},
+        // One interval: its cut is the capacity at its end.
         {"a step of more decimals than the depths", "--step 0.0625 " + single, 0,
-         "Depth\tVolume\tMean Area\n-1.0000\t0.0\t\n", ""},
+         "Depth\tVolume\tMean Area\n-1.0000\t0.0\t3.0\n-0.9375\t0.2\t3.0\n-0.8750\t0.4\t3.0\n-0.8125\t0.6\t3.0\n"
+         "-0.7500\t0.8\t3.0\n-0.6875\t0.9\t3.0\n-0.6250\t1.1\t3.0\n-0.5625\t1.3\t3.0\n-0.5000\t1.5\t3.0\n"
+         "-0.4375\t1.7\t3.0\n-0.3750\t1.9\t3.0\n-0.3125\t2.1\t3.0\n-0.2500\t2.3\t3.0\n-0.1875\t2.4\t3.0\n"
+         "-0.1250\t2.6\t3.0\n-0.0625\t2.8\t3.0\n0.0000\t3.0\t\n",
+         ""},
         {"descending depths", "--step 0.5 " + falling, 0,
          "Depth\tVolume\tMean Area\n2.000\t0.0\t4.0\n1.500\t2.0\t4.0\n1.000\t4.0\t6.0\n0.500\t7.0\t6.0\n"
          "0.000\t10.0\t\n",
          ""},
         {"equal surveys", "--compare " + rising + " " + rising, 0,
          "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.000\t0.0\t0.0\t0.0\t\n1.000\t10.0\t10.0\t0.0\t0.0\n"
-         "2.000\t10.0\t10.0\t0.0\t0.0\n3.000\t30.0\t30.0\t0.0\t0.0\n",
+         "2.000\t10.0\t10.0\t0.0\t0.0\n3.000\t30.0\t30.0\t0.0\t0.0\n4.000\t35.0\t35.0\t0.0\t0.0\n",
          ""},
         {"shifted, partly overlapping surveys", "--compare " + later + " " + rising, 0,
          "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.500\t5.0\t0.0\t-5.0\t-100.0\n"
          "1.000\t10.0\t2.0\t-8.0\t-80.0\n1.500\t10.0\t4.0\t-6.0\t-60.0\n2.000\t10.0\t8.0\t-2.0\t-20.0\n"
-         "2.500\t20.0\t12.0\t-8.0\t-40.0\n3.000\t30.0\t16.0\t-14.0\t-46.7\n",
+         "2.500\t20.0\t12.0\t-8.0\t-40.0\n3.000\t30.0\t16.0\t-14.0\t-46.7\n3.500\t32.5\t20.0\t-12.5\t-38.5\n"
+         "4.000\t35.0\t20.5\t-14.5\t-41.4\n",
          ""},
         {"compared at steps", "--step 1 --compare " + later + " " + rising, 0,
          "Depth\tVolume A\tVolume B\tDifference\tChange %\n1.000\t10.0\t2.0\t-8.0\t-80.0\n"
-         "2.000\t10.0\t8.0\t-2.0\t-20.0\n3.000\t30.0\t16.0\t-14.0\t-46.7\n",
+         "2.000\t10.0\t8.0\t-2.0\t-20.0\n3.000\t30.0\t16.0\t-14.0\t-46.7\n4.000\t35.0\t20.5\t-14.5\t-41.4\n",
          ""},
         {"A = 0 leaves the change empty", "--compare " + rising + " " + zero, 0,
          "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.000\t0.0\t0.0\t0.0\t\n1.000\t0.0\t10.0\t10.0\t\n"
-         "2.000\t5.0\t10.0\t5.0\t100.0\n",
+         "2.000\t5.0\t10.0\t5.0\t100.0\n3.000\t10.0\t30.0\t20.0\t200.0\n",
          ""},
         {"disjoint surveys", "--compare " + far + " " + rising, 1, "",
          "The two reports' depths do not overlap: there is no depth at which both have a volume to compare.\n"},
         {"too many steps", "--step 0.0000001 " + rising, 1, "",
          "The step gives more depths than a table can hold (at most 5,000,000); choose a larger step.\n"},
         {"a heading line is left out of the steps", "--step 1 " + headed, 0,
-         "Depth\tVolume\tMean Area\n10.000\t0.0\t4.0\n11.000\t4.0\t\n",
+         "Depth\tVolume\tMean Area\n10.000\t0.0\t4.0\n11.000\t4.0\t6.0\n12.000\t10.0\t\n",
          "korvane-extract: " + headed + ": 1 row left out of the curve: its depth 'Elevation' is not a number\n"},
         {"a heading line's depth is not 0 in a comparison", "--compare " + rising + " " + headed, 1, "",
          "korvane-extract: " + headed + ": 1 row left out of the curve: its depth 'Elevation' is not a number\n"
@@ -544,7 +552,7 @@ TEST(KorvaneExtract, CapacityTables)
         {"a compared report without intervals", "--compare " + headers + " " + rising, 1, "",
          "korvane-extract: " + headers + ": No valid data in Grid !\n"},
         {"a step with no multiple within the table", "--step 1000 " + far, 0, "Depth\tVolume\tMean Area\n",
-         "korvane-extract: No multiple of 1000 lies between 10.000 and 11.000\n"},
+         "korvane-extract: No multiple of 1000 lies between 10.000 and 12.000\n"},
     };
     for (const auto& c : cases) {
         const Outcome run = Extract(folder, kEnds + "--volume " + c.args);
@@ -588,6 +596,7 @@ TEST(KorvaneExtract, SeveralReportsMakeOneWorkbook)
     EXPECT_NE(read.find("A1 text Depth format=General bold\nB1 text Volume format=General bold\n"
                         "C1 text Mean Area format=General bold\nA2 number 0 format=0.000\nB2 number 0 format=0.0\n"
                         "C2 number 10 format=0.0\nA3 number 1 format=0.000\nB3 number 10 format=0.0\n"
+                        "C3 number 5 format=0.0\nA4 number 2 format=0.000\nB4 number 15 format=0.0\n"
                         "sheet: survey.txt (2)"),
               std::string::npos)
         << read;
@@ -650,11 +659,17 @@ TEST(KorvaneExtract, CapacityTablesAgreeWithTheVolumeTables)
         }
         return folder.Write(name, ReportOf(intervals)).string();
     };
+    // The volume table's rows, then the curve's end: the last record's end
+    // depth with its cut added.
     const auto curveOf = [&](const std::string& report) {
         std::vector<std::pair<double, double>> curve;
         const auto rows = TsvRows(Extract(folder, kEnds + "--volume " + report).out);
         for (std::size_t r = 1; r < rows.size(); ++r)
             curve.push_back({std::stod(rows[r][0]), std::stod(rows[r][1])});
+        auto last = TsvRows(Extract(folder, kEnds + report).out).back();
+        if (last[1].starts_with('>'))
+            last[1].erase(0, 1);  // the '>' touching the end depth
+        curve.push_back({std::stod(last[1]), std::round(10 * (curve.back().second + std::stod(last[2]))) / 10});
         return curve;
     };
     for (const bool falling : {false, true}) {
@@ -740,7 +755,7 @@ TEST(KorvaneExtract, SurveyFactsAndUnits)
     EXPECT_EQ(shifted.status, 0) << shifted.err;
     EXPECT_EQ(shifted.out, "Elevation (ft)\tVolume A\tVolume B\tDifference\tChange %\n"
                            "42.300\t0.0\t31.0\t31.0\t\n41.500\t8.0\t35.0\t27.0\t337.5\n41.300\t10.0\t36.6\t26.6\t266.0\n"
-                           "40.500\t26.0\t43.0\t17.0\t65.4\n")
+                           "40.500\t26.0\t43.0\t17.0\t65.4\n40.300\t30.0\t43.4\t13.4\t44.7\n39.500\t34.0\t45.0\t11.0\t32.4\n")
         << "at each elevation, B's depth is A's and 2.2 ft more";
 
     // Decimal commas: read with the convention, warned without it.
