@@ -38,12 +38,13 @@ std::vector<std::int64_t> TenthsSummingTo(const std::vector<double>& values, std
 }  // namespace
 
 std::variant<std::vector<Zone>, Text> ZonesOf(const std::vector<CurvePoint>& curve, std::vector<NamedLevel> levels,
-                                              std::optional<double> waterLevel)
+                                              std::optional<double> waterLevel, DepthDirection up)
 {
     if (curve.empty())
         return levels.empty() ? Text() : levels.front().name;
+    const auto beneath = [up](double a, double b) { return HeightOf(a, up) < HeightOf(b, up); };
     std::stable_sort(levels.begin(), levels.end(),
-                     [](const NamedLevel& a, const NamedLevel& b) { return a.level < b.level; });
+                     [&](const NamedLevel& a, const NamedLevel& b) { return beneath(a.level, b.level); });
     const CurveReader reader(curve);
     // Each level's capacity in tenths, as written: the zones' differences
     // then add up exactly.
@@ -54,7 +55,7 @@ std::variant<std::vector<Zone>, Text> ZonesOf(const std::vector<CurvePoint>& cur
         return Tenths(*volume);
     };
     std::vector<Zone> zones;
-    double bottom = reader.Low();
+    double bottom = reader.Bottom(up);
     std::int64_t bottomTenths = *tenthsAt(bottom);
     for (const NamedLevel& level : levels) {
         const std::optional<std::int64_t> top = tenthsAt(level.level);
@@ -62,9 +63,9 @@ std::variant<std::vector<Zone>, Text> ZonesOf(const std::vector<CurvePoint>& cur
             return level.name;
         Zone zone{level.name, bottom, level.level, *top - bottomTenths, std::nullopt};
         if (waterLevel) {
-            if (*waterLevel <= bottom)
+            if (!beneath(bottom, *waterLevel))
                 zone.storageTenths = 0;
-            else if (const auto at = tenthsAt(std::min(*waterLevel, level.level)))
+            else if (const auto at = tenthsAt(std::min(*waterLevel, level.level, beneath)))
                 zone.storageTenths = *at - bottomTenths;
             else
                 zone.storageTenths = zone.capacityTenths;  // above the table's top: the zone is full
@@ -87,8 +88,9 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
 {
     // Depth below the required depth, growing deeper whatever the survey's
     // direction: with levels rising upwards, deeper is the smaller level.
-    const double sign = prism.direction == DepthDirection::Up ? -1 : 1;
-    const auto deeper = [&](double level) { return sign * (level - prism.required); };
+    const auto deeper = [&](double level) {
+        return HeightOf(prism.required, prism.direction) - HeightOf(level, prism.direction);
+    };
     std::vector<double> edges = {0};  // band edges below the required depth
     if (prism.advance)
         edges.push_back(*prism.advance);

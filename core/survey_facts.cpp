@@ -104,6 +104,7 @@ std::optional<SurveyConversion> ConversionOf(const SurveyFacts& facts, const Out
             return std::nullopt;
         conversion.volumeFactor = VolumeFactor(*facts.volumeUnit, *output.volume);
     }
+    conversion.levels = facts.datum ? DepthDirection::Up : facts.direction;
     if (facts.datum) {
         conversion.elevations = true;
         conversion.datum = *facts.datum;

@@ -34,6 +34,7 @@ VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& c
     }
     if (const std::optional<CurvePoint>& end = rows.CurveEnd())
         converted.AddCurveEnd({conversion.Level(end->depth), conversion.Volume(end->volume)});
+    converted.SetLevels(conversion.levels);
     return converted;
 }
 

@@ -13,8 +13,9 @@ namespace korvane {
 // Each depth becomes its level, written with as many decimals as the
 // table's depths show; each volume is the shown volume scaled and written
 // with one decimal as the volume table writes it ("#.0"). The curve takes
-// the numbers before they are written, and its end with them. A depth
-// that is no number stays as it stands, out of the curve.
+// the numbers before they are written, its end and which way its levels
+// rise with them. A depth that is no number stays as it stands, out of the
+// curve.
 VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& conversion);
 
 // LooksLikeDecimalCommas of the records' cut volumes.

@@ -11,6 +11,7 @@
 
 #include "depth_records.h"
 #include "interpolation.h"
+#include "survey_facts.h"
 
 namespace korvane {
 
@@ -51,6 +52,9 @@ public:
     // so the last interval's cut counts too; nothing where that depth is
     // no number or the total does not fit.
     const std::optional<CurvePoint>& CurveEnd() const { return end_; }
+    // Which way the curve's levels rise (SurveyConversion::levels).
+    DepthDirection Levels() const { return levels_; }
+    void SetLevels(DepthDirection levels) { levels_ = levels; }
     std::size_t LeftOutOfCurve() const { return leftOut_; }
     TextView FirstLeftOutDepth() const { return firstLeftOut_; }
     // As many decimals as the most any depth shows.
@@ -72,6 +76,7 @@ private:
     FieldTable texts_{2};  // depth, volume
     std::vector<CurvePoint> curve_;
     std::optional<CurvePoint> end_;
+    DepthDirection levels_ = DepthDirection::Up;
     std::size_t leftOut_ = 0;
     Text firstLeftOut_;
     int depthDecimals_ = 0;

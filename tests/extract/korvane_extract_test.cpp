@@ -755,7 +755,8 @@ TEST(KorvaneExtract, SurveyFactsAndUnits)
     EXPECT_EQ(shifted.status, 0) << shifted.err;
     EXPECT_EQ(shifted.out, "Elevation (ft)\tVolume A\tVolume B\tDifference\tChange %\n"
                            "42.300\t0.0\t31.0\t31.0\t\n41.500\t8.0\t35.0\t27.0\t337.5\n41.300\t10.0\t36.6\t26.6\t266.0\n"
-                           "40.500\t26.0\t43.0\t17.0\t65.4\n40.300\t30.0\t43.4\t13.4\t44.7\n39.500\t34.0\t45.0\t11.0\t32.4\n")
+                           "40.500\t26.0\t43.0\t17.0\t65.4\n40.300\t30.0\t43.4\t13.4\t44.7\n"
+                           "39.500\t34.0\t45.0\t11.0\t32.4\n")
         << "at each elevation, B's depth is A's and 2.2 ft more";
 
     // Decimal commas: read with the convention, warned without it.
@@ -821,6 +822,18 @@ std::vector<std::vector<std::string>> TableOf(const std::string& out)
     return rows;
 }
 
+// A report of the intervals (from, to, cut), cut at 19 and 29.
+std::string IntervalsReport(const std::vector<std::array<double, 3>>& intervals)
+{
+    std::string text = "CAPACITY REPORT\r\n";
+    char line[128];
+    for (const auto& [from, to, cut] : intervals) {
+        std::snprintf(line, sizeof line, "%8.1f >%8.1f%10.1f%9.1f\r\n", from, to, cut, 0.0);
+        text += line;
+    }
+    return text;
+}
+
 }  // namespace
 
 // The Pueblo Reservoir's original capacity and its 1993 resurvey, in
@@ -831,15 +844,7 @@ std::vector<std::vector<std::string>> TableOf(const std::string& out)
 TEST(KorvaneExtract, ThePuebloResurveyIsReproduced)
 {
     TestFolder folder;
-    const auto report = [](const std::vector<std::array<double, 3>>& intervals) {
-        std::string text = "CAPACITY REPORT\r\n";
-        char line[128];
-        for (const auto& [from, to, cut] : intervals) {
-            std::snprintf(line, sizeof line, "%8.1f >%8.1f%10.1f%9.1f\r\n", from, to, cut, 0.0);
-            text += line;
-        }
-        return text;
-    };
+    const auto report = IntervalsReport;
     // The volume table's rows are the lines' initial depths, each with the
     // cut of the lines before it: each report closes with an empty interval
     // from the crest, so the crest is a row.
@@ -873,6 +878,100 @@ TEST(KorvaneExtract, ThePuebloResurveyIsReproduced)
                                                              {"4898.7", "8181.0", "100.0", "100.0"}};
     for (const auto& row : published)
         EXPECT_NE(std::find(sediment.begin(), sediment.end(), row), sediment.end()) << row[0];
+}
+
+// Three surveys of a basin whose depths grow downwards, 10 (its bottom) to
+// 0, each listed from the bottom up, the later two silted up to 9.8: without
+// a datum they give every table their twin on datum 50 gives, the levels
+// written as depths (50 - elevation) and higher meaning shallower.
+TEST(KorvaneExtract, DepthsThatGrowDownwardsGiveTheTablesOfTheirDatumTwin)
+{
+    TestFolder folder;
+    // The first survey holds 2,210 below depth 8, 7,240 from 8 to 3 and
+    // 3,600 from 3 to 1: 13,050 in all, nothing above 1.
+    const std::vector<std::array<double, 3>> surveys[] = {
+        {{10, 9, 1050}, {9, 8, 1160}, {8, 7, 1400}, {7, 6, 1450}, {6, 5, 1460}, {5, 4, 1470}, {4, 3, 1460},
+         {3, 2, 1800}, {2, 1, 1800}, {1, 0, 0}},
+        {{9.8, 9, 700}, {9, 8, 1000}, {8, 7, 1300}, {7, 6, 1400}, {6, 5, 1400}, {5, 4, 1400}, {4, 3, 1400},
+         {3, 2, 1706.2}, {2, 1, 1706.3}, {1, 0, 0}},
+        {{9.8, 9, 500}, {9, 8, 900}, {8, 7, 1200}, {7, 6, 1300}, {6, 5, 1300}, {5, 4, 1300}, {4, 3, 1300},
+         {3, 2, 1588.7}, {2, 1, 1588.8}, {1, 0, 0}},
+    };
+    const char* dates[] = {"2000-01-01", "2010-01-01", "2020-01-01"};
+    const std::string header =
+        "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n";
+    std::string depths = header, elevations = header;
+    for (int s = 0; s < 3; ++s) {
+        const std::string name = "survey" + std::to_string(s) + ".txt";
+        folder.Write(name, IntervalsReport(surveys[s]));
+        depths += name + "," + dates[s] + ",19,29,,down,,,,,\r\n";
+        elevations += name + "," + dates[s] + ",19,29,50,down,,,,,\r\n";
+    }
+    const std::string down = "--series " + folder.Write("depths.csv", depths).string() + " ";
+    const std::string twin = "--series " + folder.Write("elevations.csv", elevations).string() + " ";
+    const std::string depthLevels =
+        folder.Write("depth-levels.csv", "name,elevation\r\nDead,8\r\nActive,3\r\nFlood,1\r\n").string();
+    const std::string elevationLevels =
+        folder.Write("elevation-levels.csv", "name,elevation\r\nDead,42\r\nActive,47\r\nFlood,49\r\n").string();
+    const std::string report = kEnds + "--volume --direction down ";
+    const std::string first = (folder.path() / "survey0.txt").string();
+
+    const struct {
+        const char* fault;
+        std::string depths, elevations;  // the same run without a datum and on datum 50
+        std::vector<std::size_t> levelColumns;
+        std::vector<std::array<std::string, 3>> cells;  // row, column, text: the basin's own numbers
+    } cases[] = {
+        // The reference was the level nearest the bottom: 210.0 / 0.0 / 0.0, Lost % 100.00.
+        {"loss at the highest level all reach", down, twin, {},
+         {{"1", "2", "13050.0"}, {"2", "2", "12012.5"}, {"3", "2", "10977.5"}, {"2", "9", "7.95"},
+          {"3", "9", "15.88"}}},
+        // A level typed is the same level on either.
+        {"loss at a level typed", down + "--at 1", twin + "--at 49", {}, {{"3", "2", "10977.5"}}},
+        {"the projection", down + "--table projection", twin + "--table projection", {}, {}},
+        {"the capacity table from the bottom up", down + "--table capacity", twin + "--table capacity", {0},
+         {{"1", "0", "10.0"}, {"2", "0", "9.8"}, {"12", "1", "13050.0"}}},
+        // % of total sediment near 1000 and % of depth 0.0 at the top.
+        {"the sediment's distribution", down + "--table distribution", twin + "--table distribution", {0},
+         {{"1", "2", "10.1"}, {"1", "3", "2.0"}, {"11", "2", "100.0"}, {"11", "3", "100.0"}}},
+        // The same projection on every row: never below the level beneath it took the level above.
+        {"the projected curve", down + "--table projected-curve --projected-date 2030-01-01",
+         twin + "--table projected-curve --projected-date 2030-01-01", {0}, {}},
+        // Zones of 0.0, -3600.0 and -7240.0.
+        {"the zones of one survey", report + "--levels " + depthLevels + " --water-level 2 " + first,
+         report + "--datum 50 --levels " + elevationLevels + " --water-level 48 " + first, {1, 2},
+         {{"1", "3", "2210.0"}, {"2", "3", "7240.0"}, {"3", "3", "3600.0"}, {"3", "4", "1800.0"}}},
+        {"the zones of the series", down + "--levels " + depthLevels, twin + "--levels " + elevationLevels, {2, 3},
+         {{"1", "4", "2210.0"}, {"2", "4", "7240.0"}, {"3", "4", "3600.0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const Outcome without = Extract(folder, c.depths), with = Extract(folder, c.elevations);
+        ASSERT_EQ(without.status, 0) << without.err;
+        ASSERT_EQ(with.status, 0) << with.err;
+        auto rows = TableOf(without.out);
+        const auto expected = TableOf(with.out);
+        ASSERT_EQ(rows.size(), expected.size()) << without.out;
+        ASSERT_GT(rows.size(), 1u);
+        for (const auto& [row, column, text] : c.cells)
+            EXPECT_EQ(rows.at(std::stoul(row)).at(std::stoul(column)), text) << row << ", " << column;
+        // The depths written as the twin's elevations, with their decimals, row for row.
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            for (const std::size_t column : c.levelColumns) {
+                const std::string& depth = rows[r].at(column);
+                const int decimals = static_cast<int>(depth.size() - depth.find('.') - 1);
+                char elevation[32];
+                std::snprintf(elevation, sizeof elevation, "%.*f", decimals, 50 - std::stod(depth));
+                rows[r][column] = elevation;
+            }
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r], expected[r]) << "row " << r;
+    }
+    // The bottom the sediment raised, on either.
+    EXPECT_EQ(Extract(folder, down + "--table distribution").err,
+              "korvane-extract: New zero elevation of survey2.txt: 9.8\n");
+    EXPECT_EQ(Extract(folder, twin + "--table distribution").err,
+              "korvane-extract: New zero elevation of survey2.txt: 40.2\n");
 }
 
 // Five generated surveys of one basin, each listed from the bottom up: the
