@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interpolation.h"
+#include "survey_facts.h"
 #include "text_rows.h"
 #include "volume_table.h"
 
@@ -28,6 +29,9 @@ public:
     std::optional<double> VolumeAt(double depth) const;
     double Low() const { return low_; }
     double High() const { return high_; }
+    // The curve's lowest and highest level, where its levels rise `up`.
+    double Bottom(DepthDirection up) const { return HeightOf(low_, up) < HeightOf(high_, up) ? low_ : high_; }
+    double Top(DepthDirection up) const { return HeightOf(low_, up) < HeightOf(high_, up) ? high_ : low_; }
     // The table's order: ascending when the first row's depth is smaller
     // than the last row's.
     bool Ascending() const { return curve_.front().depth < curve_.back().depth; }

@@ -54,15 +54,16 @@ std::vector<double> RoundedSummingTo(const std::vector<double>& values, double t
 }
 
 std::variant<std::vector<Zone>, Text> ZonesOf(const std::vector<CurvePoint>& curve, std::vector<NamedLevel> levels,
-                                              std::optional<double> waterLevel)
+                                              std::optional<double> waterLevel, DepthDirection up)
 {
     if (curve.empty())
         return levels.empty() ? Text() : levels.front().name;
+    const auto beneath = [up](double a, double b) { return HeightOf(a, up) < HeightOf(b, up); };
     std::stable_sort(levels.begin(), levels.end(),
-                     [](const NamedLevel& a, const NamedLevel& b) { return a.level < b.level; });
+                     [&](const NamedLevel& a, const NamedLevel& b) { return beneath(a.level, b.level); });
     const CurveReader reader(curve);
     std::vector<Zone> zones;
-    double bottom = reader.Low();
+    double bottom = reader.Bottom(up);
     double bottomVolume = *reader.VolumeAt(bottom);
     for (const NamedLevel& level : levels) {
         const std::optional<double> top = reader.VolumeAt(level.level);
@@ -70,9 +71,9 @@ std::variant<std::vector<Zone>, Text> ZonesOf(const std::vector<CurvePoint>& cur
             return level.name;
         Zone zone{level.name, bottom, level.level, bottomVolume, *top, std::nullopt};
         if (waterLevel) {
-            if (*waterLevel <= bottom)
+            if (!beneath(bottom, *waterLevel))
                 zone.waterVolume = bottomVolume;
-            else if (const auto at = reader.VolumeAt(std::min(*waterLevel, level.level)))
+            else if (const auto at = reader.VolumeAt(std::min(*waterLevel, level.level, beneath)))
                 zone.waterVolume = *at;
             else
                 zone.waterVolume = *top;  // above the table's top: the zone is full
@@ -96,8 +97,9 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
 {
     // Depth below the required depth, growing deeper whatever the survey's
     // direction: with levels rising upwards, deeper is the smaller level.
-    const double sign = prism.direction == DepthDirection::Up ? -1 : 1;
-    const auto deeper = [&](double level) { return sign * (level - prism.required); };
+    const auto deeper = [&](double level) {
+        return HeightOf(prism.required, prism.direction) - HeightOf(level, prism.direction);
+    };
     std::vector<double> edges = {0};  // band edges below the required depth
     if (prism.advance)
         edges.push_back(*prism.advance);

@@ -36,10 +36,10 @@ struct Zone {
         return waterVolume ? std::optional<double>(*waterVolume - bottomVolume) : std::nullopt;
     }
 };
-// The zones of the levels (sorted by level) on one curve; or the name of
-// the first level beyond the curve's table.
+// The zones of the levels (from the bottom up) on one curve whose levels
+// rise `up`; or the name of the first level beyond the curve's table.
 std::variant<std::vector<Zone>, Text> ZonesOf(const std::vector<CurvePoint>& curve, std::vector<NamedLevel> levels,
-                                              std::optional<double> waterLevel);
+                                              std::optional<double> waterLevel, DepthDirection up);
 
 // The pay bands of the cut, from the shallowest: Required, Advance
 // maintenance (only with one), Allowable overdepth, Non-pay; with the fill

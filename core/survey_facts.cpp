@@ -126,6 +126,7 @@ std::optional<SurveyConversion> ConversionOf(const SurveyFacts& facts, const Out
     }
     conversion.volumeDecimals = DecimalsFor(conversion.volumeFactor, output.volumeDecimals);
     conversion.areaDecimals = DecimalsFor(conversion.volumeFactor / conversion.lengthFactor, output.volumeDecimals);
+    conversion.levels = facts.datum ? DepthDirection::Up : facts.direction;
     if (facts.datum) {
         conversion.elevations = true;
         conversion.datum = *facts.datum;

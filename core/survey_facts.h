@@ -68,6 +68,10 @@ Text AreaUnitShown(LengthUnit length, VolumeUnit volume);
 // elevation is datum + depth; down: depths grow downwards from the datum,
 // an elevation is datum - depth.
 enum class DepthDirection { Up, Down };
+// A level's height: it grows upwards whichever way the levels run, so of
+// two levels the one of greater height lies above. Every rule that says
+// higher, lower, top or bottom asks it.
+inline double HeightOf(double level, DepthDirection levels) { return levels == DepthDirection::Down ? -level : level; }
 // Point: 16.0 and 1,234.5; comma: 16,0 and 1.234,5.
 enum class NumberConvention { Point, Comma };
 
@@ -113,6 +117,10 @@ struct SurveyConversion {
     bool elevations = false;  // depths become elevations on a datum
     double datum = 0;
     double depthSign = 1;      // -1 for depths that grow downwards
+    // Which way the levels the tables show run: elevations rise upwards
+    // whichever way the depths grew; depths stay depths, running as the
+    // survey's do.
+    DepthDirection levels = DepthDirection::Up;
     double lengthFactor = 1;
     double volumeFactor = 1;
     // What the converted volumes and mean areas are written with (DecimalsFor).

@@ -6,19 +6,33 @@
 
 namespace korvane {
 
+namespace {
+
+// Orders levels from the bottom up.
+auto Beneath(DepthDirection up)
+{
+    return [up](double a, double b) { return HeightOf(a, up) < HeightOf(b, up); };
+}
+
+}  // namespace
+
 std::optional<double> CommonTop(const std::vector<SeriesSurvey>& surveys)
 {
-    std::optional<double> low, high;
+    if (surveys.empty())
+        return std::nullopt;
+    const DepthDirection up = surveys.front().levels;
+    const auto beneath = Beneath(up);
+    std::optional<double> bottom, top;
     for (const SeriesSurvey& survey : surveys) {
         if (survey.curve->empty())
             return std::nullopt;
         const CurveReader reader(*survey.curve);
-        low = std::max(low.value_or(reader.Low()), reader.Low());
-        high = std::min(high.value_or(reader.High()), reader.High());
+        bottom = std::max(bottom.value_or(reader.Bottom(up)), reader.Bottom(up), beneath);
+        top = std::min(top.value_or(reader.Top(up)), reader.Top(up), beneath);
     }
-    if (!high || *high < *low)
+    if (beneath(*top, *bottom))
         return std::nullopt;
-    return high;
+    return top;
 }
 
 std::optional<CapacityBySurvey> CapacityAtLevels(const std::vector<SeriesSurvey>& surveys,
@@ -47,7 +61,8 @@ std::optional<CapacityBySurvey> CapacityAtLevels(const std::vector<SeriesSurvey>
         for (const StepRow& row : *steps)
             table.levels.push_back(row.depth);
     }
-    std::sort(table.levels.begin(), table.levels.end());
+    std::sort(table.levels.begin(), table.levels.end(),
+              Beneath(surveys.empty() ? DepthDirection::Up : surveys.front().levels));
     table.levels.erase(std::unique(table.levels.begin(), table.levels.end()), table.levels.end());
     for (const SeriesSurvey& survey : surveys) {
         std::vector<std::optional<double>>& column = table.capacity.emplace_back();
@@ -135,10 +150,11 @@ std::optional<std::vector<SedimentRow>> SedimentDistribution(const SeriesSurvey&
     if (!atReferenceFirst || !atReferenceLater)
         return std::nullopt;
     const double total = *atReferenceFirst - *atReferenceLater;
-    const double bottom = first.Low();
+    const auto beneath = Beneath(earlier.levels);
+    const double bottom = first.Bottom(earlier.levels);
     std::vector<SedimentRow> rows;
     for (const double level : levels) {
-        if (level > reference)
+        if (beneath(reference, level))
             continue;
         const std::optional<double> a = first.VolumeAt(level), b = second.VolumeAt(level);
         if (!a || !b)
@@ -153,11 +169,12 @@ std::optional<std::vector<SedimentRow>> SedimentDistribution(const SeriesSurvey&
     return rows;
 }
 
-std::optional<double> NewZeroLevel(const std::vector<CurvePoint>& curve)
+std::optional<double> NewZeroLevel(const SeriesSurvey& survey)
 {
-    std::vector<CurvePoint> rising = curve;
+    std::vector<CurvePoint> rising = *survey.curve;
+    const auto beneath = Beneath(survey.levels);
     std::stable_sort(rising.begin(), rising.end(),
-                     [](const CurvePoint& a, const CurvePoint& b) { return a.depth < b.depth; });
+                     [&](const CurvePoint& a, const CurvePoint& b) { return beneath(a.depth, b.depth); });
     std::optional<double> zero;
     for (const CurvePoint& p : rising) {
         if (p.volume != 0)

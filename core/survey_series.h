@@ -14,14 +14,17 @@
 #include "capacity.h"
 #include "interpolation.h"
 #include "survey_date.h"
+#include "survey_facts.h"
 
 namespace korvane {
 
 // A survey of the series, in date order; its curve in the series' units
-// and levels, which must outlive it.
+// and levels, which must outlive it, and which way those levels rise. The
+// rules that set surveys side by side take the first survey's way.
 struct SeriesSurvey {
     SurveyDate date;
     const std::vector<CurvePoint>* curve = nullptr;
+    DepthDirection levels = DepthDirection::Up;
 };
 
 // The highest level every survey's curve reaches; nothing where their
@@ -30,7 +33,8 @@ std::optional<double> CommonTop(const std::vector<SeriesSurvey>& surveys);
 
 // Each survey's capacity at the same levels: the step's multiples from the
 // lowest level of any survey to the highest, or without a step every level
-// of any survey, ascending; nothing where a survey's curve does not reach.
+// of any survey, from the bottom up; nothing where a survey's curve does
+// not reach.
 struct CapacityBySurvey {
     std::vector<double> levels;
     std::vector<std::vector<std::optional<double>>> capacity;  // [survey][level]
@@ -77,12 +81,13 @@ struct SedimentRow {
 // Nothing where either survey does not reach the reference.
 std::optional<std::vector<SedimentRow>> SedimentDistribution(const SeriesSurvey& earlier, const SeriesSurvey& later,
                                                              const std::vector<double>& levels, double reference);
-// The highest level at or below which the curve's capacity is 0 (the
+// The highest level at or below which the survey's capacity is 0 (the
 // bottom the sediment has raised); nothing where its lowest row holds a
 // volume already.
-std::optional<double> NewZeroLevel(const std::vector<CurvePoint>& curve);
+std::optional<double> NewZeroLevel(const SeriesSurvey& survey);
 
-// The capacity at each level of `table` projected to `day`: the
+// The capacity at each level of `table` (from the bottom up, as
+// CapacityAtLevels gives them) projected to `day`: the
 // least-squares line of that level's capacities against time, over the
 // surveys that reach it (two at least, else nothing at that level),
 // evaluated at the day; never below 0 and never below the projection of

@@ -51,6 +51,9 @@ VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& c
             converted.Add(rows.Depth(r).View(givenDepth), volume, shown);
         }
     }
+    if (const std::optional<CurvePoint>& end = rows.CurveEnd())
+        converted.AddCurveEnd({conversion.Level(end->depth), conversion.Volume(end->volume)});
+    converted.SetLevels(conversion.levels);
     return converted;
 }
 

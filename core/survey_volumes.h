@@ -14,8 +14,9 @@ namespace korvane {
 // table's depths show; each volume is the shown volume scaled and written
 // as the volume table writes it ("#.0"), with the decimals the conversion
 // keeps the report's resolution with ("#.00000" in acre-ft). The curve
-// takes the numbers before they are written. A depth that is no number
-// stays as it stands, out of the curve.
+// takes the numbers before they are written, its end and which way its
+// levels rise with them. A depth that is no number stays as it stands, out
+// of the curve.
 VolumeRows ConvertedVolumeRows(const VolumeRows& rows, const SurveyConversion& conversion);
 
 // LooksLikeDecimalCommas of the records' depths and volumes.

@@ -11,6 +11,19 @@
 
 namespace korvane {
 
+namespace {
+
+// A record's field as the point writes it.
+TextView ReadField(TextView field, bool commas, Text& scratch)
+{
+    if (!commas)
+        return field;
+    CommaToPoint(field, scratch);
+    return TextView(scratch);
+}
+
+}  // namespace
+
 VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emitRow,
                              const ReadVolumeText& readVolume, bool commas)
 {
@@ -19,11 +32,7 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emi
         return VolumeResult::NoValidData;
     Text depthRead, cutRead, depthWidened, cutWidened;
     const auto read = [commas](const FieldText& kept, Text& widened, Text& scratch) {
-        const TextView field = kept.View(widened);
-        if (!commas)
-            return field;
-        CommaToPoint(field, scratch);
-        return TextView(scratch);
+        return ReadField(kept.View(widened), commas, scratch);
     };
     try {
         RunningVolume<Text> total;
@@ -87,9 +96,15 @@ void VolumeRows::AddLevel(TextView depth, double level, TextView volume, double 
     Append(depth, volume, shown, level);
 }
 
+void VolumeRows::AddCurveEnd(CurvePoint end)
+{
+    end_ = end;
+    curve_.push_back(end);
+}
+
 void VolumeRows::Reserve(std::size_t rows)
 {
-    curve_.reserve(rows);
+    curve_.reserve(rows + 1);
 }
 
 Text CurveGapNote(const VolumeRows& rows)
@@ -104,6 +119,33 @@ Text CurveGapNote(const VolumeRows& rows)
            + u" is not a number";
 }
 
+namespace {
+
+// The curve goes on past the last row, which holds the cut of the
+// intervals before the last: at the last interval's end depth every cut is
+// in, the running total's next step.
+void AddCurveEndOf(const DepthRecords& table, VolumeRows& rows, bool commas)
+{
+    const std::size_t n = table.UpperBound();
+    Text widened, scratch, volumeWidened;
+    try {
+        TextView endDepth = table[n].EndDepth.View(widened);
+        // A '>' touching the end depth marks the interval; it is no part of the number.
+        if (endDepth.starts_with(u'>'))
+            endDepth.remove_prefix(1);
+        const std::optional<double> end = LeadingNumber(ReadField(endDepth, commas, scratch));
+        if (!end || !std::isfinite(*end))
+            return;
+        RunningVolume<Text> total;
+        total.ReadBack(rows.Volume(rows.Count() - 1).View(volumeWidened));
+        if (total.Add(ReadField(table[n].CutVolume.View(widened), commas, scratch)))
+            rows.AddCurveEnd({*end, total.Shown()});
+    } catch (const ConversionError&) {
+    }
+}
+
+}  // namespace
+
 VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,
                              const std::function<void(double done)>& progress, bool commas)
 {
@@ -113,11 +155,14 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, VolumeRows& rows,
     rows.Reserve(n);
     // The rows keep the volume texts as emitted: the next step goes on from
     // the text last emitted.
-    return BuildVolumeRows(table, [&](TextView depth, TextView volume, double shown) {
+    const VolumeResult result = BuildVolumeRows(table, [&](TextView depth, TextView volume, double shown) {
         if (progress && rows.Count() % kRowsBetweenProgress == 0)
             progress(static_cast<double>(rows.Count()) / static_cast<double>(std::max<std::size_t>(n, 1)));
         rows.Add(depth, volume, shown);
     }, {}, commas);
+    if (result == VolumeResult::Success)
+        AddCurveEndOf(table, rows, commas);
+    return result;
 }
 
 }  // namespace korvane

@@ -11,6 +11,7 @@
 
 #include "depth_records.h"
 #include "interpolation.h"
+#include "survey_facts.h"
 
 namespace korvane {
 
@@ -42,9 +43,18 @@ public:
     FieldText Volume(std::size_t row) const { return texts_.Field(row, 1); }
     // The first row of the longest depth (column 0) or volume (1).
     std::size_t LongestRow(std::size_t column) const { return texts_.LongestRow(column); }
-    // The rows whose depth is a number (a finite one at the text's start),
-    // as depth against volume; the others are left out of it.
+    // The curve every read-off, chart and capacity table reads: the rows
+    // whose depth is a number (a finite one at the text's start), as depth
+    // against volume, the others left out; then the curve's end, which is
+    // no row of the table.
     const std::vector<CurvePoint>& Curve() const { return curve_; }
+    // The curve's end: the last interval's end depth with the total cut,
+    // so the last interval's cut counts too; nothing where that depth is
+    // no number or the total does not fit.
+    const std::optional<CurvePoint>& CurveEnd() const { return end_; }
+    // Which way the curve's levels rise (SurveyConversion::levels).
+    DepthDirection Levels() const { return levels_; }
+    void SetLevels(DepthDirection levels) { levels_ = levels; }
     std::size_t LeftOutOfCurve() const { return leftOut_; }
     TextView FirstLeftOutDepth() const { return firstLeftOut_; }
     // As many decimals as the most any depth shows.
@@ -63,6 +73,8 @@ public:
     // A row whose depth is the number `level` (its text written from it),
     // which the curve takes as it is, not as read back from the text.
     void AddLevel(TextView depth, double level, TextView volume, double shown);
+    // The curve's end, after the last row.
+    void AddCurveEnd(CurvePoint end);
     // Room for `rows` rows.
     void Reserve(std::size_t rows);
 
@@ -72,6 +84,8 @@ private:
 
     FieldTable texts_{2};  // depth, volume
     std::vector<CurvePoint> curve_;
+    std::optional<CurvePoint> end_;
+    DepthDirection levels_ = DepthDirection::Up;
     std::size_t leftOut_ = 0;
     Text firstLeftOut_;
     int depthDecimals_ = 0;

@@ -39,7 +39,7 @@ void AddStorage(TextRows& rows, const Zone& zone, int decimals)
 std::variant<TextRows, Text> ZonesTable(const VolumeRows& volumes, const std::vector<NamedLevel>& levels,
                                         std::optional<double> waterLevel, const std::optional<UnitHeadings>& units)
 {
-    const auto zones = ZonesOf(volumes.Curve(), levels, waterLevel);
+    const auto zones = ZonesOf(volumes.Curve(), levels, waterLevel, volumes.Levels());
     const int decimals = volumes.DepthDecimals();
     if (const Text* beyond = std::get_if<Text>(&zones)) {
         for (const NamedLevel& level : levels)
@@ -125,7 +125,7 @@ std::variant<TextRows, Text> SeriesZonesTable(const std::vector<std::pair<Text, 
         volumeDecimals = std::max(volumeDecimals, survey.second->VolumeDecimals());
     std::vector<Zone> first;
     for (std::size_t s = 0; s < surveys.size(); ++s) {
-        const auto zones = ZonesOf(surveys[s].second->Curve(), levels, waterLevel);
+        const auto zones = ZonesOf(surveys[s].second->Curve(), levels, waterLevel, surveys[s].second->Levels());
         if (const Text* beyond = std::get_if<Text>(&zones))
             return surveys[s].first + u": the level " + *beyond + u" lies beyond its table";
         const auto& these = std::get<std::vector<Zone>>(zones);

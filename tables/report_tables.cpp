@@ -98,6 +98,7 @@ SurveyVolumes SurveyVolumesOf(const DepthRecords& records, const SurveyFacts& fa
         return kNoValidDataMessage;
     if (conversion->Changes())
         return ConvertedVolumeRows(rows, *conversion);
+    rows.SetLevels(conversion->levels);
     return rows;
 }
 

@@ -18,7 +18,7 @@ std::vector<SeriesSurvey> Series::Surveys() const
 {
     std::vector<SeriesSurvey> taken;
     for (const SeriesMember& member : surveys)
-        taken.push_back({member.entry.date, &member.rows->Curve()});
+        taken.push_back({member.entry.date, &member.rows->Curve(), member.rows->Levels()});
     return taken;
 }
 
@@ -396,7 +396,7 @@ SeriesTable DistributionTable(const Series& series, const std::optional<Capacity
         rows.AddCell(Fixed(row.percentOfTotal, 1));
         rows.AddCell(Fixed(row.percentOfDepth, 1));
     }
-    const std::optional<double> zero = NewZeroLevel(series.surveys.back().rows->Curve());
+    const std::optional<double> zero = NewZeroLevel(surveys.back());
     note = zero ? u"New zero elevation of " + LabelOf(series.surveys.back().entry) + u": " + FormatFixed(*zero, decimals)
                 : LabelOf(series.surveys.back().entry) + u" holds a volume at its lowest level: no new zero elevation";
     return rows;

@@ -67,7 +67,7 @@ TEST(PayVolumes, BandsOfTheCut)
 TEST(Zones, BetweenNamedLevels)
 {
     const std::vector<CurvePoint> curve = {{0, 0}, {1, 10}, {2, 30}, {4, 100}};
-    const auto zones = ZonesOf(curve, {{u"Flood", 4}, {u"Dead", 0.5}, {u"Conservation", 3}}, 2.5);
+    const auto zones = ZonesOf(curve, {{u"Flood", 4}, {u"Dead", 0.5}, {u"Conservation", 3}}, 2.5, DepthDirection::Up);
     ASSERT_TRUE(std::holds_alternative<std::vector<Zone>>(zones));
     const auto& z = std::get<std::vector<Zone>>(zones);
     ASSERT_EQ(z.size(), 3u);
@@ -80,7 +80,8 @@ TEST(Zones, BetweenNamedLevels)
     EXPECT_EQ(*z[0].Storage(), 5) << "a zone below the water is full";
     EXPECT_EQ(*z[1].Storage(), 47.5 - 5) << "the water inside the zone";
     EXPECT_EQ(*z[2].Storage(), 0) << "a zone above the water is empty";
-    EXPECT_EQ(std::get<Text>(ZonesOf(curve, {{u"Dead", 1}, {u"Surcharge", 5}}, std::nullopt)), u"Surcharge");
+    EXPECT_EQ(std::get<Text>(ZonesOf(curve, {{u"Dead", 1}, {u"Surcharge", 5}}, std::nullopt, DepthDirection::Up)),
+              u"Surcharge");
 }
 
 TEST(Zones, PercentagesOfTheUnroundedVolumes)

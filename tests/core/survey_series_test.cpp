@@ -143,9 +143,10 @@ TEST(SurveySeries, TheSedimentsDistribution)
         EXPECT_DOUBLE_EQ(*(*rows)[i].percentOfTotal, expected[i].ofTotal);
         EXPECT_DOUBLE_EQ(*(*rows)[i].percentOfDepth, expected[i].ofDepth);
     }
-    EXPECT_EQ(NewZeroLevel(later), 1.0) << "the highest level at or below which it holds nothing";
-    EXPECT_EQ(NewZeroLevel(first), 0.0);
-    EXPECT_FALSE(NewZeroLevel({{0, 5}, {1, 9}}));
+    EXPECT_EQ(NewZeroLevel({{1994, 6, 1}, &later}), 1.0) << "the highest level at or below which it holds nothing";
+    EXPECT_EQ(NewZeroLevel({{1974, 6, 1}, &first}), 0.0);
+    const std::vector<CurvePoint> full = {{0, 5}, {1, 9}};
+    EXPECT_FALSE(NewZeroLevel({{1974, 6, 1}, &full}));
     EXPECT_FALSE(SedimentDistribution({{1974, 6, 1}, &first}, {{1994, 6, 1}, &later}, {0, 1}, 5));
 }
 

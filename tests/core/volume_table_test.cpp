@@ -105,10 +105,10 @@ TEST(CumulativeVolume, TheCurveTakesOnlyDepthsThatAreNumbers)
         std::vector<double> depths;
         Text note;
     } cases[] = {
-        {"a heading line with \">\"", u"Elevation (m) > datum|1\r\n-5.000 > -4.0|2\r\n-4.0 > -3.0|3\r\n", {-5, -4},
+        {"a heading line with \">\"", u"Elevation (m) > datum|1\r\n-5.000 > -4.0|2\r\n-4.0 > -3.0|3\r\n", {-5, -4, -3},
          u"1 row left out of the curve: its depth 'Elevation' is not a number"},
         {"units after the number, a bare fraction", u"-5.000m > x|1\r\n.5 > x|2\r\n", {-5, 0.5}, u""},
-        {"a depth too large to hold, an empty one", u"1e400 > x|1\r\n 2 > x|2\r\n > 3|2\r\n", {2},
+        {"a depth too large to hold, an empty one", u"1e400 > x|1\r\n 2 > x|2\r\n > 3|2\r\n", {2, 3},
          u"2 rows left out of the curve: the first one's depth '1e400' is not a number"},
     };
     for (const auto& c : cases) {
@@ -123,6 +123,44 @@ TEST(CumulativeVolume, TheCurveTakesOnlyDepthsThatAreNumbers)
             depths.push_back(p.depth);
         EXPECT_EQ(depths, c.depths);
         EXPECT_EQ(CurveGapNote(rows), c.note);
+    }
+}
+
+// The curve goes on past the volume table's last row to the last
+// interval's end depth, with the last interval's cut added as the running
+// total adds it; the table itself keeps its rows.
+TEST(CumulativeVolume, TheCurveEndsAtTheLastIntervalsEnd)
+{
+    const struct {
+        const char* fault;
+        Text text;
+        bool commas;
+        std::optional<CurvePoint> end;
+    } cases[] = {
+        // One interval: its cut was on no row, so its capacity was 0 everywhere.
+        {"one interval", u"-1 > 0    3.0\r\n", false, CurvePoint{0, 3}},
+        {"the sample's last interval, nothing cut", u"-.5 > -.25  10.6\r\n-.25 > 0     0.0\r\n", false,
+         CurvePoint{0, 10.6}},
+        // The total is rounded at every step, the end's step too.
+        {"rounded as the running total", u"0 > 1      0.04\r\n1 > 2      0.04\r\n", false, CurvePoint{2, 0}},
+        {"a '>' touching the end depth", u"0 >-1      5.0\r\n", false, CurvePoint{-1, 5}},
+        {"decimal commas", u"0 > 1,5    2,5\r\n", true, CurvePoint{1.5, 2.5}},
+        {"an end depth that is no number", u"0 > top    5.0\r\n", false, std::nullopt},
+        {"a total that does not fit", u"0 > 1      1e308\r\n1 > 2      1e308\r\n", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        DepthRecords table;
+        ExtractRecords(table, c.text, 10, 20);
+        VolumeRows rows;
+        ASSERT_EQ(BuildVolumeRows(table, rows, {}, c.commas), VolumeResult::Success);
+        EXPECT_EQ(rows.Count(), table.UpperBound()) << "no row of the table";
+        ASSERT_EQ(rows.CurveEnd().has_value(), c.end.has_value());
+        ASSERT_EQ(rows.Curve().size(), rows.Count() + (c.end ? 1 : 0));
+        if (c.end) {
+            EXPECT_EQ(rows.Curve().back().depth, c.end->depth);
+            EXPECT_EQ(rows.Curve().back().volume, c.end->volume);
+        }
     }
 }
 

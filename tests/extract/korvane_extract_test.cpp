@@ -509,7 +509,7 @@ const std::string kEnds = "--end1 19 --end2 29 ";
 TEST(KorvaneExtract, CapacityTables)
 {
     TestFolder folder;
-    // Volumes at depths 0, 1, 2, 3: 0, 10, 10 (flat), 30.
+    // Volumes at depths 0, 1, 2, 3: 0, 10, 10 (flat), 30; the last interval's end, 4, holds all 35.
     const auto rising = folder.Write("rising.txt", ReportOf({{0, 10}, {1, 0}, {2, 20}, {3, 5}})).string();
     // The same basin surveyed again, from 0.5 down, with less volume.
     const auto later = folder.Write("later.txt", ReportOf({{0.5, 4}, {1.5, 8}, {2.5, 8}, {3.5, 1}})).string();
@@ -532,39 +532,47 @@ TEST(KorvaneExtract, CapacityTables)
         std::string out, err;
     } cases[] = {
         {"steps on the rows", "--step 1 " + rising, 0,
-         "Depth\tVolume\tMean Area\n0.000\t0.0\t10.0\n1.000\t10.0\t0.0\n2.000\t10.0\t20.0\n3.000\t30.0\t\n", ""},
+         "Depth\tVolume\tMean Area\n0.000\t0.0\t10.0\n1.000\t10.0\t0.0\n2.000\t10.0\t20.0\n3.000\t30.0\t5.0\n"
+         "4.000\t35.0\t\n",
+         ""},
         {"steps between the rows", "--step 1.25 " + rising, 0,
-         "Depth\tVolume\tMean Area\n0.000\t0.0\t8.0\n1.250\t10.0\t8.0\n2.500\t20.0\t\n", ""},
+         "Depth\tVolume\tMean Area\n0.000\t0.0\t8.0\n1.250\t10.0\t8.0\n2.500\t20.0\t11.0\n3.750\t33.8\t\n", ""},
         {"a step larger than the table", "--step 5 " + rising, 0, "Depth\tVolume\tMean Area\n0.000\t0.0\t\n", ""},
+        // One interval: its cut is the capacity at its end.
         {"a step of more decimals than the depths", "--step 0.0625 " + single, 0,
-         "Depth\tVolume\tMean Area\n-1.0000\t0.0\t\n", ""},
+         "Depth\tVolume\tMean Area\n-1.0000\t0.0\t3.0\n-0.9375\t0.2\t3.0\n-0.8750\t0.4\t3.0\n-0.8125\t0.6\t3.0\n"
+         "-0.7500\t0.8\t3.0\n-0.6875\t0.9\t3.0\n-0.6250\t1.1\t3.0\n-0.5625\t1.3\t3.0\n-0.5000\t1.5\t3.0\n"
+         "-0.4375\t1.7\t3.0\n-0.3750\t1.9\t3.0\n-0.3125\t2.1\t3.0\n-0.2500\t2.3\t3.0\n-0.1875\t2.4\t3.0\n"
+         "-0.1250\t2.6\t3.0\n-0.0625\t2.8\t3.0\n0.0000\t3.0\t\n",
+         ""},
         {"descending depths", "--step 0.5 " + falling, 0,
          "Depth\tVolume\tMean Area\n2.000\t0.0\t4.0\n1.500\t2.0\t4.0\n1.000\t4.0\t6.0\n0.500\t7.0\t6.0\n"
          "0.000\t10.0\t\n",
          ""},
         {"equal surveys", "--compare " + rising + " " + rising, 0,
          "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.000\t0.0\t0.0\t0.0\t\n1.000\t10.0\t10.0\t0.0\t0.0\n"
-         "2.000\t10.0\t10.0\t0.0\t0.0\n3.000\t30.0\t30.0\t0.0\t0.0\n",
+         "2.000\t10.0\t10.0\t0.0\t0.0\n3.000\t30.0\t30.0\t0.0\t0.0\n4.000\t35.0\t35.0\t0.0\t0.0\n",
          ""},
         {"shifted, partly overlapping surveys", "--compare " + later + " " + rising, 0,
          "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.500\t5.0\t0.0\t-5.0\t-100.0\n"
          "1.000\t10.0\t2.0\t-8.0\t-80.0\n1.500\t10.0\t4.0\t-6.0\t-60.0\n2.000\t10.0\t8.0\t-2.0\t-20.0\n"
-         "2.500\t20.0\t12.0\t-8.0\t-40.0\n3.000\t30.0\t16.0\t-14.0\t-46.7\n",
+         "2.500\t20.0\t12.0\t-8.0\t-40.0\n3.000\t30.0\t16.0\t-14.0\t-46.7\n3.500\t32.5\t20.0\t-12.5\t-38.5\n"
+         "4.000\t35.0\t20.5\t-14.5\t-41.4\n",
          ""},
         {"compared at steps", "--step 1 --compare " + later + " " + rising, 0,
          "Depth\tVolume A\tVolume B\tDifference\tChange %\n1.000\t10.0\t2.0\t-8.0\t-80.0\n"
-         "2.000\t10.0\t8.0\t-2.0\t-20.0\n3.000\t30.0\t16.0\t-14.0\t-46.7\n",
+         "2.000\t10.0\t8.0\t-2.0\t-20.0\n3.000\t30.0\t16.0\t-14.0\t-46.7\n4.000\t35.0\t20.5\t-14.5\t-41.4\n",
          ""},
         {"A = 0 leaves the change empty", "--compare " + rising + " " + zero, 0,
          "Depth\tVolume A\tVolume B\tDifference\tChange %\n0.000\t0.0\t0.0\t0.0\t\n1.000\t0.0\t10.0\t10.0\t\n"
-         "2.000\t5.0\t10.0\t5.0\t100.0\n",
+         "2.000\t5.0\t10.0\t5.0\t100.0\n3.000\t10.0\t30.0\t20.0\t200.0\n",
          ""},
         {"disjoint surveys", "--compare " + far + " " + rising, 1, "",
          "The two reports' depths do not overlap: there is no depth at which both have a volume to compare.\n"},
         {"too many steps", "--step 0.0000001 " + rising, 1, "",
          "The step gives more depths than a table can hold (at most 5,000,000); choose a larger step.\n"},
         {"a heading line is left out of the steps", "--step 1 " + headed, 0,
-         "Depth\tVolume\tMean Area\n10.000\t0.0\t4.0\n11.000\t4.0\t\n",
+         "Depth\tVolume\tMean Area\n10.000\t0.0\t4.0\n11.000\t4.0\t6.0\n12.000\t10.0\t\n",
          "korvane-extract: " + headed + ": 1 row left out of the curve: its depth 'Elevation' is not a number\n"},
         {"a heading line's depth is not 0 in a comparison", "--compare " + rising + " " + headed, 1, "",
          "korvane-extract: " + headed + ": 1 row left out of the curve: its depth 'Elevation' is not a number\n"
@@ -581,7 +589,7 @@ TEST(KorvaneExtract, CapacityTables)
         {"a compared report without intervals", "--compare " + headers + " " + rising, 1, "",
          "korvane-extract: " + headers + ": No valid data in Grid !\n"},
         {"a step with no multiple within the table", "--step 1000 " + far, 0, "Depth\tVolume\tMean Area\n",
-         "korvane-extract: No multiple of 1000 lies between 10.000 and 11.000\n"},
+         "korvane-extract: No multiple of 1000 lies between 10.000 and 12.000\n"},
     };
     for (const auto& c : cases) {
         const Outcome run = Extract(folder, kEnds + "--volume " + c.args);
@@ -625,6 +633,7 @@ TEST(KorvaneExtract, SeveralReportsMakeOneWorkbook)
     EXPECT_NE(read.find("A1 text Depth format=General bold\nB1 text Volume format=General bold\n"
                         "C1 text Mean Area format=General bold\nA2 number 0 format=0.000\nB2 number 0 format=0.0\n"
                         "C2 number 10 format=0.0\nA3 number 1 format=0.000\nB3 number 10 format=0.0\n"
+                        "C3 number 5 format=0.0\nA4 number 2 format=0.000\nB4 number 15 format=0.0\n"
                         "sheet: survey.txt (2)"),
               std::string::npos)
         << read;
@@ -687,11 +696,17 @@ TEST(KorvaneExtract, CapacityTablesAgreeWithTheVolumeTables)
         }
         return folder.Write(name, ReportOf(intervals)).string();
     };
+    // The volume table's rows, then the curve's end: the last record's end
+    // depth with its cut added.
     const auto curveOf = [&](const std::string& report) {
         std::vector<std::pair<double, double>> curve;
         const auto rows = TsvRows(Extract(folder, kEnds + "--volume " + report).out);
         for (std::size_t r = 1; r < rows.size(); ++r)
             curve.push_back({std::stod(rows[r][0]), std::stod(rows[r][1])});
+        auto last = TsvRows(Extract(folder, kEnds + report).out).back();
+        if (last[1].starts_with('>'))
+            last[1].erase(0, 1);  // the '>' touching the end depth
+        curve.push_back({std::stod(last[1]), std::round(10 * (curve.back().second + std::stod(last[2]))) / 10});
         return curve;
     };
     for (const bool falling : {false, true}) {
@@ -778,7 +793,8 @@ TEST(KorvaneExtract, SurveyFactsAndUnits)
     EXPECT_EQ(shifted.status, 0) << shifted.err;
     EXPECT_EQ(shifted.out, "Elevation (ft)\tVolume A\tVolume B\tDifference\tChange %\n"
                            "42.300\t0.0\t31.0\t31.0\t\n41.500\t8.0\t35.0\t27.0\t337.5\n41.300\t10.0\t36.6\t26.6\t266.0\n"
-                           "40.500\t26.0\t43.0\t17.0\t65.4\n")
+                           "40.500\t26.0\t43.0\t17.0\t65.4\n40.300\t30.0\t43.4\t13.4\t44.7\n"
+                           "39.500\t34.0\t45.0\t11.0\t32.4\n")
         << "at each elevation, B's depth is A's and 2.2 ft more";
 
     // Decimal commas: read with the convention, warned without it.
@@ -874,6 +890,18 @@ std::vector<std::vector<std::string>> TableOf(const std::string& out)
     return rows;
 }
 
+// A report of the intervals (from, to, cut), cut at 19 and 29.
+std::string IntervalsReport(const std::vector<std::array<double, 3>>& intervals)
+{
+    std::string text = "CAPACITY REPORT\r\n";
+    char line[128];
+    for (const auto& [from, to, cut] : intervals) {
+        std::snprintf(line, sizeof line, "%8.1f >%8.1f%10.1f%9.1f\r\n", from, to, cut, 0.0);
+        text += line;
+    }
+    return text;
+}
+
 }  // namespace
 
 // The Pueblo Reservoir's original capacity and its 1993 resurvey, in
@@ -884,15 +912,7 @@ std::vector<std::vector<std::string>> TableOf(const std::string& out)
 TEST(KorvaneExtract, ThePuebloResurveyIsReproduced)
 {
     TestFolder folder;
-    const auto report = [](const std::vector<std::array<double, 3>>& intervals) {
-        std::string text = "CAPACITY REPORT\r\n";
-        char line[128];
-        for (const auto& [from, to, cut] : intervals) {
-            std::snprintf(line, sizeof line, "%8.1f >%8.1f%10.1f%9.1f\r\n", from, to, cut, 0.0);
-            text += line;
-        }
-        return text;
-    };
+    const auto report = IntervalsReport;
     // The volume table's rows are the lines' initial depths, each with the
     // cut of the lines before it: each report closes with an empty interval
     // from the crest, so the crest is a row.
@@ -926,6 +946,100 @@ TEST(KorvaneExtract, ThePuebloResurveyIsReproduced)
                                                              {"4898.7", "8181.0", "100.0", "100.0"}};
     for (const auto& row : published)
         EXPECT_NE(std::find(sediment.begin(), sediment.end(), row), sediment.end()) << row[0];
+}
+
+// Three surveys of a basin whose depths grow downwards, 10 (its bottom) to
+// 0, each listed from the bottom up, the later two silted up to 9.8: without
+// a datum they give every table their twin on datum 50 gives, the levels
+// written as depths (50 - elevation) and higher meaning shallower.
+TEST(KorvaneExtract, DepthsThatGrowDownwardsGiveTheTablesOfTheirDatumTwin)
+{
+    TestFolder folder;
+    // The first survey holds 2,210 below depth 8, 7,240 from 8 to 3 and
+    // 3,600 from 3 to 1: 13,050 in all, nothing above 1.
+    const std::vector<std::array<double, 3>> surveys[] = {
+        {{10, 9, 1050}, {9, 8, 1160}, {8, 7, 1400}, {7, 6, 1450}, {6, 5, 1460}, {5, 4, 1470}, {4, 3, 1460},
+         {3, 2, 1800}, {2, 1, 1800}, {1, 0, 0}},
+        {{9.8, 9, 700}, {9, 8, 1000}, {8, 7, 1300}, {7, 6, 1400}, {6, 5, 1400}, {5, 4, 1400}, {4, 3, 1400},
+         {3, 2, 1706.2}, {2, 1, 1706.3}, {1, 0, 0}},
+        {{9.8, 9, 500}, {9, 8, 900}, {8, 7, 1200}, {7, 6, 1300}, {6, 5, 1300}, {5, 4, 1300}, {4, 3, 1300},
+         {3, 2, 1588.7}, {2, 1, 1588.8}, {1, 0, 0}},
+    };
+    const char* dates[] = {"2000-01-01", "2010-01-01", "2020-01-01"};
+    const std::string header =
+        "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n";
+    std::string depths = header, elevations = header;
+    for (int s = 0; s < 3; ++s) {
+        const std::string name = "survey" + std::to_string(s) + ".txt";
+        folder.Write(name, IntervalsReport(surveys[s]));
+        depths += name + "," + dates[s] + ",19,29,,down,,,,,\r\n";
+        elevations += name + "," + dates[s] + ",19,29,50,down,,,,,\r\n";
+    }
+    const std::string down = "--series " + folder.Write("depths.csv", depths).string() + " ";
+    const std::string twin = "--series " + folder.Write("elevations.csv", elevations).string() + " ";
+    const std::string depthLevels =
+        folder.Write("depth-levels.csv", "name,elevation\r\nDead,8\r\nActive,3\r\nFlood,1\r\n").string();
+    const std::string elevationLevels =
+        folder.Write("elevation-levels.csv", "name,elevation\r\nDead,42\r\nActive,47\r\nFlood,49\r\n").string();
+    const std::string report = kEnds + "--volume --direction down ";
+    const std::string first = (folder.path() / "survey0.txt").string();
+
+    const struct {
+        const char* fault;
+        std::string depths, elevations;  // the same run without a datum and on datum 50
+        std::vector<std::size_t> levelColumns;
+        std::vector<std::array<std::string, 3>> cells;  // row, column, text: the basin's own numbers
+    } cases[] = {
+        // The reference was the level nearest the bottom: 210.0 / 0.0 / 0.0, Lost % 100.00.
+        {"loss at the highest level all reach", down, twin, {},
+         {{"1", "2", "13050.0"}, {"2", "2", "12012.5"}, {"3", "2", "10977.5"}, {"2", "9", "7.95"},
+          {"3", "9", "15.88"}}},
+        // A level typed is the same level on either.
+        {"loss at a level typed", down + "--at 1", twin + "--at 49", {}, {{"3", "2", "10977.5"}}},
+        {"the projection", down + "--table projection", twin + "--table projection", {}, {}},
+        {"the capacity table from the bottom up", down + "--table capacity", twin + "--table capacity", {0},
+         {{"1", "0", "10.0"}, {"2", "0", "9.8"}, {"12", "1", "13050.0"}}},
+        // % of total sediment near 1000 and % of depth 0.0 at the top.
+        {"the sediment's distribution", down + "--table distribution", twin + "--table distribution", {0},
+         {{"1", "2", "10.1"}, {"1", "3", "2.0"}, {"11", "2", "100.0"}, {"11", "3", "100.0"}}},
+        // The same projection on every row: never below the level beneath it took the level above.
+        {"the projected curve", down + "--table projected-curve --projected-date 2030-01-01",
+         twin + "--table projected-curve --projected-date 2030-01-01", {0}, {}},
+        // Zones of 0.0, -3600.0 and -7240.0.
+        {"the zones of one survey", report + "--levels " + depthLevels + " --water-level 2 " + first,
+         report + "--datum 50 --levels " + elevationLevels + " --water-level 48 " + first, {1, 2},
+         {{"1", "3", "2210.0"}, {"2", "3", "7240.0"}, {"3", "3", "3600.0"}, {"3", "4", "1800.0"}}},
+        {"the zones of the series", down + "--levels " + depthLevels, twin + "--levels " + elevationLevels, {2, 3},
+         {{"1", "4", "2210.0"}, {"2", "4", "7240.0"}, {"3", "4", "3600.0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const Outcome without = Extract(folder, c.depths), with = Extract(folder, c.elevations);
+        ASSERT_EQ(without.status, 0) << without.err;
+        ASSERT_EQ(with.status, 0) << with.err;
+        auto rows = TableOf(without.out);
+        const auto expected = TableOf(with.out);
+        ASSERT_EQ(rows.size(), expected.size()) << without.out;
+        ASSERT_GT(rows.size(), 1u);
+        for (const auto& [row, column, text] : c.cells)
+            EXPECT_EQ(rows.at(std::stoul(row)).at(std::stoul(column)), text) << row << ", " << column;
+        // The depths written as the twin's elevations, with their decimals, row for row.
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            for (const std::size_t column : c.levelColumns) {
+                const std::string& depth = rows[r].at(column);
+                const int decimals = static_cast<int>(depth.size() - depth.find('.') - 1);
+                char elevation[32];
+                std::snprintf(elevation, sizeof elevation, "%.*f", decimals, 50 - std::stod(depth));
+                rows[r][column] = elevation;
+            }
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r], expected[r]) << "row " << r;
+    }
+    // The bottom the sediment raised, on either.
+    EXPECT_EQ(Extract(folder, down + "--table distribution").err,
+              "korvane-extract: New zero elevation of survey2.txt: 9.8\n");
+    EXPECT_EQ(Extract(folder, twin + "--table distribution").err,
+              "korvane-extract: New zero elevation of survey2.txt: 40.2\n");
 }
 
 // Five generated surveys of one basin, each listed from the bottom up: the

@@ -92,12 +92,14 @@ void CapacityTest::aStepAddsTheStepTable()
     c.TypeStep(QStringLiteral("0.5"));
     QVERIFY(tabs->isVisible());
     QCOMPARE(tabs->currentWidget(), &c.Steps());
-    // -5.0 to -0.5 in half metres: the volumes read off the table.
-    QCOMPARE(c.Steps().Rows(), 1 + 10);
+    // -5.0 to 0.0 in half metres: the volumes read off the table, up to the
+    // last interval's end.
+    QCOMPARE(c.Steps().Rows(), 1 + 11);
     QCOMPARE(Row(c.Steps(), 0), (QStringList{"Depth", "Volume", "Mean Area"}));
     QCOMPARE(Row(c.Steps(), 1), (QStringList{"-5.000", "0.0", "106.6"}));
     QCOMPARE(Row(c.Steps(), 2), (QStringList{"-4.500", "53.3", "59.6"}));
-    QCOMPARE(Row(c.Steps(), 10), (QStringList{"-0.500", "319.2", ""}));
+    QCOMPARE(Row(c.Steps(), 10), (QStringList{"-0.500", "319.2", "21.2"}));
+    QCOMPARE(Row(c.Steps(), 11), (QStringList{"0.000", "329.8", ""}));
     // The volume table itself is as it was.
     QCOMPARE(c.f.Grid() != nullptr, true);
     QCOMPARE(c.Control<korvane::Grid>(QStringLiteral("MSFlexGrid1"))->Rows(), 1 + 20);
@@ -110,8 +112,10 @@ void CapacityTest::aStepAddsTheStepTable()
     QVERIFY(!tabs->isVisible());
     c.TypeStep(QStringLiteral("1e-9"));
     QVERIFY2(note->text().contains(QStringLiteral("without an exponent")), qPrintable(note->text()));
-    c.TypeStep(QStringLiteral("1000"));  // the table has a header only
-    QCOMPARE(note->text(), QStringLiteral("No multiple of 1000 lies between -5.000 and -0.250"));
+    c.TypeStep(QStringLiteral("1000"));  // its one multiple is the top, 0.000
+    QVERIFY(!note->isVisible());
+    QCOMPARE(c.Steps().Rows(), 1 + 1);
+    QCOMPARE(Row(c.Steps(), 1), (QStringList{"0.000", "329.8", ""}));
     c.TypeStep(QStringLiteral("0.0000001"));
     QCOMPARE(note->text(), korvane::Translated(korvane::kTooManyDepthsMessage));
     c.TypeStep(QStringLiteral("0.0000000000000001"));  // 10^16 steps to -5.0
@@ -152,15 +156,16 @@ void CapacityTest::compareShowsBothSurveysAndBothCurves()
     QCOMPARE(comparison.accessibleName(), QStringLiteral("Comparison"));
     QCOMPARE(c.Control<QTabWidget>(QStringLiteral("TabsCapacity"))->currentWidget(), &comparison);
     QCOMPARE(Row(comparison, 0), (QStringList{"Depth", "Volume A", "Volume B", "Difference", "Change %"}));
-    // The depths both surveys hold: -5.000 to -3.000.
-    QCOMPARE(comparison.Rows(), 1 + 9);
+    // The depths both surveys hold: -5.000 to -2.750, the later survey's last interval's end.
+    QCOMPARE(comparison.Rows(), 1 + 10);
     QCOMPARE(Row(comparison, 1), (QStringList{"-5.000", "0.0", "0.0", "0.0", ""}));
     QCOMPARE(Row(comparison, 3), (QStringList{"-4.500", "53.3", "16.0", "-37.3", "-70.0"}));
     QCOMPARE(Row(comparison, 9), (QStringList{"-3.000", "108.7", "64.0", "-44.7", "-41.1"}));
+    QCOMPARE(Row(comparison, 10), (QStringList{"-2.750", "144.5", "72.0", "-72.5", "-50.2"}));
 
     // Both curves, named for their files.
     auto* curve = c.Control<korvane::CurveView>(QStringLiteral("Curve"));
-    QCOMPARE(curve->SecondPoints().size(), 9);
+    QCOMPARE(curve->SecondPoints().size(), 10);
     QVERIFY(curve->LegendShown());
     QCOMPARE(curve->CurveNames(), (QStringList{"sample-report.txt", "later.txt"}));
     // The pointer read-off gives both volumes and the difference.
@@ -180,7 +185,7 @@ void CapacityTest::compareShowsBothSurveysAndBothCurves()
     const QString far = c.f.WriteFile(QStringLiteral("far.txt"), LaterSurvey(20.0));
     c.Compare(far);
     QCOMPARE(c.f.dialogs.messages, QStringList{korvane::Translated(korvane::kNoOverlapMessage)});
-    QVERIFY2(c.f.dialogs.details.value(0).contains(QStringLiteral("far.txt: depths 20.000 to 22.000")),
+    QVERIFY2(c.f.dialogs.details.value(0).contains(QStringLiteral("far.txt: depths 20.000 to 22.250")),
              qPrintable(c.f.dialogs.details.value(0)));
     QCOMPARE(curve->CurveNames(), (QStringList{"sample-report.txt", "later.txt"}));
     QCOMPARE(Row(comparison, 2), (QStringList{"-4.000", "83.1", "32.0", "-51.1", "-61.5"}));

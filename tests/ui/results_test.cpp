@@ -185,10 +185,12 @@ void ResultsTest::theCurveHasAPointPerRowAndFollowsTheTable()
     QVERIFY(c.calculation);
     auto* curve = c.Control<korvane::CurveView>(QStringLiteral("Curve"));
     QCOMPARE(curve->accessibleName(), QStringLiteral("Volume curve"));
-    QCOMPARE(curve->PointCount(), 20);
+    // The 20 rows, then the last interval's end with the total cut.
+    QCOMPARE(curve->PointCount(), 21);
     QCOMPARE(curve->Points().front(), QPointF(-5.0, 0.0));
     QCOMPARE(curve->Points().at(2), QPointF(-4.5, 53.3));
-    QCOMPARE(curve->Points().back(), QPointF(-0.25, 329.8));
+    QCOMPARE(curve->Points().at(19), QPointF(-0.25, 329.8));
+    QCOMPARE(curve->Points().back(), QPointF(0.0, 329.8));
 
     // Fill Grid again with the first three lines only, then back: rebuilt.
     WindowFixture::Activate(c.f.window);
@@ -199,8 +201,8 @@ void ResultsTest::theCurveHasAPointPerRowAndFollowsTheTable()
     c.f.TextEdit()->SetText(text.substr(0, third));
     c.f.Click("ComFillGrid");
     WindowFixture::Activate(c.calculation);
-    QCOMPARE(curve->PointCount(), 3);
-    QCOMPARE(curve->Points().back(), QPointF(-4.5, 53.3));
+    QCOMPARE(curve->PointCount(), 4);
+    QCOMPARE(curve->Points().back(), QPointF(-4.25, 83.1));
 
     // The window is larger than the table, which keeps its design width and
     // takes the height the window gives it.
@@ -246,7 +248,7 @@ void ResultsTest::theCurveTicksOnRoundValues()
         QVERIFY2(IsRoundStep(step), qPrintable(QString::number(step)));
         QVERIFY(std::abs(std::remainder(axis->min(), step)) < 1e-9 * step);
     }
-    QVERIFY(AxisOf(curve, Qt::Horizontal)->min() <= -5.0 && AxisOf(curve, Qt::Horizontal)->max() >= -0.25);
+    QVERIFY(AxisOf(curve, Qt::Horizontal)->min() <= -5.0 && AxisOf(curve, Qt::Horizontal)->max() >= 0.0);
     QVERIFY(AxisOf(curve, Qt::Vertical)->max() >= 329.8);
 
     // Huge volumes are labelled as the table writes them, the thousands grouped.
@@ -256,15 +258,16 @@ void ResultsTest::theCurveTicksOnRoundValues()
     c.f.Type(2, QStringLiteral("20"));
     c.f.Click("ComFillGrid");
     WindowFixture::Activate(c.calculation);
-    QCOMPARE(curve->PointCount(), 2);
+    QCOMPARE(curve->PointCount(), 3);
     QCOMPARE(AxisOf(curve, Qt::Vertical)->labelFormat(), QStringLiteral("%.1f"));
     QVERIFY(curve->chart()->localizeNumbers());
     QCOMPARE(curve->chart()->locale().toString(40000000.0, 'f', 1), QStringLiteral("40,000,000.0"));
 
-    // A single row is drawn as a point.
+    // A single row is drawn as a point (an end depth that is no number
+    // gives the curve no end).
     QVERIFY(!qobject_cast<QLineSeries*>(curve->chart()->series().value(0))->pointsVisible());
     WindowFixture::Activate(c.f.window);
-    c.f.TextEdit()->SetText(u"1 > 2  45.0\r\n");
+    c.f.TextEdit()->SetText(u"1 > ?  45.0\r\n");
     c.f.Click("ComFillGrid");
     WindowFixture::Activate(c.calculation);
     QCOMPARE(curve->PointCount(), 1);
@@ -286,12 +289,14 @@ void ResultsTest::readOffs_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("result");
-    // Sample rows: -5.000 0.0, -4.750 16.0, -4.500 53.3, -4.250 83.1 (to -3.500), ... -0.250 329.8.
+    // Sample rows: -5.000 0.0, -4.750 16.0, -4.500 53.3, -4.250 83.1 (to -3.500), ... -0.250 329.8;
+    // the last interval ends at 0.000 with the total cut, 329.8.
     QTest::newRow("volume between rows") << "Volume at depth" << "-4.625" << "34.6";
     QTest::newRow("volume on a row") << "Volume at depth" << "-4.5" << "53.3";
     QTest::newRow("volume above the table") << "Volume at depth" << "-6"
-                                            << "Outside the table: its depths run from -5.000 to -0.250";
-    QTest::newRow("volume below the table") << "Volume at depth" << "0" << "Outside the table: its depths run from -5.000 to -0.250";
+                                            << "Outside the table: its depths run from -5.000 to 0.000";
+    QTest::newRow("volume at the survey's top") << "Volume at depth" << "0" << "329.8";
+    QTest::newRow("volume below the table") << "Volume at depth" << "0.1" << "Outside the table: its depths run from -5.000 to 0.000";
     QTest::newRow("not a number") << "Volume at depth" << "deep" << "Type a number";
     QTest::newRow("nothing typed") << "Volume at depth" << "" << "";
     QTest::newRow("a number too large for the reader") << "Volume at depth" << "1e400" << "Type a number";
