@@ -49,6 +49,23 @@ struct Calculated : CalculatedSample {
         f.dialogs.fieldsAnswers.push_back(Answer{});
         Click("ComAddSurvey");
     }
+    // The window made active again a few times, as a message's closing and
+    // every return to it from the main window do.
+    void ActivateAgain() const
+    {
+        for (int i = 0; i < 3; ++i) {
+            WindowFixture::Activate(f.window);
+            WindowFixture::Activate(calculation);
+        }
+    }
+    // Closes the calculation window; true once it is closed.
+    bool CloseCalculation() const
+    {
+        QPointer<korvane::Form_Calculate> closing = calculation;
+        closing->close();
+        QApplication::processEvents();
+        return !closing || closing->Closed();
+    }
     // The volume the report's own table ends with.
     QString TotalOf(const korvane::Grid& volumes) const
     {
@@ -67,6 +84,8 @@ private slots:
     void twoSurveysMakeTheSeriesTables();
     void theSurveyListIsSavedAndOpenedAgain();
     void surveysThatCannotFormASeriesAreTold();
+    void aSeriesThatCannotFollowTheFactsIsToldOnce();
+    void aSeriesThatCannotFollowTheUnitsLeavesOnce();
     void levelsMakeZonesOnTheChart();
     void payVolumesBeforeAndAfterDredging();
 };
@@ -238,6 +257,72 @@ void SeriesLevelsTest::surveysThatCannotFormASeriesAreTold()
     c.f.dialogs.opens = {bad};
     c.Click("ComOpenSurveyList");
     QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("survey list cannot be used")));
+}
+
+void SeriesLevelsTest::aSeriesThatCannotFollowTheFactsIsToldOnce()
+{
+    Calculated c;
+    c.Click("ComSurveys");
+    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
+    // The later survey without units: the series is summed as the numbers stand.
+    c.f.dialogs.opens.push_back(Later());
+    c.f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("not given")},
+                                               {korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("not given")}});
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});
+    c.Click("ComAddSurvey");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    const QStringList headings = Row(c.Table("MSFlexGrid1"), 0);
+    const QStringList loss = Row(c.Table("GridLoss"), 2);
+
+    // The open report given m and m³: the later survey has no units to be converted from.
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});
+    c.Click("ComSurveyFacts");
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    // The message's closing activates the window again, as every later activation does: none reads the surveys again.
+    c.ActivateAgain();
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    QVERIFY2(c.f.dialogs.messages.front().contains(QStringLiteral("were not changed")),
+             qPrintable(c.f.dialogs.messages.front()));
+    QVERIFY2(c.f.dialogs.details.front().contains(QStringLiteral("units are not given")),
+             qPrintable(c.f.dialogs.details.front()));
+    // The facts and the tables are as they were.
+    QCOMPARE(Row(c.Table("MSFlexGrid1"), 0), headings);
+    QCOMPARE(Row(c.Table("GridLoss"), 2), loss);
+
+    QVERIFY(c.CloseCalculation());
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+}
+
+void SeriesLevelsTest::aSeriesThatCannotFollowTheUnitsLeavesOnce()
+{
+    Calculated c;
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});  // m and m³, as the header says
+    c.Click("ComSurveyFacts");
+    c.Click("ComSurveys");
+    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
+    // A later survey whose file is gone by the time the units change.
+    const QString gone = c.f.programDir.filePath(QStringLiteral("gone.txt"));
+    QVERIFY(QFile::copy(Later(), gone));
+    c.f.dialogs.opens.push_back(gone);
+    c.f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});
+    c.Click("ComAddSurvey");
+    QCOMPARE(c.Table("GridLoss").Rows(), 3);
+    QVERIFY(QFile::remove(gone));
+
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("ft")}});
+    c.Click("ComUnits");
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    c.ActivateAgain();
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    // The series goes, with a note; the open report's tables take the new units.
+    QVERIFY2(c.Notes("LabelSeries").contains(QStringLiteral("have left the series")), qPrintable(c.Notes("LabelSeries")));
+    QVERIFY(c.Table("GridLoss").Rows() <= 1);
+    QCOMPARE(c.Control<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 1);
+    QCOMPARE(Row(c.Table("MSFlexGrid1"), 0).at(0), QStringLiteral("Depth (ft)"));
+    QVERIFY(c.CloseCalculation());
 }
 
 void SeriesLevelsTest::levelsMakeZonesOnTheChart()

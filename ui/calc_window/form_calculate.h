@@ -125,6 +125,14 @@ private:
     std::optional<SurveyDate> AskSurveyDate(const QString& name, const std::optional<SurveyDate>& offered);
     // The open report as a survey of its series; nothing before its date is typed.
     std::optional<SurveyEntry> ReportEntry() const;
+    // Reads and sums the other surveys aside in the tables' units; nothing
+    // where one cannot be used (why in `failure`) or the user cancelled.
+    std::optional<std::shared_ptr<const Series>> ReadOtherSurveys(const std::vector<SurveyEntry>& entries,
+                                                                  QString& failure);
+    // The other surveys as listed and as read, in the tables' units now.
+    void TakeOtherSurveys(std::vector<SurveyEntry> entries, std::shared_ptr<const Series> loaded);
+    // The other surveys were read in the units and on the datum the tables have now.
+    bool OthersInTablesUnits() const;
     // Reads and sums the other surveys aside; false, once told, where one
     // cannot be used or the user cancelled, and then nothing changes.
     bool LoadOtherSurveys(std::vector<SurveyEntry> entries);
@@ -300,6 +308,7 @@ private:
     // on the datum they were read for; what its tables were made of.
     bool surveysShown_ = false;
     QString seriesNotes_;
+    QString seriesLeft_;  // why the other surveys left the series, where they had to
     std::vector<SurveyEntry> otherSurveys_;
     std::shared_ptr<const Series> loadedOthers_;
     OutputUnits loadedUnits_;

@@ -44,10 +44,24 @@ void Form_Calculate::RebuildSeriesTables()
 {
     if (!surveysShown_ || !volumeRows_)
         return;
-    // The other surveys follow the tables' units and datum.
-    if (loadedOthers_ && (loadedUnits_ != Output() || loadedDatum_ != reportFacts_.datum.has_value())) {
-        LoadOtherSurveys(otherSurveys_);
-        return;
+    // The other surveys follow the tables' units and datum. Where they
+    // cannot, the series goes, told once and noted: no later activation
+    // reads them again.
+    if (loadedOthers_ && !OthersInTablesUnits()) {
+        QString failure;
+        std::optional<std::shared_ptr<const Series>> loaded = ReadOtherSurveys(otherSurveys_, failure);
+        if (!loaded) {
+            const QString left = tr("The other surveys have left the series: they could not be read in the "
+                                    "tables' units and on their datum.");
+            TakeOtherSurveys({}, nullptr);
+            seriesLeft_ = failure.isEmpty() ? left : left + QLatin1Char(' ') + failure;
+            if (!failure.isEmpty())
+                dialogs_.Message(left, failure);
+            if (Closed())
+                return;
+        } else {
+            TakeOtherSurveys(otherSurveys_, std::move(*loaded));
+        }
     }
     const QStringList typed = {TextReportDate->text(), TextStep->text(),          TextReference->text(),
                                TextTarget->text(),     TextProjectedDate->text(), TextDryDensity->text()};
@@ -56,8 +70,9 @@ void Form_Calculate::RebuildSeriesTables()
         return;
 
     QStringList notes;
-    if (!seriesNotes_.isEmpty())
-        notes << seriesNotes_;
+    for (const QString& note : {seriesNotes_, seriesLeft_})
+        if (!note.isEmpty())
+            notes << note;
     QString why;
     std::optional<Series> series = SeriesShown(why);
     if (!why.isEmpty())
