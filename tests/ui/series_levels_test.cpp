@@ -6,6 +6,7 @@
 // levels on the chart.
 #include <QtTest>
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -66,6 +67,15 @@ struct Calculated : CalculatedSample {
         QApplication::processEvents();
         return !closing || closing->Closed();
     }
+    // The grid's own Export…, to `file` as CSV; what it wrote.
+    QByteArray ExportGrid(const char* grid, const QString& file)
+    {
+        f.dialogs.saves = {korvane::SaveChoice{file, 0}};
+        Table(grid).findChild<QAction*>(QStringLiteral("Export\u2026"))->trigger();
+        QApplication::processEvents();
+        QFile written(file);
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    }
     // The volume the report's own table ends with.
     QString TotalOf(const korvane::Grid& volumes) const
     {
@@ -86,6 +96,7 @@ private slots:
     void surveysThatCannotFormASeriesAreTold();
     void aSeriesThatCannotFollowTheFactsIsToldOnce();
     void aSeriesThatCannotFollowTheUnitsLeavesOnce();
+    void exportsWriteWhatTheInputsGiveNow();
     void levelsMakeZonesOnTheChart();
     void payVolumesBeforeAndAfterDredging();
 };
@@ -323,6 +334,36 @@ void SeriesLevelsTest::aSeriesThatCannotFollowTheUnitsLeavesOnce()
     QCOMPARE(c.Control<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 1);
     QCOMPARE(Row(c.Table("MSFlexGrid1"), 0).at(0), QStringLiteral("Depth (ft)"));
     QVERIFY(c.CloseCalculation());
+}
+
+void SeriesLevelsTest::exportsWriteWhatTheInputsGiveNow()
+{
+    Calculated c;
+    c.Click("ComSurveys");
+    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
+    c.AddLater();
+    // A step typed again: the series' tables follow it at once.
+    c.Type("TextStep", QStringLiteral("0.5"));
+    c.Type("TextStep", QStringLiteral("1"));
+    auto& capacity = c.Table("GridCapacityBySurvey");
+    QCOMPARE(Row(capacity, 2).at(0).toDouble() - Row(capacity, 1).at(0).toDouble(), 1.0);
+    const QByteArray written =
+        c.ExportGrid("GridCapacityBySurvey", c.f.programDir.filePath(QStringLiteral("capacity.csv")));
+    QCOMPARE(written.count('\n'), capacity.Rows());
+
+    // Zones of a series that changed since they were shown: the export writes
+    // them as the levels and the surveys give them now, as the window then shows them.
+    c.Click("ComLevels");
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("levels.csv"), "name,elevation\r\nHigh,-1\r\nLow,-3\r\n")};
+    c.Click("ComOpenLevels");
+    c.Click("ComSurveys");
+    c.Type("TextReportDate", QStringLiteral("2019-05-02"));
+    const QByteArray zones = c.ExportGrid("GridZones", c.f.programDir.filePath(QStringLiteral("zones.csv")));
+    QVERIFY2(zones.contains("2019-05-02"), zones.constData());
+    WindowFixture::Activate(c.f.window);
+    WindowFixture::Activate(c.calculation);
+    QCOMPARE(c.ExportGrid("GridZones", c.f.programDir.filePath(QStringLiteral("zones-again.csv"))), zones);
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
 }
 
 void SeriesLevelsTest::levelsMakeZonesOnTheChart()

@@ -484,8 +484,17 @@ CurveView::ImageFormat ImageFormatOf(ExportFormat format)
 
 }  // namespace
 
+bool Form_Calculate::TablesFollowInputs()
+{
+    if (RebuildCapacityTables() != Made::Made)
+        return false;
+    return MakeSeriesTables() && MakeLevelTables();
+}
+
 void Form_Calculate::ComExport_Click(const Grid* table)
 {
+    if (!TablesFollowInputs())
+        return;
     const QFileInfo report(reportFile_ ? reportFile_() : QString());
     const QString folder = report.filePath().isEmpty() ? QString() : report.absolutePath();
     const std::vector<ExportFormat> kinds = SaveDialogFormats(true);

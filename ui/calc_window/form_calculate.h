@@ -139,8 +139,10 @@ private:
     // The series with the open report; nothing, with why in `why`, before
     // there are two surveys.
     std::optional<Series> SeriesShown(QString& why) const;
-    // The series' tables and charts, made anew when what they are made of changed.
+    // The series' tables and charts, made anew when what they are made of
+    // changed; false where the user cancelled, and they stay as they were.
     void RebuildSeriesTables();
+    bool MakeSeriesTables();
     void ShowSurveyList();
 
     // A report's volumes between named levels: its storage zones, and the
@@ -157,6 +159,7 @@ private:
     std::optional<std::vector<NamedLevel>> LevelsTyped(QString& why) const;
     void ShowLevels(const std::vector<NamedLevel>& levels);
     void RebuildLevelTables();
+    bool MakeLevelTables();
 
     // The tables beyond the volume, step and comparison tables, with the
     // grids that show them and their sheets' and files' names.
@@ -211,6 +214,9 @@ private:
     // comparison table in front, else the volume table.
     const Grid& TableShown() const;
     QString ReportName() const;
+    // Every table made from what its inputs give now, before it is written;
+    // false where the user cancelled, and then nothing is written.
+    bool TablesFollowInputs();
 
     QString DepthText(double depth) const;
     static QString VolumeText(double volume);

@@ -17,6 +17,8 @@ namespace korvane {
 
 void Form_Calculate::ComReport_Click()
 {
+    if (!TablesFollowInputs())
+        return;
     const QFileInfo report(reportFile_ ? reportFile_() : QString());
     const QString folder = report.filePath().isEmpty() ? QString() : report.absolutePath();
     const QString base = report.completeBaseName().isEmpty() ? QStringLiteral("capacity") : report.completeBaseName();

@@ -40,10 +40,12 @@ std::optional<Series> Form_Calculate::SeriesShown(QString& why) const
     return series;
 }
 
-void Form_Calculate::RebuildSeriesTables()
+void Form_Calculate::RebuildSeriesTables() { MakeSeriesTables(); }
+
+bool Form_Calculate::MakeSeriesTables()
 {
     if (!surveysShown_ || !volumeRows_)
-        return;
+        return true;
     // The other surveys follow the tables' units and datum. Where they
     // cannot, the series goes, told once and noted: no later activation
     // reads them again.
@@ -58,7 +60,7 @@ void Form_Calculate::RebuildSeriesTables()
             if (!failure.isEmpty())
                 dialogs_.Message(left, failure);
             if (Closed())
-                return;
+                return false;
         } else {
             TakeOtherSurveys(otherSurveys_, std::move(*loaded));
         }
@@ -67,7 +69,7 @@ void Form_Calculate::RebuildSeriesTables()
                                TextTarget->text(),     TextProjectedDate->text(), TextDryDensity->text()};
     SeriesInputs wanted{volumeRows_, loadedOthers_, typed};
     if (wanted == seriesInputs_)
-        return;
+        return true;
 
     QStringList notes;
     for (const QString& note : {seriesNotes_, seriesLeft_})
@@ -140,7 +142,7 @@ void Form_Calculate::RebuildSeriesTables()
             return m;
         });
         if (!done)
-            return;  // cancelled: the tables stay as they were
+            return false;  // cancelled: the tables stay as they were
         made = std::move(*done);
     }
     // Each table made anew, or why it is not there; the others as they were.
@@ -236,6 +238,7 @@ void Form_Calculate::RebuildSeriesTables()
     seriesInputs_ = std::move(wanted);
     ShowSurveyList();
     ShowCapacityTables();
+    return true;
 }
 
 std::vector<Form_Calculate::MoreTable> Form_Calculate::MoreTables() const
