@@ -26,6 +26,7 @@ QStringList Row(const korvane::Grid& grid, int row) { return GridRowCells(grid, 
 QString Later() { return QFileInfo(QStringLiteral(KORVANE_SAMPLE_REPORT)).dir().filePath(QStringLiteral("later-survey.txt")); }
 
 struct Calculated : CalculatedSample {
+    using CalculatedSample::CalculatedSample;
     korvane::Grid& Table(const char* name) const { return *Control<korvane::Grid>(QLatin1String(name)); }
     QString Notes(const char* label) const { return Control<QLabel>(QLatin1String(label))->text(); }
     void Click(const char* button) const
@@ -97,6 +98,7 @@ private slots:
     void aSeriesThatCannotFollowTheFactsIsToldOnce();
     void aSeriesThatCannotFollowTheUnitsLeavesOnce();
     void exportsWriteWhatTheInputsGiveNow();
+    void noExportReplacesAFileTheBasinReads();
     void levelsMakeZonesOnTheChart();
     void payVolumesBeforeAndAfterDredging();
 };
@@ -364,6 +366,71 @@ void SeriesLevelsTest::exportsWriteWhatTheInputsGiveNow()
     WindowFixture::Activate(c.calculation);
     QCOMPARE(c.ExportGrid("GridZones", c.f.programDir.filePath(QStringLiteral("zones-again.csv"))), zones);
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+}
+
+void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
+{
+    // The open report, its list and its levels as a user keeps them, side by side.
+    Calculated c(QStringLiteral("sample.txt"));
+    const QString later = c.f.programDir.filePath(QStringLiteral("later.txt"));
+    QVERIFY(QFile::copy(Later(), later));
+    const QString after = c.f.programDir.filePath(QStringLiteral("after.txt"));
+    QVERIFY(QFile::copy(Later(), after));
+    const QString list = c.f.WriteFile(QStringLiteral("surveys.csv"),
+                                       "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n"
+                                       "sample.txt,2019-05-01,22,36,,,,,,,\r\nlater.txt,2026-11-30,22,36,,,,,,,\r\n");
+    const QString levels = c.f.WriteFile(QStringLiteral("levels.csv"), "name,elevation\r\nHigh,-1\r\nLow,-3\r\n");
+    c.Click("ComSurveys");
+    c.f.dialogs.opens = {list};
+    c.Click("ComOpenSurveyList");
+    c.Click("ComLevels");
+    c.f.dialogs.opens = {levels, after};
+    c.Click("ComOpenLevels");
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    c.Click("ComAfterDredging");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
+    QCOMPARE(c.Table("GridLoss").Rows(), 3);
+
+    // A link of a table's name leads an export to the file it names.
+    const auto link = [&](const QString& name, const QString& to) {
+        const QString path = c.f.programDir.filePath(name);
+        QFile::link(to, path);
+        return path;
+    };
+    const struct {
+        const char* fault;
+        const char* button;
+        QString chosen, read;
+    } cases[] = {
+        {"the survey list overwritten", "ComExport", list, list},
+        {"the level list overwritten", "ComExport", levels, levels},
+        {"the open report, through a link", "ComExport", link("report.csv", c.f.programDir.filePath("sample.txt")),
+         c.f.programDir.filePath("sample.txt")},
+        {"a listed survey, through a link", "ComExport", link("later.csv", later), later},
+        {"the survey after dredging, through a link", "ComExport", link("after.csv", after), after},
+        {"the settings file, through a link", "ComExport", link("settings.csv", c.f.programDir.filePath("settings.ini")),
+         c.f.programDir.filePath("settings.ini")},
+        {"the open report under Report…", "ComReport", link("report.pdf", c.f.programDir.filePath("sample.txt")),
+         c.f.programDir.filePath("sample.txt")},
+    };
+    for (const auto& refused : cases) {
+        QFile file(refused.read);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const qsizetype told = c.f.dialogs.messages.size();
+        c.f.dialogs.saves = {korvane::SaveChoice{refused.chosen, 0}};
+        c.Click(refused.button);
+        QVERIFY2(c.f.dialogs.messages.size() == told + 1 && c.f.dialogs.messages.last().contains(QStringLiteral("is read for these tables")),
+                 refused.fault);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll() == before, refused.fault);
+    }
+    // Another file is written as ever.
+    c.f.dialogs.saves = {korvane::SaveChoice{c.f.programDir.filePath(QStringLiteral("loss.csv")), 0}};
+    c.Click("ComExport");
+    QCOMPARE(c.f.dialogs.messages.size(), qsizetype(std::size(cases)));
+    QVERIFY(c.f.ReadFile(QStringLiteral("loss.csv")).size() > 0);
 }
 
 void SeriesLevelsTest::levelsMakeZonesOnTheChart()

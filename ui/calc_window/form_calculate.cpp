@@ -11,12 +11,14 @@
 
 #include "fixed_pitch_font.h"
 #include "copy_aside.h"
+#include "file_detail.h"
 #include "handler_trap.h"
 #include "long_command.h"
 #include "long_work.h"
 #include "messages.h"
 #include "translated.h"
 #include "report_tables.h"
+#include "settings_file.h"
 #include "survey_volumes.h"
 #include "table_export.h"
 #include "text_conversion.h"
@@ -484,6 +486,19 @@ CurveView::ImageFormat ImageFormatOf(ExportFormat format)
 
 }  // namespace
 
+std::vector<std::filesystem::path> Form_Calculate::FilesRead() const
+{
+    std::vector<std::filesystem::path> files = {PathOf(reportFile_ ? reportFile_() : QString()), surveyListFile_,
+                                                levelListFile_, PathOf(afterFile_), SettingsPath(facts_.directory)};
+    if (!facts_.userConfigDirectory.empty())
+        files.push_back(SettingsPath(facts_.userConfigDirectory));
+    for (const SurveyEntry& survey : otherSurveys_)
+        files.push_back(survey.file);
+    if (compared_)
+        files.push_back(PathOf(compared_->file));
+    return files;
+}
+
 bool Form_Calculate::TablesFollowInputs()
 {
     if (RebuildCapacityTables() != Made::Made)
@@ -541,7 +556,8 @@ void Form_Calculate::ComExport_Click(const Grid* table)
                       table.progress = progress;
                       return WriteTableFile(fileName, kind, table, SheetName(TableKind::Volumes), title);
                   };
-              });
+              },
+              ExportWordsOfExport(), FilesRead());
 }
 
 }  // namespace korvane

@@ -217,6 +217,8 @@ private:
     // Every table made from what its inputs give now, before it is written;
     // false where the user cancelled, and then nothing is written.
     bool TablesFollowInputs();
+    // The files the open basin reads, which no export or report replaces.
+    std::vector<std::filesystem::path> FilesRead() const;
 
     QString DepthText(double depth) const;
     static QString VolumeText(double volume);
@@ -316,6 +318,7 @@ private:
     QString seriesNotes_;
     QString seriesLeft_;  // why the other surveys left the series, where they had to
     std::vector<SurveyEntry> otherSurveys_;
+    std::filesystem::path surveyListFile_;  // the list they were opened from
     std::shared_ptr<const Series> loadedOthers_;
     OutputUnits loadedUnits_;
     bool loadedDatum_ = false;
@@ -339,6 +342,7 @@ private:
     // The levels, and the survey after dredging: its file and records.
     bool levelsShown_ = false;
     QString afterFile_;
+    std::filesystem::path levelListFile_;  // the list the levels were opened from
     std::shared_ptr<const DepthRecords> afterRecords_;
     std::shared_ptr<const TextRows> zones_, pay_;
     struct LevelInputs {

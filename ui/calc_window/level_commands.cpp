@@ -156,6 +156,7 @@ void Form_Calculate::ComOpenLevels_Click()
         return;
     }
     ShowLevels(std::get<std::vector<NamedLevel>>(read));
+    levelListFile_ = PathOf(*file);
     RebuildLevelTables();
 }
 

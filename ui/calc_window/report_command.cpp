@@ -87,7 +87,7 @@ void Form_Calculate::ComReport_Click()
                       return WritePdfReport(fileName, pdf);
                   };
               },
-              {tr("Report"), tr("Writing the report %1")});
+              {tr("Report"), tr("Writing the report %1")}, FilesRead());
 }
 
 }  // namespace korvane

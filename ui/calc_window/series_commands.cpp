@@ -200,7 +200,8 @@ void Form_Calculate::ComOpenSurveyList_Click()
         else
             others.push_back(std::move(entry));
     }
-    LoadOtherSurveys(std::move(others));
+    if (LoadOtherSurveys(std::move(others)))
+        surveyListFile_ = PathOf(*file);
 }
 
 void Form_Calculate::ComSaveSurveyList_Click()
