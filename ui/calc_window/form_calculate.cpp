@@ -8,9 +8,11 @@
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "fixed_pitch_font.h"
 #include "copy_aside.h"
+#include "file_bytes.h"
 #include "file_detail.h"
 #include "handler_trap.h"
 #include "long_command.h"
@@ -486,6 +488,14 @@ CurveView::ImageFormat ImageFormatOf(ExportFormat format)
 
 }  // namespace
 
+QString Form_Calculate::SaveFolder() const
+{
+    const QFileInfo report(reportFile_ ? reportFile_() : QString());
+    if (!report.filePath().isEmpty() && FolderTakesNewFiles(PathOf(report.absolutePath())))
+        return report.absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 std::vector<std::filesystem::path> Form_Calculate::FilesRead() const
 {
     std::vector<std::filesystem::path> files = {PathOf(reportFile_ ? reportFile_() : QString()), surveyListFile_,
@@ -511,7 +521,7 @@ void Form_Calculate::ComExport_Click(const Grid* table)
     if (!TablesFollowInputs())
         return;
     const QFileInfo report(reportFile_ ? reportFile_() : QString());
-    const QString folder = report.filePath().isEmpty() ? QString() : report.absolutePath();
+    const QString folder = SaveFolder();
     const std::vector<ExportFormat> kinds = SaveDialogFormats(true);
     const Grid& delimited = table ? *table : TableShown();
     // The file is named after the table it takes.

@@ -217,6 +217,9 @@ private:
     // Every table made from what its inputs give now, before it is written;
     // false where the user cancelled, and then nothing is written.
     bool TablesFollowInputs();
+    // The folder a save dialog starts in: the report's where a file can be
+    // saved there, else the user's documents.
+    QString SaveFolder() const;
     // The files the open basin reads, which no export or report replaces.
     std::vector<std::filesystem::path> FilesRead() const;
 

@@ -168,9 +168,8 @@ void Form_Calculate::ComSaveLevels_Click()
         dialogs_.Message(why);
         return;
     }
-    const QFileInfo report(reportFile_ ? reportFile_() : QString());
     const auto choice = dialogs_.SaveFile({tr("Level list (*.csv)")},
-                                          QDir(report.absolutePath()).filePath(QStringLiteral("levels.csv")),
+                                          QDir(SaveFolder()).filePath(QStringLiteral("levels.csv")),
                                           tr("Save the level list"));
     if (!choice)
         return;

@@ -20,7 +20,7 @@ void Form_Calculate::ComReport_Click()
     if (!TablesFollowInputs())
         return;
     const QFileInfo report(reportFile_ ? reportFile_() : QString());
-    const QString folder = report.filePath().isEmpty() ? QString() : report.absolutePath();
+    const QString folder = SaveFolder();
     const QString base = report.completeBaseName().isEmpty() ? QStringLiteral("capacity") : report.completeBaseName();
     RunExport(*this, longWorkTiming_, dialogs_, {ExportFormat::Pdf}, QDir(folder).filePath(base + QStringLiteral(".pdf")),
               [&](const QString& fileName, ExportFormat) -> ExportJob {

@@ -211,9 +211,8 @@ void Form_Calculate::ComSaveSurveyList_Click()
         dialogs_.Message(tr("Type the report date first: the list gives every survey its date."));
         return;
     }
-    const QFileInfo report(reportFile_ ? reportFile_() : QString());
     const auto choice = dialogs_.SaveFile({tr("Survey list (*.csv)")},
-                                          QDir(report.absolutePath()).filePath(QStringLiteral("surveys.csv")),
+                                          QDir(SaveFolder()).filePath(QStringLiteral("surveys.csv")),
                                           tr("Save the survey list"));
     if (!choice)
         return;
