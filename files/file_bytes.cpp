@@ -271,4 +271,19 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
     ReplaceFileContents(path, [bytes](const ByteSink& sink) { return sink(bytes); });
 }
 
+bool FolderTakesNewFiles(const std::filesystem::path& folder)
+{
+    if (folder.empty())
+        return false;
+    try {
+        Temporary probe = CreateTemporaryBeside(folder / "korvane");
+        probe.file.reset();
+        std::error_code ignored;
+        std::filesystem::remove(probe.path, ignored);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 }  // namespace korvane

@@ -53,4 +53,8 @@ bool ReplaceFileContents(const std::filesystem::path& path, const std::function<
 void ReplaceFileByName(const std::filesystem::path& path,
                        const std::function<void(const std::filesystem::path& temporary)>& write);
 
+// Whether a file could be saved in `folder`: the temporary file a save
+// begins with is made there, and removed again.
+bool FolderTakesNewFiles(const std::filesystem::path& folder);
+
 }  // namespace korvane

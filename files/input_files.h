@@ -19,5 +19,7 @@ struct InputFile {
 // The input that `output` names, by another path or through a link too;
 // nothing where it names none (or is not there yet).
 std::optional<InputFile> InputNamedBy(const std::filesystem::path& output, const std::vector<InputFile>& inputs);
+// The same where the files need no names: whether `path` is one of `files`.
+bool IsOneOfFiles(const std::filesystem::path& path, const std::vector<std::filesystem::path>& files);
 
 }  // namespace korvane

@@ -66,6 +66,14 @@ inline bool MountTinyFileSystem(const std::filesystem::path& folder, const char*
     return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
+// Makes `folder` read-only where it is, by binding it over itself.
+inline bool MountReadOnly(const std::filesystem::path& folder)
+{
+    const char* dir = folder.c_str();
+    return ::mount(dir, dir, nullptr, MS_BIND, nullptr) == 0
+           && ::mount(nullptr, dir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
 // Fills the file system that holds `folder` to its last block.
 inline void FillFileSystem(const std::filesystem::path& folder)
 {

@@ -40,16 +40,6 @@ std::pair<bool, Applied> Load(const TestFolder& folder)
 
 const std::string kWritten40And60 = "\"[ TextCol_1 ]\"\r\n40\r\n\"[ TextCol_2 ]\"\r\n60\r\n";
 
-#ifndef _WIN32
-// Makes `folder` read-only where it is, by binding it over itself.
-bool MountReadOnly(const std::filesystem::path& folder)
-{
-    const char* dir = folder.c_str();
-    return mount(dir, dir, nullptr, MS_BIND, nullptr) == 0
-           && mount(nullptr, dir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-}
-#endif
-
 }  // namespace
 
 TEST(SettingsFile, SaveWritesTheFourLines)

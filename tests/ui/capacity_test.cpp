@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QPdfWriter>
+#include <QStandardPaths>
 #include <QTabWidget>
 
 #include "curve_view.h"
@@ -53,10 +54,12 @@ private slots:
     void compareShowsBothSurveysAndBothCurves();
     void theWorkbookHasASheetPerTable();
     void reportWritesAPdf();
+    void aSaveStartsWhereItCanBeWritten();
     void aReportsTableShowsEveryDigitOfWideNumbers();
 
 private:
     struct Calculated : CalculatedSample {
+        using CalculatedSample::CalculatedSample;
         korvane::Grid& Steps() const { return *Control<korvane::Grid>(QStringLiteral("GridSteps")); }
         korvane::Grid& Comparison() const { return *Control<korvane::Grid>(QStringLiteral("GridComparison")); }
         void TypeStep(const QString& text)
@@ -273,6 +276,25 @@ void CapacityTest::reportWritesAPdf()
 // Volumes of 10^15 with signs: each column at least as wide as its widest
 // text in the type the table is set in, the whole within the page, and a
 // narrow table spread over the page's width.
+void CapacityTest::aSaveStartsWhereItCanBeWritten()
+{
+    Calculated c(QStringLiteral("surveys/sample.txt"));
+    const QString folder = QFileInfo(c.f.programDir.filePath(QStringLiteral("surveys/sample.txt"))).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Each dialog is cancelled; only where it starts counts.
+    for (const char* button : {"ComExport", "ComReport"}) {
+        c.Click(button);
+        QCOMPARE(QFileInfo(c.f.dialogs.saveRequests.back().first).absolutePath(), folder);
+    }
+    // The report's folder can no longer be written (here it is gone): the user's documents.
+    QVERIFY(QDir(folder).removeRecursively());
+    for (const char* button : {"ComExport", "ComReport"}) {
+        c.Click(button);
+        QCOMPARE(QFileInfo(c.f.dialogs.saveRequests.back().first).absolutePath(), documents);
+    }
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+}
+
 void CapacityTest::aReportsTableShowsEveryDigitOfWideNumbers()
 {
     QByteArray bytes;

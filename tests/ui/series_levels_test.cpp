@@ -6,6 +6,7 @@
 // levels on the chart.
 #include <QtTest>
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,6 +31,7 @@ QStringList Row(const korvane::Grid& grid, int row) { return GridRowCells(grid, 
 QString Later() { return QFileInfo(QStringLiteral(KORVANE_SAMPLE_REPORT)).dir().filePath(QStringLiteral("later-survey.txt")); }
 
 struct Calculated : CalculatedSample {
+    using CalculatedSample::CalculatedSample;
     korvane::Grid& Table(const char* name) const { return *Control<korvane::Grid>(QLatin1String(name)); }
     QString Notes(const char* label) const { return Control<QLabel>(QLatin1String(label))->text(); }
     void Click(const char* button) const
@@ -95,6 +97,32 @@ struct Calculated : CalculatedSample {
         }
         return found;
     }
+    // The window made active again a few times, as a message's closing and
+    // every return to it from the main window do.
+    void ActivateAgain() const
+    {
+        for (int i = 0; i < 3; ++i) {
+            WindowFixture::Activate(f.window);
+            WindowFixture::Activate(calculation);
+        }
+    }
+    // Closes the calculation window; true once it is closed.
+    bool CloseCalculation() const
+    {
+        QPointer<korvane::Form_Calculate> closing = calculation;
+        closing->close();
+        QApplication::processEvents();
+        return !closing || closing->Closed();
+    }
+    // The grid's own Export…, to `file` as CSV; what it wrote.
+    QByteArray ExportGrid(const char* grid, const QString& file)
+    {
+        f.dialogs.saves = {korvane::SaveChoice{file, 0}};
+        Table(grid).findChild<QAction*>(QStringLiteral("Export\u2026"))->trigger();
+        QApplication::processEvents();
+        QFile written(file);
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    }
     // The volume the report's own table ends with.
     QString TotalOf(const korvane::Grid& volumes) const
     {
@@ -113,6 +141,10 @@ private slots:
     void twoSurveysMakeTheSeriesTables();
     void theSurveyListIsSavedAndOpenedAgain();
     void surveysThatCannotFormASeriesAreTold();
+    void aSeriesThatCannotFollowTheFactsIsToldOnce();
+    void aSeriesThatCannotFollowTheUnitsLeavesOnce();
+    void exportsWriteWhatTheInputsGiveNow();
+    void noExportReplacesAFileTheBasinReads();
     void levelsMakeZonesOnTheChart();
     void payVolumesBeforeAndAfterDredging();
     void everyTableOfTheReportStaysOnItsPages();
@@ -286,6 +318,167 @@ void SeriesLevelsTest::surveysThatCannotFormASeriesAreTold()
     c.f.dialogs.opens = {bad};
     c.Click("ComOpenSurveyList");
     QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("survey list cannot be used")));
+}
+
+void SeriesLevelsTest::aSeriesThatCannotFollowTheFactsIsToldOnce()
+{
+    Calculated c;
+    c.Click("ComSurveys");
+    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
+    // The later survey without units: the series is summed as the numbers stand.
+    c.f.dialogs.opens.push_back(Later());
+    c.f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("not given")},
+                                               {korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("not given")}});
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});
+    c.Click("ComAddSurvey");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    const QStringList headings = Row(c.Table("MSFlexGrid1"), 0);
+    const QStringList loss = Row(c.Table("GridLoss"), 2);
+
+    // The open report given m and m³: the later survey has no units to be converted from.
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});
+    c.Click("ComSurveyFacts");
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    // The message's closing activates the window again, as every later activation does: none reads the surveys again.
+    c.ActivateAgain();
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    QVERIFY2(c.f.dialogs.messages.front().contains(QStringLiteral("were not changed")),
+             qPrintable(c.f.dialogs.messages.front()));
+    QVERIFY2(c.f.dialogs.details.front().contains(QStringLiteral("units are not given")),
+             qPrintable(c.f.dialogs.details.front()));
+    // The facts and the tables are as they were.
+    QCOMPARE(Row(c.Table("MSFlexGrid1"), 0), headings);
+    QCOMPARE(Row(c.Table("GridLoss"), 2), loss);
+
+    QVERIFY(c.CloseCalculation());
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+}
+
+void SeriesLevelsTest::aSeriesThatCannotFollowTheUnitsLeavesOnce()
+{
+    Calculated c;
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});  // m and m³, as the header says
+    c.Click("ComSurveyFacts");
+    c.Click("ComSurveys");
+    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
+    // A later survey whose file is gone by the time the units change.
+    const QString gone = c.f.programDir.filePath(QStringLiteral("gone.txt"));
+    QVERIFY(QFile::copy(Later(), gone));
+    c.f.dialogs.opens.push_back(gone);
+    c.f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});
+    c.Click("ComAddSurvey");
+    QCOMPARE(c.Table("GridLoss").Rows(), 3);
+    QVERIFY(QFile::remove(gone));
+
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("ft")}});
+    c.Click("ComUnits");
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    c.ActivateAgain();
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    // The series goes, with a note; the open report's tables take the new units.
+    QVERIFY2(c.Notes("LabelSeries").contains(QStringLiteral("have left the series")), qPrintable(c.Notes("LabelSeries")));
+    QVERIFY(c.Table("GridLoss").Rows() <= 1);
+    QCOMPARE(c.Control<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 1);
+    QCOMPARE(Row(c.Table("MSFlexGrid1"), 0).at(0), QStringLiteral("Depth (ft)"));
+    QVERIFY(c.CloseCalculation());
+}
+
+void SeriesLevelsTest::exportsWriteWhatTheInputsGiveNow()
+{
+    Calculated c;
+    c.Click("ComSurveys");
+    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
+    c.AddLater();
+    // A step typed again: the series' tables follow it at once.
+    c.Type("TextStep", QStringLiteral("0.5"));
+    c.Type("TextStep", QStringLiteral("1"));
+    auto& capacity = c.Table("GridCapacityBySurvey");
+    QCOMPARE(Row(capacity, 2).at(0).toDouble() - Row(capacity, 1).at(0).toDouble(), 1.0);
+    const QByteArray written =
+        c.ExportGrid("GridCapacityBySurvey", c.f.programDir.filePath(QStringLiteral("capacity.csv")));
+    QCOMPARE(written.count('\n'), capacity.Rows());
+
+    // Zones of a series that changed since they were shown: the export writes
+    // them as the levels and the surveys give them now, as the window then shows them.
+    c.Click("ComLevels");
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("levels.csv"), "name,elevation\r\nHigh,-1\r\nLow,-3\r\n")};
+    c.Click("ComOpenLevels");
+    c.Click("ComSurveys");
+    c.Type("TextReportDate", QStringLiteral("2019-05-02"));
+    const QByteArray zones = c.ExportGrid("GridZones", c.f.programDir.filePath(QStringLiteral("zones.csv")));
+    QVERIFY2(zones.contains("2019-05-02"), zones.constData());
+    WindowFixture::Activate(c.f.window);
+    WindowFixture::Activate(c.calculation);
+    QCOMPARE(c.ExportGrid("GridZones", c.f.programDir.filePath(QStringLiteral("zones-again.csv"))), zones);
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+}
+
+void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
+{
+    // The open report, its list and its levels as a user keeps them, side by side.
+    Calculated c(QStringLiteral("sample.txt"));
+    const QString later = c.f.programDir.filePath(QStringLiteral("later.txt"));
+    QVERIFY(QFile::copy(Later(), later));
+    const QString after = c.f.programDir.filePath(QStringLiteral("after.txt"));
+    QVERIFY(QFile::copy(Later(), after));
+    const QString list = c.f.WriteFile(QStringLiteral("surveys.csv"),
+                                       "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n"
+                                       "sample.txt,2019-05-01,22,36,,,,,,,\r\nlater.txt,2026-11-30,22,36,,,,,,,\r\n");
+    const QString levels = c.f.WriteFile(QStringLiteral("levels.csv"), "name,elevation\r\nHigh,-1\r\nLow,-3\r\n");
+    c.Click("ComSurveys");
+    c.f.dialogs.opens = {list};
+    c.Click("ComOpenSurveyList");
+    c.Click("ComLevels");
+    c.f.dialogs.opens = {levels, after};
+    c.Click("ComOpenLevels");
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    c.Click("ComAfterDredging");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
+    QCOMPARE(c.Table("GridLoss").Rows(), 3);
+
+    // A link of a table's name leads an export to the file it names.
+    const auto link = [&](const QString& name, const QString& to) {
+        const QString path = c.f.programDir.filePath(name);
+        QFile::link(to, path);
+        return path;
+    };
+    const struct {
+        const char* fault;
+        const char* button;
+        QString chosen, read;
+    } cases[] = {
+        {"the survey list overwritten", "ComExport", list, list},
+        {"the level list overwritten", "ComExport", levels, levels},
+        {"the open report, through a link", "ComExport", link("report.csv", c.f.programDir.filePath("sample.txt")),
+         c.f.programDir.filePath("sample.txt")},
+        {"a listed survey, through a link", "ComExport", link("later.csv", later), later},
+        {"the survey after dredging, through a link", "ComExport", link("after.csv", after), after},
+        {"the settings file, through a link", "ComExport", link("settings.csv", c.f.programDir.filePath("settings.ini")),
+         c.f.programDir.filePath("settings.ini")},
+        {"the open report under Report…", "ComReport", link("report.pdf", c.f.programDir.filePath("sample.txt")),
+         c.f.programDir.filePath("sample.txt")},
+    };
+    for (const auto& refused : cases) {
+        QFile file(refused.read);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const qsizetype told = c.f.dialogs.messages.size();
+        c.f.dialogs.saves = {korvane::SaveChoice{refused.chosen, 0}};
+        c.Click(refused.button);
+        QVERIFY2(c.f.dialogs.messages.size() == told + 1 && c.f.dialogs.messages.last().contains(QStringLiteral("is read for these tables")),
+                 refused.fault);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll() == before, refused.fault);
+    }
+    // Another file is written as ever.
+    c.f.dialogs.saves = {korvane::SaveChoice{c.f.programDir.filePath(QStringLiteral("loss.csv")), 0}};
+    c.Click("ComExport");
+    QCOMPARE(c.f.dialogs.messages.size(), qsizetype(std::size(cases)));
+    QVERIFY(c.f.ReadFile(QStringLiteral("loss.csv")).size() > 0);
 }
 
 void SeriesLevelsTest::levelsMakeZonesOnTheChart()

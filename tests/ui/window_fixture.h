@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -186,13 +187,21 @@ inline QByteArray SettingsBytes(int end1, int end2)
 }
 
 // The sample report's records cut at 22 and 36, with the calculation
-// window open.
+// window open. With `copyAs`, the sample is opened from a copy of that
+// name in the program's folder, which a test may change or take away.
 struct CalculatedSample {
     WindowFixture f{SettingsBytes(22, 36)};
     korvane::Form_Calculate* calculation = nullptr;
-    CalculatedSample()
+    explicit CalculatedSample(const QString& copyAs = {})
     {
-        f.dialogs.opens = {QStringLiteral(KORVANE_SAMPLE_REPORT)};
+        QString report = QStringLiteral(KORVANE_SAMPLE_REPORT);
+        if (!copyAs.isEmpty()) {
+            const QString copy = f.programDir.filePath(copyAs);
+            QDir().mkpath(QFileInfo(copy).path());
+            QFile::copy(report, copy);
+            report = copy;
+        }
+        f.dialogs.opens = {report};
         f.Click("ComOpen");
         f.Click("ComFillGrid");
         f.ClickCalculate();

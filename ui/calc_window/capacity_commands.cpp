@@ -23,7 +23,12 @@
 
 namespace korvane {
 
-void Form_Calculate::TextStep_Change() { RebuildCapacityTables(); }
+// The series' tables are read at the step too.
+void Form_Calculate::TextStep_Change()
+{
+    RebuildCapacityTables();
+    RebuildSeriesTables();
+}
 
 void Form_Calculate::ComCompare_Click()
 {

@@ -8,15 +8,19 @@
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "fixed_pitch_font.h"
 #include "copy_aside.h"
+#include "file_bytes.h"
+#include "file_detail.h"
 #include "handler_trap.h"
 #include "long_command.h"
 #include "long_work.h"
 #include "messages.h"
 #include "translated.h"
 #include "report_tables.h"
+#include "settings_file.h"
 #include "survey_volumes.h"
 #include "table_export.h"
 #include "text_conversion.h"
@@ -484,10 +488,40 @@ CurveView::ImageFormat ImageFormatOf(ExportFormat format)
 
 }  // namespace
 
-void Form_Calculate::ComExport_Click(const Grid* table)
+QString Form_Calculate::SaveFolder() const
 {
     const QFileInfo report(reportFile_ ? reportFile_() : QString());
-    const QString folder = report.filePath().isEmpty() ? QString() : report.absolutePath();
+    if (!report.filePath().isEmpty() && FolderTakesNewFiles(PathOf(report.absolutePath())))
+        return report.absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+std::vector<std::filesystem::path> Form_Calculate::FilesRead() const
+{
+    std::vector<std::filesystem::path> files = {PathOf(reportFile_ ? reportFile_() : QString()), surveyListFile_,
+                                                levelListFile_, PathOf(afterFile_), SettingsPath(facts_.directory)};
+    if (!facts_.userConfigDirectory.empty())
+        files.push_back(SettingsPath(facts_.userConfigDirectory));
+    for (const SurveyEntry& survey : otherSurveys_)
+        files.push_back(survey.file);
+    if (compared_)
+        files.push_back(PathOf(compared_->file));
+    return files;
+}
+
+bool Form_Calculate::TablesFollowInputs()
+{
+    if (RebuildCapacityTables() != Made::Made)
+        return false;
+    return MakeSeriesTables() && MakeLevelTables();
+}
+
+void Form_Calculate::ComExport_Click(const Grid* table)
+{
+    if (!TablesFollowInputs())
+        return;
+    const QFileInfo report(reportFile_ ? reportFile_() : QString());
+    const QString folder = SaveFolder();
     const std::vector<ExportFormat> kinds = SaveDialogFormats(true);
     const Grid& delimited = table ? *table : TableShown();
     // The file is named after the table it takes.
@@ -532,7 +566,8 @@ void Form_Calculate::ComExport_Click(const Grid* table)
                       table.progress = progress;
                       return WriteTableFile(fileName, kind, table, SheetName(TableKind::Volumes), title);
                   };
-              });
+              },
+              ExportWordsOfExport(), FilesRead());
 }
 
 }  // namespace korvane

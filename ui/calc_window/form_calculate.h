@@ -125,14 +125,24 @@ private:
     std::optional<SurveyDate> AskSurveyDate(const QString& name, const std::optional<SurveyDate>& offered);
     // The open report as a survey of its series; nothing before its date is typed.
     std::optional<SurveyEntry> ReportEntry() const;
+    // Reads and sums the other surveys aside in the tables' units; nothing
+    // where one cannot be used (why in `failure`) or the user cancelled.
+    std::optional<std::shared_ptr<const Series>> ReadOtherSurveys(const std::vector<SurveyEntry>& entries,
+                                                                  QString& failure);
+    // The other surveys as listed and as read, in the tables' units now.
+    void TakeOtherSurveys(std::vector<SurveyEntry> entries, std::shared_ptr<const Series> loaded);
+    // The other surveys were read in the units and on the datum the tables have now.
+    bool OthersInTablesUnits() const;
     // Reads and sums the other surveys aside; false, once told, where one
     // cannot be used or the user cancelled, and then nothing changes.
     bool LoadOtherSurveys(std::vector<SurveyEntry> entries);
     // The series with the open report; nothing, with why in `why`, before
     // there are two surveys.
     std::optional<Series> SeriesShown(QString& why) const;
-    // The series' tables and charts, made anew when what they are made of changed.
+    // The series' tables and charts, made anew when what they are made of
+    // changed; false where the user cancelled, and they stay as they were.
     void RebuildSeriesTables();
+    bool MakeSeriesTables();
     void ShowSurveyList();
 
     // A report's volumes between named levels: its storage zones, and the
@@ -149,6 +159,7 @@ private:
     std::optional<std::vector<NamedLevel>> LevelsTyped(QString& why) const;
     void ShowLevels(const std::vector<NamedLevel>& levels);
     void RebuildLevelTables();
+    bool MakeLevelTables();
 
     // The tables beyond the volume, step and comparison tables, with the
     // grids that show them and their sheets' and files' names.
@@ -203,6 +214,14 @@ private:
     // comparison table in front, else the volume table.
     const Grid& TableShown() const;
     QString ReportName() const;
+    // Every table made from what its inputs give now, before it is written;
+    // false where the user cancelled, and then nothing is written.
+    bool TablesFollowInputs();
+    // The folder a save dialog starts in: the report's where a file can be
+    // saved there, else the user's documents.
+    QString SaveFolder() const;
+    // The files the open basin reads, which no export or report replaces.
+    std::vector<std::filesystem::path> FilesRead() const;
 
     QString DepthText(double depth) const;
     static QString VolumeText(double volume);
@@ -300,7 +319,9 @@ private:
     // on the datum they were read for; what its tables were made of.
     bool surveysShown_ = false;
     QString seriesNotes_;
+    QString seriesLeft_;  // why the other surveys left the series, where they had to
     std::vector<SurveyEntry> otherSurveys_;
+    std::filesystem::path surveyListFile_;  // the list they were opened from
     std::shared_ptr<const Series> loadedOthers_;
     OutputUnits loadedUnits_;
     bool loadedDatum_ = false;
@@ -324,6 +345,7 @@ private:
     // The levels, and the survey after dredging: its file and records.
     bool levelsShown_ = false;
     QString afterFile_;
+    std::filesystem::path levelListFile_;  // the list the levels were opened from
     std::shared_ptr<const DepthRecords> afterRecords_;
     std::shared_ptr<const TextRows> zones_, pay_;
     struct LevelInputs {

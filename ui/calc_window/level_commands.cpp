@@ -156,6 +156,7 @@ void Form_Calculate::ComOpenLevels_Click()
         return;
     }
     ShowLevels(std::get<std::vector<NamedLevel>>(read));
+    levelListFile_ = PathOf(*file);
     RebuildLevelTables();
 }
 
@@ -167,9 +168,8 @@ void Form_Calculate::ComSaveLevels_Click()
         dialogs_.Message(why);
         return;
     }
-    const QFileInfo report(reportFile_ ? reportFile_() : QString());
     const auto choice = dialogs_.SaveFile({tr("Level list (*.csv)")},
-                                          QDir(report.absolutePath()).filePath(QStringLiteral("levels.csv")),
+                                          QDir(SaveFolder()).filePath(QStringLiteral("levels.csv")),
                                           tr("Save the level list"));
     if (!choice)
         return;
@@ -228,10 +228,12 @@ void Form_Calculate::ComClearAfter_Click()
     RebuildLevelTables();
 }
 
-void Form_Calculate::RebuildLevelTables()
+void Form_Calculate::RebuildLevelTables() { MakeLevelTables(); }
+
+bool Form_Calculate::MakeLevelTables()
 {
     if (!levelsShown_ || !volumeRows_)
-        return;
+        return true;
     // Made anew only when what they are made of changed.
     QStringList typed = {TextWaterLevel->text(), TextRequiredDepth->text(), TextOverdepth->text(),
                          TextAdvanceMaintenance->text(), TextReportDate->text()};
@@ -240,7 +242,7 @@ void Form_Calculate::RebuildLevelTables()
             typed << (TableLevels->item(r, c) ? TableLevels->item(r, c)->text() : QString());
     LevelInputs wanted{volumeRows_, surveysShown_ ? loadedOthers_ : nullptr, afterRecords_, typed};
     if (wanted == levelInputs_)
-        return;
+        return true;
     QStringList notes;
     QString why;
     const std::optional<std::vector<NamedLevel>> levels = LevelsTyped(why);
@@ -305,8 +307,7 @@ void Form_Calculate::RebuildLevelTables()
             return made;
         });
         if (!paid)
-            return;  // cancelled: the tables stay as they were, made again at the next
-                     // change
+            return false;  // cancelled: the tables stay as they were, made again at the next change
         const int decimals = conversion.volumeDecimals;
         if (paid->after && paid->after->intervalsRead == 0)
             notes << QFileInfo(afterFile_).fileName() + QStringLiteral(": ") + Translated(kNoValidDataMessage);
@@ -332,6 +333,7 @@ void Form_Calculate::RebuildLevelTables()
     Curve->SetLevelLines(lines);
     levelInputs_ = std::move(wanted);
     ShowCapacityTables();
+    return true;
 }
 
 }  // namespace korvane

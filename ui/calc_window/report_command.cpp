@@ -17,8 +17,10 @@ namespace korvane {
 
 void Form_Calculate::ComReport_Click()
 {
+    if (!TablesFollowInputs())
+        return;
     const QFileInfo report(reportFile_ ? reportFile_() : QString());
-    const QString folder = report.filePath().isEmpty() ? QString() : report.absolutePath();
+    const QString folder = SaveFolder();
     const QString base = report.completeBaseName().isEmpty() ? QStringLiteral("capacity") : report.completeBaseName();
     RunExport(*this, longWorkTiming_, dialogs_, {ExportFormat::Pdf}, QDir(folder).filePath(base + QStringLiteral(".pdf")),
               [&](const QString& fileName, ExportFormat) -> ExportJob {
@@ -85,7 +87,7 @@ void Form_Calculate::ComReport_Click()
                       return WritePdfReport(fileName, pdf);
                   };
               },
-              {tr("Report"), tr("Writing the report %1")});
+              {tr("Report"), tr("Writing the report %1")}, FilesRead());
 }
 
 }  // namespace korvane

@@ -200,7 +200,8 @@ void Form_Calculate::ComOpenSurveyList_Click()
         else
             others.push_back(std::move(entry));
     }
-    LoadOtherSurveys(std::move(others));
+    if (LoadOtherSurveys(std::move(others)))
+        surveyListFile_ = PathOf(*file);
 }
 
 void Form_Calculate::ComSaveSurveyList_Click()
@@ -210,9 +211,8 @@ void Form_Calculate::ComSaveSurveyList_Click()
         dialogs_.Message(tr("Type the report date first: the list gives every survey its date."));
         return;
     }
-    const QFileInfo report(reportFile_ ? reportFile_() : QString());
     const auto choice = dialogs_.SaveFile({tr("Survey list (*.csv)")},
-                                          QDir(report.absolutePath()).filePath(QStringLiteral("surveys.csv")),
+                                          QDir(SaveFolder()).filePath(QStringLiteral("surveys.csv")),
                                           tr("Save the survey list"));
     if (!choice)
         return;
@@ -248,29 +248,50 @@ std::optional<SurveyEntry> Form_Calculate::ReportEntry() const
     return entry;
 }
 
-bool Form_Calculate::LoadOtherSurveys(std::vector<SurveyEntry> entries)
+std::optional<std::shared_ptr<const Series>> Form_Calculate::ReadOtherSurveys(const std::vector<SurveyEntry>& entries,
+                                                                           QString& failure)
 {
+    if (entries.empty())
+        return std::shared_ptr<const Series>();
     const OutputUnits units = Output();
-    std::shared_ptr<const Series> loaded;
-    if (!entries.empty()) {
-        const ColumnEndsChoice ends = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
-        const StartingEnds starting{static_cast<std::int16_t>(ends.end1), static_cast<std::int16_t>(ends.end2)};
-        auto made =
-            RunLongCommand(*this, tr("Reading the surveys"), longWorkTiming_, [&](const AsideProgress& progress) {
-                return LoadSeries(entries, starting, units, progress);
-            });
-        if (!made || Closed())
-            return false;
-        if (const auto* failure = std::get_if<std::string>(&*made)) {
-            dialogs_.Message(tr("The survey could not be added to the series."), QString::fromStdString(*failure));
-            return false;
-        }
-        loaded = std::make_shared<const Series>(std::move(std::get<Series>(*made)));
+    const ColumnEndsChoice ends = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
+    const StartingEnds starting{static_cast<std::int16_t>(ends.end1), static_cast<std::int16_t>(ends.end2)};
+    auto made = RunLongCommand(*this, tr("Reading the surveys"), longWorkTiming_, [&](const AsideProgress& progress) {
+        return LoadSeries(entries, starting, units, progress);
+    });
+    if (!made || Closed())
+        return std::nullopt;
+    if (const auto* why = std::get_if<std::string>(&*made)) {
+        failure = QString::fromStdString(*why);
+        return std::nullopt;
     }
+    return std::make_shared<const Series>(std::move(std::get<Series>(*made)));
+}
+
+void Form_Calculate::TakeOtherSurveys(std::vector<SurveyEntry> entries, std::shared_ptr<const Series> loaded)
+{
     otherSurveys_ = std::move(entries);
     loadedOthers_ = std::move(loaded);
-    loadedUnits_ = units;
+    loadedUnits_ = Output();
     loadedDatum_ = reportFacts_.datum.has_value();
+    seriesLeft_.clear();
+}
+
+bool Form_Calculate::OthersInTablesUnits() const
+{
+    return loadedUnits_ == Output() && loadedDatum_ == reportFacts_.datum.has_value();
+}
+
+bool Form_Calculate::LoadOtherSurveys(std::vector<SurveyEntry> entries)
+{
+    QString failure;
+    std::optional<std::shared_ptr<const Series>> loaded = ReadOtherSurveys(entries, failure);
+    if (!loaded) {
+        if (!failure.isEmpty())
+            dialogs_.Message(tr("The survey could not be added to the series."), failure);
+        return false;
+    }
+    TakeOtherSurveys(std::move(entries), std::move(*loaded));
     RebuildSeriesTables();
     return true;
 }

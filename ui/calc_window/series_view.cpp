@@ -40,24 +40,41 @@ std::optional<Series> Form_Calculate::SeriesShown(QString& why) const
     return series;
 }
 
-void Form_Calculate::RebuildSeriesTables()
+void Form_Calculate::RebuildSeriesTables() { MakeSeriesTables(); }
+
+bool Form_Calculate::MakeSeriesTables()
 {
     if (!surveysShown_ || !volumeRows_)
-        return;
-    // The other surveys follow the tables' units and datum.
-    if (loadedOthers_ && (loadedUnits_ != Output() || loadedDatum_ != reportFacts_.datum.has_value())) {
-        LoadOtherSurveys(otherSurveys_);
-        return;
+        return true;
+    // The other surveys follow the tables' units and datum. Where they
+    // cannot, the series goes, told once and noted: no later activation
+    // reads them again.
+    if (loadedOthers_ && !OthersInTablesUnits()) {
+        QString failure;
+        std::optional<std::shared_ptr<const Series>> loaded = ReadOtherSurveys(otherSurveys_, failure);
+        if (!loaded) {
+            const QString left = tr("The other surveys have left the series: they could not be read in the "
+                                    "tables' units and on their datum.");
+            TakeOtherSurveys({}, nullptr);
+            seriesLeft_ = failure.isEmpty() ? left : left + QLatin1Char(' ') + failure;
+            if (!failure.isEmpty())
+                dialogs_.Message(left, failure);
+            if (Closed())
+                return false;
+        } else {
+            TakeOtherSurveys(otherSurveys_, std::move(*loaded));
+        }
     }
     const QStringList typed = {TextReportDate->text(), TextStep->text(),          TextReference->text(),
                                TextTarget->text(),     TextProjectedDate->text(), TextDryDensity->text()};
     SeriesInputs wanted{volumeRows_, loadedOthers_, typed};
     if (wanted == seriesInputs_)
-        return;
+        return true;
 
     QStringList notes;
-    if (!seriesNotes_.isEmpty())
-        notes << seriesNotes_;
+    for (const QString& note : {seriesNotes_, seriesLeft_})
+        if (!note.isEmpty())
+            notes << note;
     QString why;
     std::optional<Series> series = SeriesShown(why);
     if (!why.isEmpty())
@@ -125,7 +142,7 @@ void Form_Calculate::RebuildSeriesTables()
             return m;
         });
         if (!done)
-            return;  // cancelled: the tables stay as they were
+            return false;  // cancelled: the tables stay as they were
         made = std::move(*done);
     }
     // Each table made anew, or why it is not there; the others as they were.
@@ -221,6 +238,7 @@ void Form_Calculate::RebuildSeriesTables()
     seriesInputs_ = std::move(wanted);
     ShowSurveyList();
     ShowCapacityTables();
+    return true;
 }
 
 std::vector<Form_Calculate::MoreTable> Form_Calculate::MoreTables() const

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "file_bytes.h"
+#include "input_files.h"
 #include "spreadsheet_cells.h"
 #include "table_files.h"
 #include "text_conversion.h"
@@ -88,12 +89,18 @@ QString ExportFailedMessage(const QString& fileName, const QString& reason)
 ExportWords ExportWordsOfExport() { return {QObject::tr("Export"), QObject::tr("Exporting %1")}; }
 
 void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportFormat>& kinds,
-               const QString& initialFile, const ExportWriter& prepare, const ExportWords& words)
+               const QString& initialFile, const ExportWriter& prepare, const ExportWords& words,
+               const std::vector<std::filesystem::path>& filesRead)
 {
     const auto choice = dialogs.SaveFile(ExportFilters(kinds), initialFile, words.dialogTitle);
     if (!choice)
         return;
     const auto [fileName, kind] = ChosenExport(*choice, kinds);
+    if (IsOneOfFiles(std::filesystem::path(fileName.toStdU16String()), filesRead)) {
+        dialogs.Message(QObject::tr("The file %1 is read for these tables: it was not replaced. Choose another name.")
+                            .arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
     const Form::DeletionHold hold(window);  // closing the window meanwhile ends the export
     std::optional<WaitCursor> hourglass(std::in_place);
     std::optional<QString> failure;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,7 +60,8 @@ QString ExportFailedMessage(const QString& fileName, const QString& reason);
 // `prepare` takes what the file needs from the window and gives the job
 // that writes it, which runs aside as a long command of `window`, telling
 // its progress. The job gives the reason when it failed, which the user is
-// then told; cancelled, the file is left as it was.
+// then told; cancelled, the file is left as it was. A file chosen that is
+// one of `filesRead` is refused, told, and left as it was.
 using ExportProgress = std::function<void(double done)>;
 using ExportJob = std::function<std::optional<QString>(const ExportProgress& progress)>;
 using ExportWriter = std::function<ExportJob(const QString& fileName, ExportFormat kind)>;
@@ -70,6 +72,7 @@ struct ExportWords {
 };
 ExportWords ExportWordsOfExport();
 void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportFormat>& kinds,
-               const QString& initialFile, const ExportWriter& prepare, const ExportWords& words = ExportWordsOfExport());
+               const QString& initialFile, const ExportWriter& prepare, const ExportWords& words = ExportWordsOfExport(),
+               const std::vector<std::filesystem::path>& filesRead = {});
 
 }  // namespace korvane
