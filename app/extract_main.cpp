@@ -513,7 +513,8 @@ int PrintSettingsFailure(const Options& options, const SettingsFailure& failure)
 int Run(int argc, char** argv)
 {
     WriteStandardStreamsAsBytes();  // LF line ends on Windows too
-    const ExtractCommand command = ParseExtractCommand(argc, argv, ThreadsUpTo(16));
+    const Utf8Arguments arguments(argc, argv);  // files named in any letters, on Windows too
+    const ExtractCommand command = ParseExtractCommand(arguments.Count(), arguments.Values(), ThreadsUpTo(16));
     if (std::holds_alternative<ShowHelp>(command)) {
         std::fputs(kUsage, stdout);
         return 0;

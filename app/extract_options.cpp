@@ -14,6 +14,12 @@ namespace korvane {
 
 namespace {
 
+// A file named on the command line, whose arguments are UTF-8 on every system.
+std::filesystem::path FileNamed(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 // A whole number from `low` to `high`, named so in the mistake's words.
 CLI::Validator WholeNumber(int low, int high)
 {
@@ -170,9 +176,9 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     if (*end2Option)
         options.end2 = static_cast<std::int16_t>(end2);
     if (*settingsOption)
-        options.settings = std::filesystem::path(settings);
+        options.settings = FileNamed(settings);
     if (*outputOption)
-        options.output = std::filesystem::path(output);
+        options.output = FileNamed(output);
     if (*threadsOption)
         options.threads = static_cast<unsigned>(threads);
     if (csv && *formatOption && format != "csv")
@@ -200,7 +206,7 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
             return UsageMistake{"--series takes LIST.csv instead of REPORT"};
         if (options.volume || *compareOption || options.suggest || options.showFacts)
             return UsageMistake{"--series goes without --volume, --compare, --suggest and --facts"};
-        options.series = std::filesystem::path(series);
+        options.series = FileNamed(series);
         if (*atOption) {
             double value = 0;
             const auto [end, error] = std::from_chars(at.data(), at.data() + at.size(), value);
@@ -248,7 +254,7 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     if (*levelsOption) {
         if (!options.volume && !options.series)
             return UsageMistake{"--levels needs --volume, or --series"};
-        options.levels = std::filesystem::path(levels);
+        options.levels = FileNamed(levels);
     }
     if (*waterOption) {
         if (!*levelsOption)
@@ -282,7 +288,7 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     if (*afterOption) {
         if (!options.pay)
             return UsageMistake{"--after needs --required-depth and --overdepth"};
-        options.after = std::filesystem::path(after);
+        options.after = FileNamed(after);
     }
     if ((*afterEnd1Option || *afterEnd2Option) && !*afterOption)
         return UsageMistake{"--after-end1 and --after-end2 need --after"};
@@ -297,7 +303,7 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     if (options.levels && options.pay && !FactsOf(options.format).severalSheets)
         return UsageMistake{"--levels and --required-depth make two tables: they need --format xlsx and --output FILE"};
     if (*compareOption)
-        options.compare = std::filesystem::path(compare);
+        options.compare = FileNamed(compare);
     if (*compareEnd1Option)
         options.compareEnd1 = static_cast<std::int16_t>(compareEnd1);
     if (*compareEnd2Option)
@@ -307,7 +313,7 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     if ((options.compareEnd1 || options.compareEnd2) && !options.compare)
         return UsageMistake{"--compare-end1 and --compare-end2 need --compare"};
     for (const std::string& report : reports)
-        options.reports.emplace_back(report);
+        options.reports.push_back(FileNamed(report));
     const auto reportFacts = facts.Facts("--");
     if (const auto* mistake = std::get_if<UsageMistake>(&reportFacts))
         return *mistake;

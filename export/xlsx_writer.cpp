@@ -10,11 +10,13 @@
 #include <system_error>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <cctype>
 
 #include "file_bytes.h"
 #include "file_text.h"
+#include "system_files.h"
 
 #include "this_program.h"
 
@@ -125,8 +127,11 @@ void WriteWorkbook(const std::filesystem::path& file, const std::vector<XlsxShee
     // little memory.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const std::string name = file.string();
-    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(name.c_str(), &options));
+    // libxlsxwriter opens the file by a narrow name.
+    const std::optional<std::string> name = NarrowFileName(file);
+    if (!name)
+        throw FileError("the workbook cannot be written under a name outside the system's code page");
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(name->c_str(), &options));
     if (!workbook)
         throw FileError("the workbook could not be started");
     lxw_doc_properties properties{};

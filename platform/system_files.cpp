@@ -8,6 +8,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -81,6 +82,46 @@ std::size_t ReadFileAt([[maybe_unused]] std::FILE* file, [[maybe_unused]] char* 
         got += static_cast<std::size_t>(n);
     }
     return got;
+#endif
+}
+
+#ifdef _WIN32
+namespace {
+
+// `wide` in the ANSI code page, or nothing when a character has no place in it.
+std::optional<std::string> InAnsiCodePage(const std::wstring& wide)
+{
+    if (wide.empty())
+        return std::string();
+    BOOL lost = FALSE;
+    const int length = static_cast<int>(wide.size());
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &lost);
+    if (size <= 0 || lost)
+        return std::nullopt;
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, narrow.data(), size, nullptr, &lost);
+    return lost ? std::nullopt : std::optional<std::string>(std::move(narrow));
+}
+
+}  // namespace
+#endif
+
+std::optional<std::string> NarrowFileName(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    if (auto narrow = InAnsiCodePage(path.native()))
+        return narrow;
+    const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (size == 0)
+        return std::nullopt;
+    std::wstring shortName(size, L'\0');
+    const DWORD length = GetShortPathNameW(path.c_str(), shortName.data(), size);
+    if (length == 0 || length >= size)
+        return std::nullopt;
+    shortName.resize(length);
+    return InAnsiCodePage(shortName);
+#else
+    return path.native();
 #endif
 }
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The system's own file calls, in their forms for Windows and POSIX: making
-// a file that was not there, flushing one to the disk, and reading a
-// regular file at any offset from several threads at once.
+// a file that was not there, flushing one to the disk, reading a regular
+// file at any offset from several threads at once, and naming a file to a
+// library that opens files by a narrow name.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace korvane {
 
@@ -26,5 +29,11 @@ bool ReadsAtOffsets(std::FILE* file);
 // Reads up to `size` bytes at `at`, fewer only at the file's end; `error`
 // is 0 or the errno value of a failure.
 std::size_t ReadFileAt(std::FILE* file, char* into, std::size_t size, std::uint64_t at, int& error);
+
+// The name by which `std::fopen` opens the existing file `path`. On Windows
+// a narrow name is read in the ANSI code page, which holds few of the
+// world's letters: a path it cannot write is named by its short form.
+// Nothing when the file has no such name.
+std::optional<std::string> NarrowFileName(const std::filesystem::path& path);
 
 }  // namespace korvane

@@ -10,6 +10,8 @@
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -39,6 +41,31 @@ std::filesystem::path ExecutableDirectory(const char* argv0)
         return self.parent_path();
 #endif
     return std::filesystem::absolute(argv0, error).parent_path();
+}
+
+Utf8Arguments::Utf8Arguments(int argc, char** argv)
+{
+#ifdef _WIN32
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i) {
+            const int length = static_cast<int>(std::char_traits<wchar_t>::length(wide[i]));
+            std::string& text = texts_.emplace_back();
+            text.resize(static_cast<std::size_t>(
+                WideCharToMultiByte(CP_UTF8, 0, wide[i], length, nullptr, 0, nullptr, nullptr)));
+            WideCharToMultiByte(CP_UTF8, 0, wide[i], length, text.data(), static_cast<int>(text.size()), nullptr,
+                                nullptr);
+        }
+        LocalFree(wide);
+    }
+    // The command line as the runtime split it, where the system's own is not at hand.
+    if (texts_.size() != static_cast<std::size_t>(argc))
+        texts_.assign(argv, argv + argc);
+#else
+    texts_.assign(argv, argv + argc);
+#endif
+    for (const std::string& text : texts_)
+        pointers_.push_back(text.c_str());
 }
 
 std::optional<std::filesystem::path> EnvironmentPath(const char* name)

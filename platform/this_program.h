@@ -1,17 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What this program asks of the system about itself, in the forms for Windows
-// and POSIX: where it was started from, its environment, its standard
-// streams, what a write past the file size limit does, and what becomes of
+// and POSIX: where it was started from, its arguments, its environment, its
+// standard streams, what a write past the file size limit does, and what becomes of
 // large blocks of memory let go.
 #pragma once
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace korvane {
 
 // The folder the running program was started from.
 std::filesystem::path ExecutableDirectory(const char* argv0);
+
+// The program's arguments in UTF-8, `argv[0]` first. On Windows they are
+// read from the command line as the system keeps it, in UTF-16: `argv`
+// holds only what the ANSI code page can write, and a file named in other
+// letters would reach the program as question marks.
+class Utf8Arguments {
+public:
+    Utf8Arguments(int argc, char** argv);
+    int Count() const { return static_cast<int>(pointers_.size()); }
+    const char* const* Values() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<const char*> pointers_;
+};
 
 // The environment variable `name` as a path; nothing when it is not set
 // or empty. On Windows it is read as the system keeps it, in UTF-16.

@@ -1,7 +1,8 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows installer: both programs into Program Files, a Start menu
 ; entry, and an uninstaller listed among the installed programs. The
-; user's settings (%APPDATA%\Korvane) are left alone on uninstall.
+; uninstaller takes the settings.ini the program kept beside itself; the
+; user's settings (%APPDATA%\Korvane) are left alone.
 ;   makensis -DVERSION=5.1.0 -DSOURCE=folder -DOUTFILE=setup.exe korvane.nsi
 ; A 64-bit installer, as the programs are, so it also runs where only 64-bit
 ; Windows programs can.
@@ -62,6 +63,10 @@ Section "Uninstall"
     Delete "$INSTDIR\later-survey.txt"
     RMDir /r "$INSTDIR\licences"
     Delete "$INSTDIR\uninstall.exe"
+    ; What the program writes beside itself when its folder can be written:
+    ; the column ends, and a save's temporary file left by a crash.
+    Delete "$INSTDIR\settings.ini"
+    Delete "$INSTDIR\settings.ini.*.saving"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\Korvane.lnk"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -50,10 +50,13 @@ Outcome Extract(const TestFolder& folder, const std::string& args, const std::st
     const auto out = folder.path() / "stdout", err = folder.path() / "stderr";
     const std::string command = shellPrefix + program.string() + " " + args + " >" + out.string() + " 2>"
                                 + err.string();
-    const int raw = std::system(command.c_str());
 #ifdef _WIN32
-    const int status = raw;
+    // The command is UTF-8: its narrow form would reach the program in the
+    // ANSI code page. A path's UTF-8 is decoded to the system's UTF-16.
+    const std::wstring wide = std::filesystem::path(std::u8string(command.begin(), command.end())).native();
+    const int status = _wsystem(wide.c_str());
 #else
+    const int raw = std::system(command.c_str());
     const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
     return {status, folder.Read("stdout"), folder.Read("stderr")};
@@ -483,6 +486,78 @@ TEST(KorvaneExtract, HelpPrintsUsage)
     const Outcome version = Extract(folder, "--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "korvane-extract " KORVANE_VERSION "\n");
+}
+
+// Files named in letters the system's 8-bit code page does not hold, as a
+// Windows user names them: a report, OTHER, a survey list and its surveys,
+// --output in TSV and as a workbook. Each run gives what the same run gives
+// on plainly named copies, its messages naming the files as they are.
+TEST(KorvaneExtract, FilesNamedInAnyLetters)
+{
+    TestFolder folder;
+    // Each plain name and the one in other letters that stands for it.
+    const std::pair<std::string, std::string> names[] = {
+        {"plainfolder", "測量"},     {"report.txt", "Отчёт.txt"},         {"later.txt", "Übersicht ø 測量.txt"},
+        {"list.csv", "Сводка.csv"}, {"table.tsv", "Ergebnis 測量.tsv"}, {"missing.txt", "Нет.txt"},
+        {"book.xlsx", "Книга 測量.xlsx"}};
+    const auto renamed = [&](std::string text) {
+        for (const auto& [plain, other] : names)
+            for (std::size_t at = 0; (at = text.find(plain, at)) != std::string::npos; at += other.size())
+                text.replace(at, plain.size(), other);
+        return text;
+    };
+    const auto in = [&](const std::string& name) { return folder.path() / std::u8string(name.begin(), name.end()); };
+    const auto quoted = [&](const std::string& name) { return "\"" + in(name).string() + "\""; };
+    const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
+    for (const bool other : {false, true}) {
+        const auto named = [&](const std::string& plain) { return other ? renamed(plain) : plain; };
+        std::filesystem::create_directory(in(named("plainfolder")));
+        std::filesystem::copy_file(examples / "sample-report.txt", in(named("plainfolder/report.txt")));
+        std::filesystem::copy_file(examples / "later-survey.txt", in(named("plainfolder/later.txt")));
+        folder.Write(named("plainfolder/list.csv"),
+                     named("file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n"
+                           "report.txt,2019-06-01,22,36,,,,,,,\r\nlater.txt,2026-11-30,22,36,,,,,,,\r\n"));
+    }
+    const std::string ends = "--end1 22 --end2 36 ";
+    const std::string report = quoted("plainfolder/report.txt");
+    const struct {
+        const char* what;
+        std::string args;  // in plain names
+    } cases[] = {
+        {"a report", ends + "--volume " + report},
+        {"OTHER", ends + "--volume --compare " + quoted("plainfolder/later.txt") + " " + report},
+        {"a survey list and its surveys", "--series " + quoted("plainfolder/list.csv")},
+        {"a report that is not there, named in the message", ends + quoted("plainfolder/missing.txt")},
+        {"--output", ends + "--volume --output " + quoted("plainfolder/table.tsv") + " " + report},
+    };
+    for (const auto& c : cases) {
+        const Outcome plain = Extract(folder, c.args);
+        const Outcome other = Extract(folder, renamed(c.args));
+        EXPECT_EQ(other.status, plain.status) << c.what << ": " << other.err;
+        EXPECT_EQ(other.out, renamed(plain.out)) << c.what;
+        EXPECT_EQ(other.err, renamed(plain.err)) << c.what;
+    }
+    EXPECT_EQ(folder.Read("plainfolder/table.tsv").rfind("Depth\tVolume\n", 0), 0u);
+    EXPECT_EQ(folder.Read(renamed("plainfolder/table.tsv")), folder.Read("plainfolder/table.tsv"));
+    std::vector<std::string> expected = {renamed("report.txt"), renamed("later.txt"), renamed("list.csv"),
+                                         renamed("table.tsv")};
+#ifdef KORVANE_XLSX
+    // A workbook, which its library opens by a narrow name.
+    const Outcome book = Extract(
+        folder, renamed(ends + "--volume --format xlsx --output " + quoted("plainfolder/book.xlsx") + " " + report));
+    EXPECT_EQ(book.status, 0) << book.err;
+    EXPECT_EQ(folder.Read(renamed("plainfolder/book.xlsx")).substr(0, 2), "PK") << "a zip package";
+    expected.push_back(renamed("book.xlsx"));
+#endif
+    // Nothing else written: no table under a name of its own making, no temporary file left.
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(in(renamed("plainfolder")))) {
+        const std::u8string name = entry.path().filename().u8string();
+        written.emplace_back(name.begin(), name.end());
+    }
+    std::sort(written.begin(), written.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written, expected);
 }
 
 namespace {

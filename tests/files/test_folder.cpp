@@ -20,16 +20,23 @@ TestFolder::~TestFolder()
     std::filesystem::remove_all(path_, ignored);
 }
 
+namespace {
+
+// Names are UTF-8, on Windows too, where a narrow path is read otherwise.
+std::filesystem::path Named(const std::string& name) { return std::u8string(name.begin(), name.end()); }
+
+}  // namespace
+
 std::filesystem::path TestFolder::Write(const std::string& name, std::string_view bytes) const
 {
-    const auto file = path_ / name;
+    const auto file = path_ / Named(name);
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;
 }
 
 std::string TestFolder::Read(const std::string& name) const
 {
-    std::ifstream in(path_ / name, std::ios::binary);
+    std::ifstream in(path_ / Named(name), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

@@ -15,6 +15,7 @@ public:
     TestFolder& operator=(const TestFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // `name`, a path within the folder, is UTF-8.
     std::filesystem::path Write(const std::string& name, std::string_view bytes) const;
     std::string Read(const std::string& name) const;
     // The names of what the folder holds, sorted: a save leaves nothing of

@@ -11,6 +11,7 @@
 #include "allocation_limit.h"
 #include "fixed_pitch_font.h"
 #include "saves_fail.h"
+#include "settings_file.h"
 #include "window_fixture.h"
 
 using korvane::ToQString;
@@ -49,6 +50,7 @@ private slots:
     void fillGridRefusesColumnsOutOfOrder();
     void saveButtonWritesTheSettingsFile();
     void aSettingsFolderInPlaceOfTheFileSavesInTheUsersFolder();
+    void windowPlacesAreKeptInTheSettingsFolder();
     void closingAsksOnlyAfterChanges_data();
     void closingAsksOnlyAfterChanges();
     void closingTakesTheCalculationWindowAlong();
@@ -604,6 +606,53 @@ void FormKorvaneTest::aSettingsFolderInPlaceOfTheFileSavesInTheUsersFolder()
     QFile file(f.UserFolder() + QStringLiteral("/settings.ini"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), SettingsBytes(12, 60));
+}
+
+// The window's size and place go to windows.ini beside the user's
+// settings.ini: one folder, under its one name, whichever is written first.
+void FormKorvaneTest::windowPlacesAreKeptInTheSettingsFolder()
+{
+    QTemporaryDir home, programDir;
+#ifdef Q_OS_WIN
+    const char* variable = "APPDATA";
+    const QString name = QStringLiteral("Korvane");
+#else
+    const char* variable = "XDG_CONFIG_HOME";
+    const QString name = QStringLiteral("korvane");
+#endif
+    const QByteArray before = qgetenv(variable);
+    qputenv(variable, QDir::toNativeSeparators(home.path()).toLocal8Bit());
+    {
+        korvane::DepthRecords records;
+        korvane::FormCollection forms;
+        ScriptedDialogs dialogs;
+        // As the program starts it: the user's folder is the settings' folder.
+        const auto start = [&] {
+            auto* window = new korvane::Form_Korvane(forms, records, dialogs,
+                                                     {u"Korvane", KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR,
+                                                      KORVANE_VERSION_PATCH, programDir.path().toStdU16String(),
+                                                      korvane::UserSettingsFolder()});
+            window->Show();
+            return window;
+        };
+        start()->close();
+        QApplication::processEvents();
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{name});
+        QCOMPARE(QDir(home.filePath(name)).entryList(QDir::Files), QStringList{"windows.ini"});
+
+        // The column ends saved there next, from a program folder that holds a folder in their place.
+        QVERIFY(QDir(programDir.path()).mkdir(QStringLiteral("settings.ini")));
+        korvane::Form_Korvane* window = start();
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ComSaveSettings")), Qt::LeftButton);
+        window->close();
+        QApplication::processEvents();
+    }
+    if (before.isNull())
+        qunsetenv(variable);
+    else
+        qputenv(variable, before);
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{name});
+    QCOMPARE(QDir(home.filePath(name)).entryList(QDir::Files), (QStringList{"settings.ini", "windows.ini"}));
 }
 
 void FormKorvaneTest::closingAsksOnlyAfterChanges_data()

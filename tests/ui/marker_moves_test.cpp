@@ -288,16 +288,15 @@ void MarkerMovesTest::theRulerFollowsAHorizontalScroll()
 void MarkerMovesTest::aFormRemembersItsPlace()
 {
     QTemporaryDir folder;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
     korvane::FormCollection forms;
     auto* first = new korvane::Form(forms, 3000, 3000);
-    first->RememberPlacement(QStringLiteral("Test"));
+    first->RememberPlacement(QStringLiteral("Test"), folder.path());
     first->Show();
     first->resize(321, 234);
     first->close();
     QApplication::processEvents();
     auto* second = new korvane::Form(forms, 3000, 3000);
-    second->RememberPlacement(QStringLiteral("Test"));
+    second->RememberPlacement(QStringLiteral("Test"), folder.path());
     second->Show();
     QCOMPARE(second->size(), QSize(321, 234));
     delete second;

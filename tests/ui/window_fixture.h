@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -43,8 +42,6 @@ struct WindowFixture {
     explicit WindowFixture(const std::optional<QByteArray>& settings = std::nullopt,
                            const std::optional<QByteArray>& userSettings = std::nullopt)
     {
-        // Window places are kept in this test's own user folder.
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, userHome.path());
         if (settings)
             WriteFile(QStringLiteral("settings.ini"), *settings);
         if (userSettings) {

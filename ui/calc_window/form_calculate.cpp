@@ -250,7 +250,8 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     connect(Curve, &CurveView::PointerAt, this, [this](std::optional<double> depth) {
         RunTrapped(dialogs_, Translated(kReadOffErrorMessage), [&] { Curve_PointerAt(depth); });
     });
-    RememberPlacement(QStringLiteral("Form_Calculate"));
+    // Beside settings.ini in the user's folder, under the one name it has.
+    RememberPlacement(QStringLiteral("Form_Calculate"), QString::fromStdU16String(facts_.userConfigDirectory.u16string()));
 }
 
 TextBox* Form_Calculate::PageBox(QFormLayout& fields, const char* objectName, const QString& name,

@@ -242,7 +242,8 @@ void Form_Korvane::BuildControls()
     // The buttons added beside the window's own never clip their text.
     follow(ComSuggest, {.moveY = 0.5, .fitText = true});
     follow(ComExport, {.moveX = 1, .moveY = 0.5, .fitText = true});
-    RememberPlacement(QStringLiteral("Form_Korvane"));
+    // Beside settings.ini in the user's folder, under the one name it has.
+    RememberPlacement(QStringLiteral("Form_Korvane"), QString::fromStdU16String(facts_.userConfigDirectory.u16string()));
 }
 
 void Form_Korvane::resizeEvent(QResizeEvent* event)

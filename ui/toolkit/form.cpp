@@ -62,8 +62,10 @@ Form::Form(FormCollection& forms, int clientWidthTwips, int clientHeightTwips) :
 
 namespace {
 
-// windows.ini beside settings.ini in the user's configuration folder.
-QSettings Placements() { return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvane"), QStringLiteral("windows")); }
+QSettings Placements(const QString& folder)
+{
+    return QSettings(folder + QStringLiteral("/windows.ini"), QSettings::IniFormat);
+}
 
 }  // namespace
 
@@ -79,8 +81,8 @@ void Form::Show()
         loaded_ = true;
         forms_.Add(this);
         Form_Load();
-        if (!placementKey_.isEmpty())
-            restoreGeometry(Placements().value(placementKey_).toByteArray());
+        if (!placementKey_.isEmpty() && !placementFolder_.isEmpty())
+            restoreGeometry(Placements(placementFolder_).value(placementKey_).toByteArray());
     }
     if (unloaded_)
         return;
@@ -137,8 +139,8 @@ void Form::closeEvent(QCloseEvent* event)
     }
     if (!unloaded_) {
         unloaded_ = true;
-        if (!placementKey_.isEmpty())
-            Placements().setValue(placementKey_, saveGeometry());
+        if (!placementKey_.isEmpty() && !placementFolder_.isEmpty())
+            Placements(placementFolder_).setValue(placementKey_, saveGeometry());
         Form_Unload();
         forms_.Remove(this);
     }

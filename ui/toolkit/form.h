@@ -4,7 +4,7 @@
 // time it becomes the active window; Form_Unload runs when it is closed,
 // which is never cancelled. Every open form is listed in its
 // FormCollection in load order. A form may remember its size and place
-// between runs, in the user's configuration folder.
+// between runs, in a folder it is given: the user's configuration folder.
 #pragma once
 
 #include <QPointer>
@@ -88,9 +88,14 @@ public:
 
     // The client size the form was designed for, in pixels.
     QSize DesignSize() const { return designSize_; }
-    // Size and place are kept under `key` when the form closes and taken
-    // up again the next time it is shown.
-    void RememberPlacement(const QString& key) { placementKey_ = key; }
+    // Size and place are kept under `key` in windows.ini in `folder` when
+    // the form closes and taken up again the next time it is shown; not at
+    // all without a folder.
+    void RememberPlacement(const QString& key, const QString& folder)
+    {
+        placementKey_ = key;
+        placementFolder_ = folder;
+    }
 
 protected:
     virtual void Form_Load() {}
@@ -110,6 +115,7 @@ private:
     FormCollection& forms_;
     QSize designSize_;
     QString placementKey_;
+    QString placementFolder_;
     bool loaded_ = false;
     bool activating_ = false;
     bool activationPending_ = false;  // made active while a long command ran
