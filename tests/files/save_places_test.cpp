@@ -20,18 +20,16 @@ TEST(SameFile, AnyNameOfAReadFileIsOneOfThem)
     const std::filesystem::path read = folder.Write("a.txt", "report");
     const std::filesystem::path twin = folder.Write("b.txt", "report");
     std::filesystem::create_directory(folder.path() / "sub");
-    std::filesystem::create_symlink(read, folder.path() / "link.txt");
     std::filesystem::create_hard_link(read, folder.path() / "hard.txt");
-    const struct {
+    struct Case {
         const char* fault;
         std::filesystem::path path;
         std::vector<std::filesystem::path> files;
         bool one;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"the same path", read, {twin, read}, true},
         {"another spelling of the path", folder.path() / "sub" / ".." / "." / "a.txt", {read}, true},
-        {"a link to the file read", folder.path() / "link.txt", {read}, true},
-        {"the file a listed link leads to", read, {folder.path() / "link.txt"}, true},
         {"a hard link to the file read", folder.path() / "hard.txt", {read}, true},
         {"another file with the same contents", twin, {read}, false},
         {"a file not there yet", folder.path() / "new.txt", {read}, false},
@@ -39,6 +37,12 @@ TEST(SameFile, AnyNameOfAReadFileIsOneOfThem)
         {"an empty entry of the list", read, {{}}, false},
         {"nothing read", read, {}, false},
     };
+#ifndef _WIN32
+    // Windows makes no symbolic links without rights a user seldom has.
+    std::filesystem::create_symlink(read, folder.path() / "link.txt");
+    cases.push_back({"a link to the file read", folder.path() / "link.txt", {read}, true});
+    cases.push_back({"the file a listed link leads to", read, {folder.path() / "link.txt"}, true});
+#endif
     for (const auto& c : cases)
         EXPECT_EQ(IsOneOfFiles(c.path, c.files), c.one) << c.fault;
 }

@@ -439,12 +439,20 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
     QCOMPARE(c.Table("GridLoss").Rows(), 3);
 
-    // A link of a table's name leads an export to the file it names.
+    // A link of a table's name leads an export to the file it names. Windows
+    // makes no such links without rights a user seldom has: there the file
+    // is named by another spelling of its path.
+#ifdef Q_OS_WIN
+    const auto link = [](const QString&, const QString& to) {
+        return QFileInfo(to).absolutePath() + QStringLiteral("/./") + QFileInfo(to).fileName();
+    };
+#else
     const auto link = [&](const QString& name, const QString& to) {
         const QString path = c.f.programDir.filePath(name);
         QFile::link(to, path);
         return path;
     };
+#endif
     const struct {
         const char* fault;
         const char* button;
