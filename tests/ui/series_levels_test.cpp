@@ -6,6 +6,8 @@
 // levels on the chart.
 #include <QtTest>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -440,19 +442,17 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
     QCOMPARE(c.Table("GridLoss").Rows(), 3);
 
     // A link of a table's name leads an export to the file it names. Windows
-    // makes no such links without rights a user seldom has: there the file
-    // is named by another spelling of its path.
-#ifdef Q_OS_WIN
-    const auto link = [](const QString&, const QString& to) {
-        return QFileInfo(to).absolutePath() + QStringLiteral("/./") + QFileInfo(to).fileName();
-    };
-#else
+    // makes no symbolic links without rights a user seldom has: there it is
+    // a hard link.
     const auto link = [&](const QString& name, const QString& to) {
         const QString path = c.f.programDir.filePath(name);
+#ifdef Q_OS_WIN
+        std::filesystem::create_hard_link(to.toStdWString(), path.toStdWString());
+#else
         QFile::link(to, path);
+#endif
         return path;
     };
-#endif
     const struct {
         const char* fault;
         const char* button;
@@ -478,7 +478,7 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
         c.f.dialogs.saves = {korvane::SaveChoice{refused.chosen, 0}};
         c.Click(refused.button);
         QVERIFY2(c.f.dialogs.messages.size() == told + 1 && c.f.dialogs.messages.last().contains(QStringLiteral("is read for these tables")),
-                 refused.fault);
+                 qPrintable(QString::fromUtf8(refused.fault) + QStringLiteral(": ") + c.f.dialogs.messages.join(u'|')));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(file.readAll() == before, refused.fault);
     }
