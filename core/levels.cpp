@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 
 #include "capacity.h"
@@ -14,10 +15,15 @@ namespace {
 
 std::int64_t Tenths(double value) { return static_cast<std::int64_t>(std::llround(value * 10)); }
 
+// Tenths are whole counts only where they fit; larger volumes (or ones that
+// are no number) keep their doubles.
+bool FitsInTenths(double value) { return std::abs(value * 10) < static_cast<double>(kMostTenths); }
+
 // Rounds values to tenths so that they add up to the rounded total: the
 // largest remainders take the tenths the rounding lost.
-std::vector<std::int64_t> TenthsSummingTo(const std::vector<double>& values, std::int64_t total)
+std::vector<double> TenthsSummingTo(const std::vector<double>& values, double totalValue)
 {
+    const std::int64_t total = Tenths(totalValue);
     std::vector<std::int64_t> tenths(values.size());
     std::vector<std::pair<double, std::size_t>> remainders;
     std::int64_t sum = 0;
@@ -32,7 +38,7 @@ std::vector<std::int64_t> TenthsSummingTo(const std::vector<double>& values, std
         ++tenths[remainders[k % remainders.size()].second];
     for (std::size_t k = remainders.size(); sum > total && k > 0; --k, --sum)
         --tenths[remainders[k - 1].second];
-    return tenths;
+    return std::vector<double>(tenths.begin(), tenths.end());
 }
 
 }  // namespace
@@ -97,6 +103,10 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
     std::vector<double> bands(edges.size() + 1, 0.0);
     PayVolumes pay;
     double total = 0, fill = 0;
+    // As in the volume table, the sums are counted in tenths only while
+    // every one of them stays within the tenths; once one leaves them, the
+    // doubles added up are written as they are.
+    bool fillInTenths = true;
     Text widened[4], scratch[4];
     const auto read = [&](const FieldText& kept, std::size_t column) -> std::optional<double> {
         Text& into = scratch[column];
@@ -117,6 +127,7 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
         const auto from = read(record.InitialDepth, 0), to = read(record.EndDepth, 1);
         const double cut = read(record.CutVolume, 2).value_or(0);
         fill += read(record.FillVolume, 3).value_or(0);
+        fillInTenths = fillInTenths && FitsInTenths(fill);
         if (!from || !to || !std::isfinite(*from) || !std::isfinite(*to)) {
             ++pay.intervalsLeftOut;
             continue;
@@ -135,12 +146,18 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
                 bands[band] += cut;  // an interval without a span lies in one band
             }
         }
+        pay.bandsInTenths =
+            pay.bandsInTenths && FitsInTenths(total) && std::all_of(bands.begin(), bands.end(), FitsInTenths);
     }
     // Required is the shallowest band, and takes what lies above Dr; the
     // bands above 0 below Dr follow.
-    pay.totalTenths = Tenths(total);
-    pay.fillTenths = Tenths(fill);
-    pay.bandTenths = TenthsSummingTo(bands, pay.totalTenths);
+    const auto scaled = [](double value) { return value * 10; };
+    pay.totalTenths = pay.bandsInTenths ? static_cast<double>(Tenths(total)) : scaled(total);
+    pay.fillTenths = fillInTenths ? static_cast<double>(Tenths(fill)) : scaled(fill);
+    if (pay.bandsInTenths)
+        pay.bandTenths = TenthsSummingTo(bands, total);
+    else
+        std::transform(bands.begin(), bands.end(), std::back_inserter(pay.bandTenths), scaled);
     return pay;
 }
 

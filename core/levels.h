@@ -46,10 +46,15 @@ struct PayPrism {
     double overdepth = 0;           // t
     DepthDirection direction = DepthDirection::Up;
 };
+// The volumes in tenths: whole counts, the bands summing to the total
+// exactly, while every sum stays below 10^11 as in the volume table's rule
+// (kMostTenths); beyond it the sums as added up in doubles, times ten (past
+// a tenth of the largest double no number).
 struct PayVolumes {
-    std::vector<std::int64_t> bandTenths;  // in band order, summing to totalTenths
-    std::int64_t totalTenths = 0;
-    std::int64_t fillTenths = 0;
+    std::vector<double> bandTenths;  // in band order
+    double totalTenths = 0;
+    double fillTenths = 0;
+    bool bandsInTenths = true;  // whole counts, summing to totalTenths exactly
     std::size_t intervalsRead = 0, intervalsLeftOut = 0;  // records whose depths are no numbers
 };
 // The band names, in order, for a prism with or without advance maintenance.

@@ -273,7 +273,6 @@ std::optional<std::int64_t> AddTenths(std::int64_t total, std::int64_t cut)
     // Below 10^12 tenths the values carry errors far below a twentieth, so
     // no sum of them comes near a half and each rounds to the sum of the
     // counts.
-    constexpr std::int64_t kMostTenths = 1'000'000'000'000;
     const auto small = [](std::int64_t tenths) { return tenths > -kMostTenths && tenths < kMostTenths; };
     if (!small(total) || !small(cut) || !small(total + cut))
         return std::nullopt;

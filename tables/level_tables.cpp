@@ -2,6 +2,7 @@
 #include "level_tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "interpolation.h"
 
@@ -9,7 +10,8 @@ namespace korvane {
 
 namespace {
 
-Text TenthsText(std::int64_t tenths) { return FormatVolume(static_cast<double>(tenths) / 10); }
+// A volume too large for a number is left empty.
+Text TenthsText(double tenths) { return std::isfinite(tenths) ? FormatVolume(tenths / 10) : Text(); }
 
 // A zone's storage at the water level and how full it is.
 void AddStorage(TextRows& rows, const Zone& zone)
@@ -69,10 +71,10 @@ TextRows PayTableBeforeAfter(const PayVolumes& before, const PayVolumes& after, 
     const Text unit = units ? units->volumeUnit : Text();
     TextRows rows({u"Band", u"Before" + unit, u"After" + unit, u"Removed" + unit});
     const std::vector<Text> names = PayBandNames(prism);
-    const auto row = [&](const Text& name, std::int64_t b, std::int64_t a) {
+    const auto row = [&](const Text& name, double b, double a) {
         rows.AddRow({name, TenthsText(b), TenthsText(a), TenthsText(b - a)});
     };
-    std::int64_t paid = 0;
+    double paid = 0;
     for (std::size_t band = 0; band < names.size(); ++band) {
         row(names[band], before.bandTenths[band], after.bandTenths[band]);
         if (band + 1 < names.size())

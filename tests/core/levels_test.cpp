@@ -27,7 +27,7 @@ TEST(PayVolumes, BandsOfTheCut)
     const struct {
         const char* what;
         PayPrism prism;
-        std::vector<std::int64_t> bands;  // tenths
+        std::vector<double> bands;  // tenths
     } cases[] = {
         {"the edges on rows", {-1.0, std::nullopt, 1.0, DepthDirection::Up}, {100, 100, 100}},
         {"both edges inside one interval", {-1.25, std::nullopt, 0.5, DepthDirection::Up}, {125, 50, 125}},
@@ -44,12 +44,54 @@ TEST(PayVolumes, BandsOfTheCut)
     // Depths growing downwards: deeper is the larger depth.
     const DepthRecords down = RecordsOf(u" 0.0 >  1.0      10.0  0.0\r\n 1.0 >  2.0      20.0  0.0\r\n");
     EXPECT_EQ(PayVolumesOf(down, {0.5, std::nullopt, 1.0, DepthDirection::Down}, NumberConvention::Point).bandTenths,
-              (std::vector<std::int64_t>{50, 150, 100}));
+              (std::vector<double>{50, 150, 100}));
     // The bands add up to the total, to the written decimal, whatever the rounding.
     const DepthRecords thirds = RecordsOf(u" 0.0 > -3.0      10.0  0.0\r\n");
     const PayVolumes split = PayVolumesOf(thirds, {-1.0, std::nullopt, 1.0, DepthDirection::Up}, NumberConvention::Point);
     EXPECT_EQ(split.bandTenths[0] + split.bandTenths[1] + split.bandTenths[2], split.totalTenths);
     EXPECT_EQ(PayBandNames({0, 1.0, 1.0, DepthDirection::Up}).size(), 4u);
+}
+
+// Volumes whose tenths would not fit a count are added up in doubles, as
+// the volume table adds them: each case's Cut column, then the before and
+// after table's Removed column against a survey of 10 in each interval.
+TEST(PayVolumes, HugeVolumesAddUpInDoubles)
+{
+    const DepthRecords tens = RecordsOf(u" 0.0 > -1.0      10.0  0.0\r\n-1.0 > -2.0      10.0  0.0\r\n");
+    const PayPrism prism{-1.0, std::nullopt, 1.0, DepthDirection::Up};
+    const struct {
+        const char* what;
+        Text lines;
+        std::vector<std::u16string> cut, removed;  // Required, overdepth, non-pay, total cut, fill total
+    } cases[] = {
+        // The fill's tenths overflowed the count and came out negative.
+        {"a fill beyond the tenths", u" 0.0 > -1.0      10.0  99999999999999999999.0\r\n",
+         {u"10.0", u"0.0", u"0.0", u"10.0", u"100000000000000000000.0"},
+         {u"0.0", u"10.0", u"0.0", u"10.0", u"-100000000000000000000.0"}},
+        // A band's floor overflowed the count before the tenths were shared out.
+        {"a cut beyond the tenths", u" 0.0 > -1.0      1e20  0.0\r\n-1.0 > -2.0       5.0  0.0\r\n",
+         {u"100000000000000000000.0", u"5.0", u"0.0", u"100000000000000000000.0", u"0.0"},
+         {u"-100000000000000000000.0", u"5.0", u"0.0", u"-100000000000000000000.0", u"0.0"}},
+        // Just below the volume table's limit the tenths still add up exactly.
+        {"the largest volume in tenths", u" 0.0 > -1.0      10.0  99999999999.9\r\n",
+         {u"10.0", u"0.0", u"0.0", u"10.0", u"99999999999.9"},
+         {u"0.0", u"10.0", u"0.0", u"10.0", u"-99999999999.9"}},
+        // A sum past the largest double is no number: its cell stays empty.
+        {"a sum too large for a double", u" 0.0 > -1.0    1e308  0.0\r\n-1.0 > -2.0    1e308  0.0\r\n",
+         {u"", u"", u"0.0", u"", u"0.0"}, {u"", u"", u"0.0", u"", u"0.0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PayVolumes huge = PayVolumesOf(RecordsOf(c.lines), prism, NumberConvention::Point);
+        const TextRows alone = PayTable(huge, prism, std::nullopt);
+        ASSERT_EQ(alone.Count(), 5u);
+        const TextRows compared =
+            PayTableBeforeAfter(PayVolumesOf(tens, prism, NumberConvention::Point), huge, prism, std::nullopt);
+        for (std::size_t r = 0; r < 5; ++r) {
+            EXPECT_EQ(alone.Cell(r, 1), c.cut[r]) << "row " << r;
+            EXPECT_EQ(compared.Cell(r, 3), c.removed[r]) << "row " << r;
+        }
+    }
 }
 
 TEST(Zones, BetweenNamedLevels)
