@@ -116,12 +116,21 @@ CapacityProjection ProjectCapacity(const std::vector<SurveyDate>& dates, const s
         return projection;
     projection.ratePerYear = covariance / variance;
     projection.intercept = meanC - projection.ratePerYear * meanT;
-    if (projection.ratePerYear < 0) {
-        const double years = (target - projection.intercept) / projection.ratePerYear;
-        const double days = std::round(years * kDaysPerYear);
-        if (std::isfinite(days) && std::abs(days) < 1e9)
-            projection.day = DayNumber(dates.front()) + static_cast<std::int64_t>(days);
+    if (!(projection.ratePerYear < 0))
+        return projection;
+    if (!(target < capacities[n - 1])) {
+        projection.noDay = CapacityProjection::NoDay::TargetNotBelowLast;
+        return projection;
     }
+    const double years = (target - projection.intercept) / projection.ratePerYear;
+    const double days = std::round(years * kDaysPerYear);
+    const std::int64_t firstDay = DayNumber(dates.front());
+    if (days < 0)
+        projection.noDay = CapacityProjection::NoDay::BeforeFirstSurvey;
+    else if (!(days <= static_cast<double>(DayNumber({9999, 12, 31}) - firstDay)))
+        projection.noDay = CapacityProjection::NoDay::PastTheCalendar;
+    else
+        projection.day = firstDay + static_cast<std::int64_t>(days);
     return projection;
 }
 

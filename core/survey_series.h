@@ -54,12 +54,16 @@ std::variant<std::vector<LossRow>, std::size_t> LossAt(const std::vector<SeriesS
 
 // The least-squares line of capacity against time (years since the first
 // survey), its rate per year, and the day (DayNumber) it falls to the
-// target capacity; no day where the line does not fall.
+// target capacity; no day, and why, where the line does not fall, the
+// target is not below the last survey's capacity, or the day would lie
+// before the first survey or past the calendar's last (9999-12-31).
 struct CapacityProjection {
-    double ratePerYear = 0;
-    double intercept = 0;  // the line's capacity at the first survey's date
+    enum class NoDay { DoesNotFall, TargetNotBelowLast, BeforeFirstSurvey, PastTheCalendar };
+    double ratePerYear = 0;  // the line's slope: negative where the capacity falls
+    double intercept = 0;    // the line's capacity at the first survey's date
     double target = 0;
     std::optional<std::int64_t> day;
+    NoDay noDay = NoDay::DoesNotFall;  // where there is no day
 };
 CapacityProjection ProjectCapacity(const std::vector<SurveyDate>& dates, const std::vector<double>& capacities,
                                    double target);

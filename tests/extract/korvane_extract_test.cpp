@@ -946,8 +946,8 @@ TEST(KorvaneExtract, SurveySeriesAgreesWithItsDefinitions)
     ASSERT_EQ(projected.status, 0) << projected.err;
     const auto projection = TableOf(projected.out);
     ASSERT_EQ(projection.size(), 2u);
-    std::snprintf(text, sizeof text, "%.1f", slope);
-    EXPECT_EQ(projection[1][0], text);
+    std::snprintf(text, sizeof text, "%.1f", -slope);
+    EXPECT_EQ(projection[1][0], text) << "the capacity lost a year";
     std::snprintf(text, sizeof text, "%.1f", c0 / 2);
     EXPECT_EQ(projection[1][1], text);
     const double reached = (c0 / 2 - intercept) / slope;  // years after the first survey
