@@ -31,13 +31,16 @@ std::optional<double> CommonTop(const std::vector<SeriesSurvey>& surveys);
 // Each survey's capacity at the same levels: the step's multiples from the
 // lowest level of any survey to the highest, or without a step every level
 // of any survey, ascending; nothing where a survey's curve does not reach.
+// Levels that write the same with `decimals` (surveys in other length
+// units: 95.000 m and 311.68 ft) are one, read on each survey at the first
+// of them its curve reaches.
 struct CapacityBySurvey {
     std::vector<double> levels;
     std::vector<std::vector<std::optional<double>>> capacity;  // [survey][level]
 };
 // Nothing where the step does not fit the levels (FitOfStep).
 std::optional<CapacityBySurvey> CapacityAtLevels(const std::vector<SeriesSurvey>& surveys,
-                                                 std::optional<DepthStep> step);
+                                                 std::optional<DepthStep> step, int decimals = 15);
 
 // One survey's row of the loss table; the first survey's has no losses,
 // years or rates. A gain is a negative loss.

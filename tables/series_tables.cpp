@@ -173,7 +173,7 @@ std::variant<double, Text> ReferenceLevel(const std::vector<SeriesSurvey>& surve
 
 std::optional<CapacityBySurvey> SeriesLevels(const Series& series, std::optional<DepthStep> step)
 {
-    return CapacityAtLevels(series.Surveys(), step);
+    return CapacityAtLevels(series.Surveys(), step, LevelDecimals(series, step));
 }
 
 SeriesTable CapacityBySurveyTable(const Series& series, std::optional<DepthStep> step)

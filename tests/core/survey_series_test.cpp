@@ -88,6 +88,34 @@ TEST(SurveySeries, CapacityAtTheSameLevels)
     EXPECT_EQ(halves->levels.size(), 7u);
     EXPECT_DOUBLE_EQ(*halves->capacity[1][1], 2.5);
     EXPECT_FALSE(CapacityAtLevels(surveys, DepthStep{1e-9, 9})) << "too many levels";
+
+    // Levels that write the same are one row, each survey read at the first
+    // of them it reaches: 311.68 ft (95.000064 m) and 95.000 m were two rows
+    // "95.000", as were 98.755 m and 98.7552 m.
+    const std::vector<CurvePoint> metres = {{95.0, 0}, {98.755, 100}}, feet = {{95.000064, 0}, {98.75520, 200}};
+    const std::vector<SeriesSurvey> mixed = {{{1974, 6, 1}, &metres}, {{1984, 6, 1}, &feet}};
+    const auto onMetres = [](double level) { return (level - 95.0) / (98.755 - 95.0) * 100; };
+    const auto onFeet = [](double level) { return (level - 95.000064) / (98.7552 - 95.000064) * 200; };
+    const struct {
+        const char* what;
+        int decimals;
+        std::vector<double> levels;
+        std::vector<std::optional<double>> first, second;
+    } cases[] = {
+        {"three decimals", 3, {95.0, 98.755}, {0, 100}, {0, onFeet(98.755)}},
+        {"four decimals", 4, {95.0, 95.000064, 98.755, 98.7552}, {0, onMetres(95.000064), 100, std::nullopt},
+         {std::nullopt, 0, onFeet(98.755), 200}},
+    };
+    for (const auto& c : cases) {
+        const auto table = CapacityAtLevels(mixed, std::nullopt, c.decimals);
+        ASSERT_TRUE(table) << c.what;
+        EXPECT_EQ(table->levels, c.levels) << c.what;
+        ASSERT_EQ(table->capacity[0].size(), c.first.size()) << c.what;
+        for (std::size_t l = 0; l < c.first.size(); ++l) {
+            EXPECT_NEAR(table->capacity[0][l].value_or(-1), c.first[l].value_or(-1), 1e-9) << c.what << " level " << l;
+            EXPECT_NEAR(table->capacity[1][l].value_or(-1), c.second[l].value_or(-1), 1e-9) << c.what << " level " << l;
+        }
+    }
 }
 
 TEST(SurveySeries, TheProjectionToATarget)

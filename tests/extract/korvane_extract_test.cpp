@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -983,6 +984,39 @@ TEST(KorvaneExtract, SurveySeriesAgreesWithItsDefinitions)
     const Outcome twice = Extract(folder, "--series " + folder.Write("twice.csv", rising + "survey1.txt,1990-06-01,,,,,,,,,\r\n").string());
     EXPECT_EQ(twice.status, 1);
     EXPECT_NE(twice.err.find("are both of 1990-06-01"), std::string::npos) << twice.err;
+}
+
+// Surveys in metres and in feet in one capacity table: 311.68 ft is
+// 95.000064 m, 314.96 ft 95.99981 m, and so on; each level written once.
+TEST(KorvaneExtract, MixedUnitsWriteEachLevelOnce)
+{
+    TestFolder folder;
+    folder.Write("metres.txt", ReportOf({{95, 10}, {96, 10}, {97, 10}}));
+    folder.Write("feet.txt", ReportOf({{311.68, 300}, {314.96, 300}, {318.24, 300}}, 3.28));
+    const auto list = folder.Write("mixed.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,"
+                                                "convention,name\r\nmetres.txt,2000-01-01,19,29,,,,m,,,\r\n"
+                                                "feet.txt,2010-01-01,19,29,,,,ft,,,\r\n")
+                          .string();
+    const auto metres = (folder.path() / "metres.txt").string(), feet = (folder.path() / "feet.txt").string();
+    const struct {
+        const char* what;
+        std::string args;
+    } cases[] = {
+        {"the series' capacity table", "--series " + list + " --table capacity"},
+        {"the comparison", kEnds + "--volume --length-unit m --compare " + feet + " --compare-length-unit ft " + metres},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Extract(folder, c.args);
+        ASSERT_EQ(run.status, 0) << c.what << ": " << run.err;
+        const auto rows = TableOf(run.out);
+        ASSERT_GE(rows.size(), 4u) << c.what << ": " << run.out;
+        std::vector<std::string> levels;
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            levels.push_back(rows[r].at(0));
+        EXPECT_EQ(std::set<std::string>(levels.begin(), levels.end()).size(), levels.size()) << c.what << ": " << run.out;
+        EXPECT_EQ(levels.front(), "95.000") << c.what;
+        EXPECT_EQ(rows[1].at(2), "0.0") << c.what << ": each survey at its own bottom";
+    }
 }
 
 // The sample read between levels: its pay volumes at a required depth of
