@@ -89,7 +89,8 @@ std::vector<Text> PayBandNames(const PayPrism& prism)
     return {u"Required", u"Allowable overdepth", u"Non-pay"};
 }
 
-PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, NumberConvention convention)
+PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, NumberConvention convention,
+                        std::optional<DepthSpan> within)
 {
     // Depth below the required depth, growing deeper whatever the survey's
     // direction: with levels rising upwards, deeper is the smaller level.
@@ -115,6 +116,8 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
             CommaToPoint(field, into);
             field = into;
         }
+        if (column < 2)
+            pay.depthDecimals = std::max(pay.depthDecimals, DecimalsOf(field));
         try {
             return LeadingNumber(field);
         } catch (const ConversionError&) {
@@ -124,15 +127,37 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
     const std::size_t n = records.Exists() ? records.UpperBound() : 0;
     for (std::size_t i = 1; i <= n; ++i) {
         const DepthRecord record = records[i];
-        const auto from = read(record.InitialDepth, 0), to = read(record.EndDepth, 1);
-        const double cut = read(record.CutVolume, 2).value_or(0);
-        fill += read(record.FillVolume, 3).value_or(0);
-        fillInTenths = fillInTenths && FitsInTenths(fill);
-        if (!from || !to || !std::isfinite(*from) || !std::isfinite(*to)) {
+        auto from = read(record.InitialDepth, 0), to = read(record.EndDepth, 1);
+        double cut = read(record.CutVolume, 2).value_or(0);
+        double intervalFill = read(record.FillVolume, 3).value_or(0);
+        const bool depthsRead = from && to && std::isfinite(*from) && std::isfinite(*to);
+        if (depthsRead) {
+            ++pay.intervalsRead;
+            const double low = std::min(*from, *to), high = std::max(*from, *to);
+            pay.span = pay.span ? DepthSpan{std::min(pay.span->low, low), std::max(pay.span->high, high)}
+                                : DepthSpan{low, high};
+        } else {
             ++pay.intervalsLeftOut;
-            continue;
         }
-        ++pay.intervalsRead;
+        if (within) {
+            // Only the part of the interval within the depths asked for, its
+            // cut and fill spread evenly over it.
+            if (!depthsRead)
+                continue;
+            const double low = std::max(std::min(*from, *to), within->low);
+            const double high = std::min(std::max(*from, *to), within->high);
+            if (low > high || (low == high && *from != *to))
+                continue;
+            const double share = *from == *to ? 1.0 : (high - low) / std::abs(*to - *from);
+            cut *= share;
+            intervalFill *= share;
+            from = low;
+            to = high;
+        }
+        fill += intervalFill;
+        fillInTenths = fillInTenths && FitsInTenths(fill);
+        if (!depthsRead)
+            continue;
         total += cut;
         // The interval's span in depth below the required depth.
         const double a = std::min(deeper(*from), deeper(*to)), b = std::max(deeper(*from), deeper(*to));

@@ -46,6 +46,10 @@ struct PayPrism {
     double overdepth = 0;           // t
     DepthDirection direction = DepthDirection::Up;
 };
+// The depths from the lowest to the highest, in the report's own depths.
+struct DepthSpan {
+    double low = 0, high = 0;
+};
 // The volumes in tenths: whole counts, the bands summing to the total
 // exactly, while every sum stays below 10^11 as in the volume table's rule
 // (kMostTenths); beyond it the sums as added up in doubles, times ten (past
@@ -56,9 +60,14 @@ struct PayVolumes {
     double fillTenths = 0;
     bool bandsInTenths = true;  // whole counts, summing to totalTenths exactly
     std::size_t intervalsRead = 0, intervalsLeftOut = 0;  // records whose depths are no numbers
+    std::optional<DepthSpan> span;  // the depths of the intervals read
+    int depthDecimals = 0;          // as the records write their depths
 };
 // The band names, in order, for a prism with or without advance maintenance.
 std::vector<Text> PayBandNames(const PayPrism& prism);
-PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, NumberConvention convention);
+// With `within`, only the depths within it count: an interval partly
+// outside gives the share of its cut and fill that lies inside.
+PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, NumberConvention convention,
+                        std::optional<DepthSpan> within = std::nullopt);
 
 }  // namespace korvane

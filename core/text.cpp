@@ -268,6 +268,12 @@ std::optional<std::int64_t> PlainTenthsOf(std::basic_string_view<Char> text)
 std::optional<std::int64_t> PlainTenths(std::string_view text) { return PlainTenthsOf(text); }
 std::optional<std::int64_t> PlainTenths(TextView text) { return PlainTenthsOf(text); }
 
+int DecimalsOf(TextView number)
+{
+    const std::size_t point = number.find(u'.');
+    return point == TextView::npos ? 0 : static_cast<int>(number.size() - point - 1);
+}
+
 std::optional<std::int64_t> AddTenths(std::int64_t total, std::int64_t cut)
 {
     // Below 10^12 tenths the values carry errors far below a twentieth, so

@@ -76,6 +76,9 @@ std::optional<std::int64_t> PlainTenths(TextView text);
 inline constexpr std::int64_t kMostTenths = 1'000'000'000'000;
 std::optional<std::int64_t> AddTenths(std::int64_t total, std::int64_t cut);
 
+// The decimals a number is written with: the characters after its point.
+int DecimalsOf(TextView number);
+
 // True when the whole text is one plain decimal number: an optional sign,
 // digits with an optional decimal point (a digit on at least one side of
 // it), an optional exponent; no blanks, no grouping, the full stop as the

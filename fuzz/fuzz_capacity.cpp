@@ -2,10 +2,11 @@
 // The capacity tables as the window and korvane-extract make them: a step
 // typed as text, two small surveys cut and summed from report lines, then
 // the step table and the comparison, and the pay volumes of survey A alone
-// and before B. Any depth, repeated, rising, falling or huge, any step, any
-// volume: a table or a refusal, never a hang or a fault, a table's depths
-// within the surveys', pay volumes that are numbers or empty and bands
-// that add up to the total wherever they are counted in tenths.
+// and before B over the depths both cover. Any depth, repeated, rising,
+// falling or huge, any step, any volume: a table or a refusal, never a
+// hang or a fault, a table's depths within the surveys', pay volumes that
+// are numbers or empty and bands that add up to the total wherever they
+// are counted in tenths.
 //
 // The input: the step's text, a line end, then survey A's rows and, after
 // a '|', survey B's; a row is "DEPTH CUT" on a line of its own, and its
@@ -162,9 +163,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckPayVolumes(before);
     CheckPayTable(PayTable(before, prism, std::nullopt), 1);
     if (compared) {
-        const PayVolumes after = PayVolumesOf(recordsB, prism, NumberConvention::Point);
-        CheckPayVolumes(after);
-        CheckPayTable(PayTableBeforeAfter(before, after, prism, std::nullopt), 1);
+        const auto both = PayVolumesBeforeAfter(recordsA, recordsB, prism, NumberConvention::Point);
+        if (const auto* paid = std::get_if<PayBeforeAfter>(&both)) {
+            CheckPayVolumes(paid->before);
+            CheckPayVolumes(paid->after);
+            CheckPayTable(PayTableBeforeAfter(paid->before, paid->after, prism, std::nullopt), 1);
+        }
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "interpolation.h"
+#include "messages.h"
 
 namespace korvane {
 
@@ -86,6 +87,43 @@ TextRows PayTableBeforeAfter(const PayVolumes& before, const PayVolumes& after, 
     rows.AddRow({u"Overdredged", Text(), Text(), TenthsText(before.bandTenths.back() - after.bandTenths.back())});
     rows.AddRow({u"Remaining above required depth", Text(), TenthsText(after.bandTenths.front()), Text()});
     return rows;
+}
+
+std::variant<PayBeforeAfter, const char16_t*> PayVolumesBeforeAfter(const DepthRecords& before,
+                                                                    const DepthRecords& after, const PayPrism& prism,
+                                                                    NumberConvention convention)
+{
+    PayBeforeAfter made{PayVolumesOf(before, prism, convention), PayVolumesOf(after, prism, convention), {}};
+    if (!made.after.span)
+        return kNoValidDataMessage;
+    if (!made.before.span)
+        return made;  // nothing before dredging to leave out
+    const DepthSpan a = *made.before.span, b = *made.after.span;
+    const DepthSpan shared{std::max(a.low, b.low), std::min(a.high, b.high)};
+    // Surveys that only touch share no depth a volume lies in.
+    if (shared.low > shared.high || (shared.low == shared.high && (a.low < a.high || b.low < b.high)))
+        return kNoOverlapMessage;
+    if (a.low == b.low && a.high == b.high)
+        return made;
+    made.before = PayVolumesOf(before, prism, convention, shared);
+    made.after = PayVolumesOf(after, prism, convention, shared);
+    const int decimals = std::max(made.before.depthDecimals, made.after.depthDecimals);
+    const auto depths = [&](double low, double high) {
+        return FormatFixed(low, decimals) + u" to " + FormatFixed(high, decimals);
+    };
+    Text leftOut;
+    for (const auto& [span, whose] : {std::pair(a, u"before dredging"), std::pair(b, u"after dredging")}) {
+        Text parts;
+        if (span.low < shared.low)
+            parts = depths(span.low, shared.low);
+        if (span.high > shared.high)
+            parts += (parts.empty() ? Text() : Text(u" and ")) + depths(shared.high, span.high);
+        if (!parts.empty())
+            leftOut += (leftOut.empty() ? Text() : Text(u"; ")) + parts + u" of the survey " + whose;
+    }
+    made.leftOut = u"The bands are computed over the depths both surveys cover, " + depths(shared.low, shared.high)
+                   + u"; left out: " + leftOut + u".";
+    return made;
 }
 
 std::variant<TextRows, Text> SeriesZonesTable(const std::vector<std::pair<Text, const VolumeRows*>>& surveys,

@@ -52,6 +52,36 @@ TEST(PayVolumes, BandsOfTheCut)
     EXPECT_EQ(PayBandNames({0, 1.0, 1.0, DepthDirection::Up}).size(), 4u);
 }
 
+// Within given depths (those another survey covers too), only the part of
+// each interval inside them counts, its cut and fill spread evenly.
+TEST(PayVolumes, WithinTheDepthsBothSurveysCover)
+{
+    const DepthRecords up = RecordsOf(u" 0.0 > -1.0      10.0  1.0\r\n-1.0 > -2.0      10.0  0.0\r\n"
+                                      u"-2.0 > -3.0      10.0  0.5\r\n");
+    const PayPrism prism{-1.0, std::nullopt, 1.0, DepthDirection::Up};
+    const struct {
+        const char* what;
+        std::optional<DepthSpan> within;
+        std::vector<double> bands;  // tenths
+        double total, fill;
+    } cases[] = {
+        {"every depth", std::nullopt, {100, 100, 100}, 300, 15},
+        {"the whole span", DepthSpan{-3.0, 0.0}, {100, 100, 100}, 300, 15},
+        {"half of the top and bottom intervals", DepthSpan{-2.5, -0.5}, {50, 100, 50}, 200, 8},
+        {"inside one interval", DepthSpan{-1.75, -1.25}, {0, 50, 0}, 50, 0},
+        {"beyond the intervals", DepthSpan{-9.0, -8.0}, {0, 0, 0}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const PayVolumes pay = PayVolumesOf(up, prism, NumberConvention::Point, c.within);
+        EXPECT_EQ(pay.bandTenths, c.bands) << c.what;
+        EXPECT_EQ(pay.totalTenths, c.total) << c.what;
+        EXPECT_EQ(pay.fillTenths, c.fill) << c.what;
+        ASSERT_TRUE(pay.span) << c.what;
+        EXPECT_EQ(pay.span->low, -3.0) << "the span is the records' own";
+        EXPECT_EQ(pay.depthDecimals, 1) << c.what;
+    }
+}
+
 // Volumes whose tenths would not fit a count are added up in doubles, as
 // the volume table adds them: each case's Cut column, then the before and
 // after table's Removed column against a survey of 10 in each interval.

@@ -1037,6 +1037,47 @@ TEST(KorvaneExtract, LevelsAndPayVolumes)
     EXPECT_EQ(straddling.out, "Band\tCut\nRequired\t222.3\nAllowable overdepth\t24.4\nNon-pay\t83.1\nTotal cut\t329.8\n"
                               "Fill total\t110.2\n");
 
+    // After dredging, surveys that do not cover the sample's depths: the
+    // bands over the shared depths only, or a refusal where there are none.
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(KORVANE_SAMPLE_REPORT, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line + "\n");
+    }
+    const auto linesOf = [&](std::size_t from, std::size_t to) {
+        std::string text;
+        for (std::size_t l = from; l < to; ++l)
+            text += lines.at(l);
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string after;
+        int status;
+        std::string out, err;
+    } afters[] = {
+        // Unchanged above -3.000, nothing below: "Overdredged 117.2" was reported.
+        {"a survey from -3.000 up", linesOf(0, 5) + linesOf(13, 25), 0,
+         "Band\tBefore\tAfter\tRemoved\nRequired\t221.1\t221.1\t0.0\nAllowable overdepth\t0.0\t0.0\t0.0\n"
+         "Non-pay\t0.0\t0.0\t0.0\nTotal cut\t221.1\t221.1\t0.0\nFill total\t108.9\t108.9\t0.0\nPaid\t\t\t0.0\n"
+         "Overdredged\t\t\t0.0\nRemaining above required depth\t\t221.1\t\n",
+         "korvane-extract: The bands are computed over the depths both surveys cover, -3.000 to 0.000; left out: "
+         "-5.000 to -3.000 of the survey before dredging.\n"},
+        // No depth in common: "Paid 178.8" and "Overdredged -849.0" were reported.
+        {"a survey of other depths", "   -20.000 >   -19.750          16.0           0.0\r\n", 1, "",
+         "The two reports' depths do not overlap: there is no depth at which both have a volume to compare.\n"},
+        {"a survey that only touches the bottom", "    -6.000 >    -5.000          16.0           0.0\r\n", 1, "",
+         "The two reports' depths do not overlap: there is no depth at which both have a volume to compare.\n"},
+    };
+    for (const auto& c : afters) {
+        const Outcome run = Extract(folder, "--required-depth -3 --overdepth 0.5 --after "
+                                                + folder.Write("after.txt", c.after).string() + " " + sample);
+        EXPECT_EQ(run.status, c.status) << c.what;
+        EXPECT_EQ(run.out, c.out) << c.what;
+        EXPECT_TRUE(run.err.starts_with(c.err)) << c.what << ": " << run.err;
+    }
+
     const auto levels = folder.Write("levels.csv", "name,elevation\r\nConservation,-2\r\nDead pool,-4\r\n").string();
     const Outcome zones = Extract(folder, "--volume --levels " + levels + " --water-level -3 " + sample);
     EXPECT_EQ(zones.status, 0) << zones.err;

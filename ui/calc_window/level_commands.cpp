@@ -295,23 +295,30 @@ void Form_Calculate::RebuildLevelTables()
         const std::shared_ptr<const DepthRecords> after = afterRecords_;
         struct Paid {
             PayVolumes before;
-            std::optional<PayVolumes> after;
+            std::optional<std::variant<PayBeforeAfter, const char16_t*>> after;
         };
         auto paid = RunLongCommand(*this, tr("Making the pay volumes"), longWorkTiming_, [&](const AsideProgress&) {
             Paid made{PayVolumesOf(depthRecords_, prism, convention), std::nullopt};
             if (after)
-                made.after = PayVolumesOf(*after, prism, convention);
+                made.after = PayVolumesBeforeAfter(depthRecords_, *after, prism, convention);
             return made;
         });
         if (!paid)
             return;  // cancelled: the tables stay as they were, made again at the next
                      // change
         const std::optional<UnitHeadings> own = reportFacts_.volumeUnit ? HeadingsOf(reportFacts_, {}) : std::nullopt;
-        if (paid->after && paid->after->intervalsRead == 0)
-            notes << QFileInfo(afterFile_).fileName() + QStringLiteral(": ") + Translated(kNoValidDataMessage);
-        else if (paid->after)
-            pay_ = std::make_shared<const TextRows>(PayTableBeforeAfter(paid->before, *paid->after, prism, own));
-        else
+        const PayBeforeAfter* both = paid->after ? std::get_if<PayBeforeAfter>(&*paid->after) : nullptr;
+        if (paid->after && !both) {
+            const char16_t* refusal = std::get<const char16_t*>(*paid->after);
+            notes << (refusal == std::u16string_view(kNoValidDataMessage)
+                          ? QFileInfo(afterFile_).fileName() + QStringLiteral(": ")
+                          : QString())
+                         + Translated(refusal);
+        } else if (both) {
+            pay_ = std::make_shared<const TextRows>(PayTableBeforeAfter(both->before, both->after, prism, own));
+            if (!both->leftOut.empty())
+                notes << ToQString(both->leftOut);
+        } else
             pay_ = std::make_shared<const TextRows>(PayTable(paid->before, prism, own));
         if (pay_)
             notes << ToQString(kPaySplitNote);
