@@ -481,13 +481,20 @@ int RunLevels(const Options& options, StartingEnds ends)
                 std::fprintf(stderr, "%s\n", failure->c_str());
                 return 1;
             }
-            const PayVolumes afterPay =
-                PayVolumesOf(std::get<DepthRecords>(afterRecords), prism, options.facts.convention, *conversion);
-            if (afterPay.intervalsRead == 0) {
-                PrintReportError(*options.after, kNoValidDataMessage);
+            const auto both =
+                PayVolumesBeforeAfter(cut, std::get<DepthRecords>(afterRecords), prism,
+                                      options.facts.convention, *conversion);
+            if (const auto* refusal = std::get_if<const char16_t*>(&both)) {
+                if (*refusal == std::u16string_view(kNoValidDataMessage))
+                    PrintReportError(*options.after, *refusal);
+                else
+                    PrintError(*refusal);
                 return 1;
             }
-            made.push_back(PayTableBeforeAfter(pay, afterPay, prism, units, conversion->volumeDecimals));
+            const PayBeforeAfter& paid = std::get<PayBeforeAfter>(both);
+            made.push_back(PayTableBeforeAfter(paid.before, paid.after, prism, units, conversion->volumeDecimals));
+            if (!paid.leftOut.empty())
+                std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(paid.leftOut).c_str());
         } else {
             made.push_back(PayTable(pay, prism, units, conversion->volumeDecimals));
         }

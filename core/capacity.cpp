@@ -244,4 +244,12 @@ Comparison CompareCurves(const std::vector<CurvePoint>& a, const std::vector<Cur
     return comparison;
 }
 
+bool WriteTheSame(double a, double b, int decimals)
+{
+    // Only depths closer than the last decimal can; most are not, and are
+    // told apart without writing them.
+    return std::abs(a - b) < std::pow(10.0, -std::clamp(decimals, 0, 15))
+           && FormatFixed(a, decimals) == FormatFixed(b, decimals);
+}
+
 }  // namespace korvane

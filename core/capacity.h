@@ -102,6 +102,11 @@ struct Comparison {
     std::vector<ComparisonRow> rows;
 };
 
+// Whether two depths write the same with `decimals` (as 95.000 m and
+// 311.68 ft = 95.000064 m do with three): tables of surveys in other length
+// units give them one row.
+bool WriteTheSame(double a, double b, int decimals);
+
 // Survey A against survey B: the depths of both tables (or the step depths,
 // when a step is given) where both curves are defined, in A's order, each
 // once, with both volumes.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 
 #include "capacity.h"
@@ -93,7 +94,7 @@ std::vector<Text> PayBandNames(const PayPrism& prism)
 }
 
 PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, NumberConvention convention,
-                        const SurveyConversion& conversion)
+                        const SurveyConversion& conversion, std::optional<DepthSpan> within)
 {
     // Depth below the required depth, growing deeper whatever the survey's
     // direction: with levels rising upwards, deeper is the smaller level.
@@ -116,6 +117,8 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
             CommaToPoint(field, into);
             field = into;
         }
+        if (column < 2)
+            pay.depthDecimals = std::max(pay.depthDecimals, DecimalsOf(field));
         try {
             return LeadingNumber(field);
         } catch (const ConversionError&) {
@@ -126,17 +129,39 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
     for (std::size_t i = 1; i <= n; ++i) {
         const DepthRecord record = records[i];
         auto from = read(record.InitialDepth, 0), to = read(record.EndDepth, 1);
-        const double cut = conversion.Volume(read(record.CutVolume, 2).value_or(0));
-        fill += conversion.Volume(read(record.FillVolume, 3).value_or(0));
+        double cut = conversion.Volume(read(record.CutVolume, 2).value_or(0));
+        double intervalFill = conversion.Volume(read(record.FillVolume, 3).value_or(0));
         if (from && to) {
             from = conversion.Level(*from);
             to = conversion.Level(*to);
         }
-        if (!from || !to || !std::isfinite(*from) || !std::isfinite(*to)) {
+        const bool depthsRead = from && to && std::isfinite(*from) && std::isfinite(*to);
+        if (depthsRead) {
+            ++pay.intervalsRead;
+            const double low = std::min(*from, *to), high = std::max(*from, *to);
+            pay.span = pay.span ? DepthSpan{std::min(pay.span->low, low), std::max(pay.span->high, high)}
+                                : DepthSpan{low, high};
+        } else {
             ++pay.intervalsLeftOut;
-            continue;
         }
-        ++pay.intervalsRead;
+        if (within) {
+            // Only the part of the interval within the depths asked for, its
+            // cut and fill spread evenly over it.
+            if (!depthsRead)
+                continue;
+            const double low = std::max(std::min(*from, *to), within->low);
+            const double high = std::min(std::max(*from, *to), within->high);
+            if (low > high || (low == high && *from != *to))
+                continue;
+            const double share = *from == *to ? 1.0 : (high - low) / std::abs(*to - *from);
+            cut *= share;
+            intervalFill *= share;
+            from = low;
+            to = high;
+        }
+        fill += intervalFill;
+        if (!depthsRead)
+            continue;
         total += cut;
         // The interval's span in depth below the required depth.
         const double a = std::min(deeper(*from), deeper(*to)), b = std::max(deeper(*from), deeper(*to));

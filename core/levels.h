@@ -51,18 +51,26 @@ struct PayPrism {
     double overdepth = 0;           // t
     DepthDirection direction = DepthDirection::Up;
 };
+// The levels from the lowest to the highest, as the tables show them.
+struct DepthSpan {
+    double low = 0, high = 0;
+};
 struct PayVolumes {
     std::vector<double> bands;  // in band order, unrounded, adding up to total
     double total = 0;
     double fill = 0;
     std::size_t intervalsRead = 0, intervalsLeftOut = 0;  // records whose depths are no numbers
+    std::optional<DepthSpan> span;  // the depths of the intervals read
+    int depthDecimals = 0;          // as the records write their depths
 };
 // The band names, in order, for a prism with or without advance maintenance.
 std::vector<Text> PayBandNames(const PayPrism& prism);
 // The prism is in the tables' levels: the records' depths and volumes are
 // read through `conversion` first (the units and datum the tables show).
+// With `within`, only the levels within it count: an interval partly
+// outside gives the share of its cut and fill that lies inside.
 PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, NumberConvention convention,
-                        const SurveyConversion& conversion = {});
+                        const SurveyConversion& conversion = {}, std::optional<DepthSpan> within = std::nullopt);
 
 // Values rounded to `decimals` so that they add up to `total` rounded the
 // same: the largest remainders take the units the rounding lost. How parts

@@ -36,7 +36,7 @@ std::optional<double> CommonTop(const std::vector<SeriesSurvey>& surveys)
 }
 
 std::optional<CapacityBySurvey> CapacityAtLevels(const std::vector<SeriesSurvey>& surveys,
-                                                 std::optional<DepthStep> step)
+                                                 std::optional<DepthStep> step, int decimals)
 {
     CapacityBySurvey table;
     double low = 0, high = 0;
@@ -64,17 +64,32 @@ std::optional<CapacityBySurvey> CapacityAtLevels(const std::vector<SeriesSurvey>
     std::sort(table.levels.begin(), table.levels.end(),
               Beneath(surveys.empty() ? DepthDirection::Up : surveys.front().levels));
     table.levels.erase(std::unique(table.levels.begin(), table.levels.end()), table.levels.end());
+    // Where each row's levels begin: a level joins the row before it when
+    // both write the same.
+    std::vector<std::size_t> rowStarts;
+    for (std::size_t l = 0; l < table.levels.size(); ++l)
+        if (rowStarts.empty() || !WriteTheSame(table.levels[l], table.levels[rowStarts.back()], decimals))
+            rowStarts.push_back(l);
+    rowStarts.push_back(table.levels.size());
     for (const SeriesSurvey& survey : surveys) {
         std::vector<std::optional<double>>& column = table.capacity.emplace_back();
-        column.reserve(table.levels.size());
+        column.reserve(rowStarts.size() - 1);
         if (survey.curve->empty()) {
-            column.resize(table.levels.size());
+            column.resize(rowStarts.size() - 1);
             continue;
         }
         const CurveReader reader(*survey.curve);
-        for (const double level : table.levels)
-            column.push_back(reader.VolumeAt(level));
+        for (std::size_t row = 0; row + 1 < rowStarts.size(); ++row) {
+            std::optional<double> volume;
+            for (std::size_t l = rowStarts[row]; l < rowStarts[row + 1] && !volume; ++l)
+                volume = reader.VolumeAt(table.levels[l]);
+            column.push_back(volume);
+        }
     }
+    std::vector<double> rowLevels;
+    for (std::size_t row = 0; row + 1 < rowStarts.size(); ++row)
+        rowLevels.push_back(table.levels[rowStarts[row]]);
+    table.levels = std::move(rowLevels);
     return table;
 }
 
@@ -131,12 +146,21 @@ CapacityProjection ProjectCapacity(const std::vector<SurveyDate>& dates, const s
         return projection;
     projection.ratePerYear = covariance / variance;
     projection.intercept = meanC - projection.ratePerYear * meanT;
-    if (projection.ratePerYear < 0) {
-        const double years = (target - projection.intercept) / projection.ratePerYear;
-        const double days = std::round(years * kDaysPerYear);
-        if (std::isfinite(days) && std::abs(days) < 1e9)
-            projection.day = DayNumber(dates.front()) + static_cast<std::int64_t>(days);
+    if (!(projection.ratePerYear < 0))
+        return projection;
+    if (!(target < capacities[n - 1])) {
+        projection.noDay = CapacityProjection::NoDay::TargetNotBelowLast;
+        return projection;
     }
+    const double years = (target - projection.intercept) / projection.ratePerYear;
+    const double days = std::round(years * kDaysPerYear);
+    const std::int64_t firstDay = DayNumber(dates.front());
+    if (days < 0)
+        projection.noDay = CapacityProjection::NoDay::BeforeFirstSurvey;
+    else if (!(days <= static_cast<double>(DayNumber({9999, 12, 31}) - firstDay)))
+        projection.noDay = CapacityProjection::NoDay::PastTheCalendar;
+    else
+        projection.day = firstDay + static_cast<std::int64_t>(days);
     return projection;
 }
 

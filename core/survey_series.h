@@ -34,14 +34,16 @@ std::optional<double> CommonTop(const std::vector<SeriesSurvey>& surveys);
 // Each survey's capacity at the same levels: the step's multiples from the
 // lowest level of any survey to the highest, or without a step every level
 // of any survey, from the bottom up; nothing where a survey's curve does
-// not reach.
+// not reach. Levels that write the same with `decimals` (surveys in other
+// length units: 95.000 m and 311.68 ft) are one, read on each survey at the
+// first of them its curve reaches.
 struct CapacityBySurvey {
     std::vector<double> levels;
     std::vector<std::vector<std::optional<double>>> capacity;  // [survey][level]
 };
 // Nothing where the step does not fit the levels (FitOfStep).
 std::optional<CapacityBySurvey> CapacityAtLevels(const std::vector<SeriesSurvey>& surveys,
-                                                 std::optional<DepthStep> step);
+                                                 std::optional<DepthStep> step, int decimals = 15);
 
 // One survey's row of the loss table; the first survey's has no losses,
 // years or rates. A gain is a negative loss.
@@ -58,12 +60,16 @@ std::variant<std::vector<LossRow>, std::size_t> LossAt(const std::vector<SeriesS
 
 // The least-squares line of capacity against time (years since the first
 // survey), its rate per year, and the day (DayNumber) it falls to the
-// target capacity; no day where the line does not fall.
+// target capacity; no day, and why, where the line does not fall, the
+// target is not below the last survey's capacity, or the day would lie
+// before the first survey or past the calendar's last (9999-12-31).
 struct CapacityProjection {
-    double ratePerYear = 0;
-    double intercept = 0;  // the line's capacity at the first survey's date
+    enum class NoDay { DoesNotFall, TargetNotBelowLast, BeforeFirstSurvey, PastTheCalendar };
+    double ratePerYear = 0;  // the line's slope: negative where the capacity falls
+    double intercept = 0;    // the line's capacity at the first survey's date
     double target = 0;
     std::optional<std::int64_t> day;
+    NoDay noDay = NoDay::DoesNotFall;  // where there is no day
 };
 CapacityProjection ProjectCapacity(const std::vector<SurveyDate>& dates, const std::vector<double>& capacities,
                                    double target);

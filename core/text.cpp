@@ -268,12 +268,17 @@ std::optional<std::int64_t> PlainTenthsOf(std::basic_string_view<Char> text)
 std::optional<std::int64_t> PlainTenths(std::string_view text) { return PlainTenthsOf(text); }
 std::optional<std::int64_t> PlainTenths(TextView text) { return PlainTenthsOf(text); }
 
+int DecimalsOf(TextView number)
+{
+    const std::size_t point = number.find(u'.');
+    return point == TextView::npos ? 0 : static_cast<int>(number.size() - point - 1);
+}
+
 std::optional<std::int64_t> AddTenths(std::int64_t total, std::int64_t cut)
 {
     // Below 10^12 tenths the values carry errors far below a twentieth, so
     // no sum of them comes near a half and each rounds to the sum of the
     // counts.
-    constexpr std::int64_t kMostTenths = 1'000'000'000'000;
     const auto small = [](std::int64_t tenths) { return tenths > -kMostTenths && tenths < kMostTenths; };
     if (!small(total) || !small(cut) || !small(total + cut))
         return std::nullopt;

@@ -72,8 +72,12 @@ std::optional<std::int64_t> PlainTenths(std::string_view text);
 std::optional<std::int64_t> PlainTenths(TextView text);
 // A running total of one-decimal texts in tenths: `total` plus `cut` when
 // that is exactly what writing the total's value plus the cut's value with
-// one decimal gives, as it is for counts below 10^12; nothing otherwise.
+// one decimal gives, as it is for counts below kMostTenths; nothing otherwise.
+inline constexpr std::int64_t kMostTenths = 1'000'000'000'000;
 std::optional<std::int64_t> AddTenths(std::int64_t total, std::int64_t cut);
+
+// The decimals a number is written with: the characters after its point.
+int DecimalsOf(TextView number);
 
 // True when the whole text is one plain decimal number: an optional sign,
 // digits with an optional decimal point (a digit on at least one side of

@@ -54,16 +54,6 @@ VolumeResult BuildVolumeRows(const DepthRecords& table, const EmitVolumeRow& emi
     return VolumeResult::Success;
 }
 
-namespace {
-
-int DecimalsOf(TextView number)
-{
-    const std::size_t point = number.find(u'.');
-    return point == TextView::npos ? 0 : static_cast<int>(number.size() - point - 1);
-}
-
-}  // namespace
-
 void VolumeRows::Add(TextView depth, TextView volume, double shown)
 {
     // A heading line that holds ">" gives a depth that is no number: it has

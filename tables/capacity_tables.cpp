@@ -142,7 +142,7 @@ CapacityTable StepTableOf(const VolumeRows& volumes, DepthStep step, const Capac
 CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::optional<DepthStep> step,
                                 const CapacityProgress& progress)
 {
-    const Comparison comparison = CompareCurves(a.Curve(), b.Curve(), step, progress);
+    Comparison comparison = CompareCurves(a.Curve(), b.Curve(), step, progress);
     switch (comparison.outcome) {
     case Comparison::Outcome::NoOverlap:
         return {CapacityTable::Outcome::NoOverlap, {}};
@@ -153,10 +153,17 @@ CapacityTable ComparisonTableOf(const VolumeRows& a, const VolumeRows& b, std::o
     case Comparison::Outcome::Compared:
         break;
     }
-    const int decimals = std::max({a.DepthDecimals(), b.DepthDecimals(), step ? step->decimals : 0});
+    const int decimals = DepthDecimalsAt(std::max({a.DepthDecimals(), b.DepthDecimals(), step ? step->decimals : 0}),
+                                         comparison.rows);
+    // Depths that write the same are one row, the first in A's order.
+    std::vector<ComparisonRow>& rows = comparison.rows;
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [&](const ComparisonRow& kept, const ComparisonRow& next) {
+                               return WriteTheSame(kept.depth, next.depth, decimals);
+                           }),
+               rows.end());
     return {CapacityTable::Outcome::Made,
-            ComparisonTable(comparison.rows, DepthDecimalsAt(decimals, comparison.rows),
-                            std::max(a.VolumeDecimals(), b.VolumeDecimals()))};
+            ComparisonTable(rows, decimals, std::max(a.VolumeDecimals(), b.VolumeDecimals()))};
 }
 
 }  // namespace korvane

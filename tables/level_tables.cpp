@@ -2,8 +2,10 @@
 #include "level_tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "interpolation.h"
+#include "messages.h"
 
 namespace korvane {
 
@@ -25,6 +27,12 @@ std::vector<double> WrittenCapacities(const std::vector<Zone>& zones, int decima
 Text PercentOf(double part, double whole, int wholeDecimals, int decimals)
 {
     return RoundedTo(whole, wholeDecimals) != 0 ? FormatFixed(100.0 * part / whole, decimals) : Text();
+}
+
+// A pay volume as written; a sum too large for a number is left empty.
+Text PayVolumeText(double volume, int decimals)
+{
+    return std::isfinite(volume) ? FormatQuantity(volume, decimals) : Text();
 }
 
 // A zone's storage at the water level and how full it is.
@@ -75,10 +83,10 @@ TextRows PayTable(const PayVolumes& pay, const PayPrism& prism, const std::optio
     const std::vector<double> bands = RoundedSummingTo(pay.bands, pay.total, decimals);
     for (std::size_t b = 0; b < names.size() && b < bands.size(); ++b) {
         rows.AddCell(names[b]);
-        rows.AddCell(FormatQuantity(bands[b], decimals));
+        rows.AddCell(PayVolumeText(bands[b], decimals));
     }
-    rows.AddRow({u"Total cut", FormatQuantity(pay.total, decimals)});
-    rows.AddRow({u"Fill total", FormatQuantity(pay.fill, decimals)});
+    rows.AddRow({u"Total cut", PayVolumeText(pay.total, decimals)});
+    rows.AddRow({u"Fill total", PayVolumeText(pay.fill, decimals)});
     return rows;
 }
 
@@ -90,7 +98,7 @@ TextRows PayTableBeforeAfter(const PayVolumes& before, const PayVolumes& after, 
     const std::vector<Text> names = PayBandNames(prism);
     const std::vector<double> bandsBefore = RoundedSummingTo(before.bands, before.total, decimals);
     const std::vector<double> bandsAfter = RoundedSummingTo(after.bands, after.total, decimals);
-    const auto text = [&](double volume) { return FormatQuantity(volume, decimals); };
+    const auto text = [&](double volume) { return PayVolumeText(volume, decimals); };
     // What was removed is worked out before rounding; only its writing rounds.
     double paid = 0;
     for (std::size_t band = 0; band < names.size(); ++band) {
@@ -105,6 +113,45 @@ TextRows PayTableBeforeAfter(const PayVolumes& before, const PayVolumes& after, 
     rows.AddRow({u"Overdredged", Text(), Text(), text(before.bands.back() - after.bands.back())});
     rows.AddRow({u"Remaining above required depth", Text(), text(bandsAfter.front()), Text()});
     return rows;
+}
+
+std::variant<PayBeforeAfter, const char16_t*> PayVolumesBeforeAfter(const DepthRecords& before,
+                                                                    const DepthRecords& after, const PayPrism& prism,
+                                                                    NumberConvention convention,
+                                                                    const SurveyConversion& conversion)
+{
+    PayBeforeAfter made{PayVolumesOf(before, prism, convention, conversion),
+                        PayVolumesOf(after, prism, convention, conversion), {}};
+    if (!made.after.span)
+        return kNoValidDataMessage;
+    if (!made.before.span)
+        return made;  // nothing before dredging to leave out
+    const DepthSpan a = *made.before.span, b = *made.after.span;
+    const DepthSpan shared{std::max(a.low, b.low), std::min(a.high, b.high)};
+    // Surveys that only touch share no depth a volume lies in.
+    if (shared.low > shared.high || (shared.low == shared.high && (a.low < a.high || b.low < b.high)))
+        return kNoOverlapMessage;
+    if (a.low == b.low && a.high == b.high)
+        return made;
+    made.before = PayVolumesOf(before, prism, convention, conversion, shared);
+    made.after = PayVolumesOf(after, prism, convention, conversion, shared);
+    const int decimals = std::max(made.before.depthDecimals, made.after.depthDecimals);
+    const auto depths = [&](double low, double high) {
+        return FormatFixed(low, decimals) + u" to " + FormatFixed(high, decimals);
+    };
+    Text leftOut;
+    for (const auto& [span, whose] : {std::pair(a, u"before dredging"), std::pair(b, u"after dredging")}) {
+        Text parts;
+        if (span.low < shared.low)
+            parts = depths(span.low, shared.low);
+        if (span.high > shared.high)
+            parts += (parts.empty() ? Text() : Text(u" and ")) + depths(shared.high, span.high);
+        if (!parts.empty())
+            leftOut += (leftOut.empty() ? Text() : Text(u"; ")) + parts + u" of the survey " + whose;
+    }
+    made.leftOut = u"The bands are computed over the depths both surveys cover, " + depths(shared.low, shared.high)
+                   + u"; left out: " + leftOut + u".";
+    return made;
 }
 
 std::variant<TextRows, Text> SeriesZonesTable(const std::vector<std::pair<Text, const VolumeRows*>>& surveys,
@@ -148,5 +195,6 @@ std::variant<TextRows, Text> SeriesZonesTable(const std::vector<std::pair<Text, 
     }
     return rows;
 }
+
 
 }  // namespace korvane

@@ -41,6 +41,18 @@ TextRows PayTable(const PayVolumes& pay, const PayPrism& prism, const std::optio
 // deeper: not paid) and Remaining above required depth (After's Required).
 TextRows PayTableBeforeAfter(const PayVolumes& before, const PayVolumes& after, const PayPrism& prism,
                              const std::optional<UnitHeadings>& units, int decimals = 1);
+// The pay volumes before and after dredging over the depths both surveys
+// cover, and which depths of each were left out (empty where they cover
+// the same); or why not: kNoValidDataMessage where the survey after
+// dredging has no interval, kNoOverlapMessage where the two share no depth.
+struct PayBeforeAfter {
+    PayVolumes before, after;
+    Text leftOut;
+};
+std::variant<PayBeforeAfter, const char16_t*> PayVolumesBeforeAfter(const DepthRecords& before,
+                                                                    const DepthRecords& after, const PayPrism& prism,
+                                                                    NumberConvention convention,
+                                                                    const SurveyConversion& conversion = {});
 // What the pay table's reader is told beside it.
 inline constexpr char16_t kPaySplitNote[] =
     u"An interval that straddles a band's edge is divided in proportion to the part of its depth span on each side: "

@@ -192,7 +192,7 @@ std::variant<double, Text> ReferenceLevel(const std::vector<SeriesSurvey>& surve
 
 std::optional<CapacityBySurvey> SeriesLevels(const Series& series, std::optional<DepthStep> step)
 {
-    return CapacityAtLevels(series.Surveys(), step);
+    return CapacityAtLevels(series.Surveys(), step, LevelDecimals(series, step));
 }
 
 SeriesTable CapacityBySurveyTable(const Series& series, std::optional<DepthStep> step)
@@ -350,18 +350,37 @@ SeriesTable ProjectionTable(const Series& series, std::optional<double> level, S
     const auto made = ProjectedAt(series, level, target);
     if (const Text* refusal = std::get_if<Text>(&made))
         return *refusal;
-    const double wanted = std::get<Projected>(made).wanted;
-    const CapacityProjection& projection = std::get<Projected>(made).projection;
+    const Projected& p = std::get<Projected>(made);
+    const double wanted = p.wanted;
+    const CapacityProjection& projection = p.projection;
     const SeriesHeadings h = HeadingsOfSeries(series);
     TextRows rows({u"Rate per year" + h.rateUnit, u"Target" + h.volumeUnit, u"Projected date", u"Projected year"});
     const int volumeDecimals = VolumeDecimalsOf(series);
-    const Text cells[] = {Quantity(projection.ratePerYear, volumeDecimals), Quantity(wanted, volumeDecimals),
+    // The rate as the loss table writes its rates: the capacity lost a year.
+    const Text cells[] = {Quantity(-projection.ratePerYear, volumeDecimals), Quantity(wanted, volumeDecimals),
                           projection.day ? DateText(DateOfDay(*projection.day)) : Text(),
                           projection.day ? FormatFixed(DecimalYear(*projection.day), 1) : Text()};
     for (const Text& cell : cells)
         rows.AddCell(cell);
-    note = projection.day ? Text()
-                          : Text(u"The capacity does not fall over the surveys: no date is projected for the target.");
+    note.clear();
+    if (projection.day)
+        return rows;
+    switch (projection.noDay) {
+    case CapacityProjection::NoDay::DoesNotFall:
+        note = u"The capacity does not fall over the surveys: no date is projected for the target.";
+        break;
+    case CapacityProjection::NoDay::TargetNotBelowLast:
+        note = u"The target " + FormatVolume(wanted) + u" is not below the last survey's capacity, "
+               + FormatVolume(p.capacities.back()) + u": no date is projected for it.";
+        break;
+    case CapacityProjection::NoDay::BeforeFirstSurvey:
+        note = u"The line of the capacities reaches the target before the first survey, of "
+               + DateText(p.dates.front()) + u": no date is projected for it.";
+        break;
+    case CapacityProjection::NoDay::PastTheCalendar:
+        note = u"The line of the capacities reaches the target only after 9999-12-31: no date is projected for it.";
+        break;
+    }
     return rows;
 }
 

@@ -38,7 +38,7 @@ TEST(PayVolumes, BandsOfTheCut)
     const struct {
         const char* what;
         PayPrism prism;
-        std::vector<std::int64_t> bands;  // tenths
+        std::vector<std::int64_t> bands;  // tenths, as written
     } cases[] = {
         {"the edges on rows", {-1.0, std::nullopt, 1.0, DepthDirection::Up}, {100, 100, 100}},
         {"both edges inside one interval", {-1.25, std::nullopt, 0.5, DepthDirection::Up}, {125, 50, 125}},
@@ -62,6 +62,80 @@ TEST(PayVolumes, BandsOfTheCut)
     const std::vector<std::int64_t> thirdsWritten = WrittenTenths(split);
     EXPECT_EQ(thirdsWritten[0] + thirdsWritten[1] + thirdsWritten[2], 100);
     EXPECT_EQ(PayBandNames({0, 1.0, 1.0, DepthDirection::Up}).size(), 4u);
+}
+
+// Within given depths (those another survey covers too), only the part of
+// each interval inside them counts, its cut and fill spread evenly.
+TEST(PayVolumes, WithinTheDepthsBothSurveysCover)
+{
+    const DepthRecords up = RecordsOf(u" 0.0 > -1.0      10.0  1.0\r\n-1.0 > -2.0      10.0  0.0\r\n"
+                                      u"-2.0 > -3.0      10.0  0.5\r\n");
+    const PayPrism prism{-1.0, std::nullopt, 1.0, DepthDirection::Up};
+    const struct {
+        const char* what;
+        std::optional<DepthSpan> within;
+        std::vector<std::int64_t> bands;  // tenths, as written
+        std::int64_t total, fill;         // tenths
+    } cases[] = {
+        {"every depth", std::nullopt, {100, 100, 100}, 300, 15},
+        {"the whole span", DepthSpan{-3.0, 0.0}, {100, 100, 100}, 300, 15},
+        {"half of the top and bottom intervals", DepthSpan{-2.5, -0.5}, {50, 100, 50}, 200, 8},
+        {"inside one interval", DepthSpan{-1.75, -1.25}, {0, 50, 0}, 50, 0},
+        {"beyond the intervals", DepthSpan{-9.0, -8.0}, {0, 0, 0}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const PayVolumes pay = PayVolumesOf(up, prism, NumberConvention::Point, {}, c.within);
+        EXPECT_EQ(WrittenTenths(pay), c.bands) << c.what;
+        EXPECT_EQ(std::llround(pay.total * 10), c.total) << c.what;
+        EXPECT_EQ(std::llround(pay.fill * 10), c.fill) << c.what;
+        ASSERT_TRUE(pay.span) << c.what;
+        EXPECT_EQ(pay.span->low, -3.0) << "the span is the records' own";
+        EXPECT_EQ(pay.depthDecimals, 1) << c.what;
+    }
+}
+
+// Volumes whose tenths would not fit a count are added up in doubles, as
+// the volume table adds them: each case's Cut column, then the before and
+// after table's Removed column against a survey of 10 in each interval.
+TEST(PayVolumes, HugeVolumesAddUpInDoubles)
+{
+    const std::u16string kE308 = u"1" + std::u16string(308, u'0') + u".0";  // 1e308 as written
+    const DepthRecords tens = RecordsOf(u" 0.0 > -1.0      10.0  0.0\r\n-1.0 > -2.0      10.0  0.0\r\n");
+    const PayPrism prism{-1.0, std::nullopt, 1.0, DepthDirection::Up};
+    const struct {
+        const char* what;
+        Text lines;
+        std::vector<std::u16string> cut, removed;  // Required, overdepth, non-pay, total cut, fill total
+    } cases[] = {
+        // The fill's tenths overflowed the count and came out negative.
+        {"a fill beyond the tenths", u" 0.0 > -1.0      10.0  99999999999999999999.0\r\n",
+         {u"10.0", u"0.0", u"0.0", u"10.0", u"100000000000000000000.0"},
+         {u"0.0", u"10.0", u"0.0", u"10.0", u"-100000000000000000000.0"}},
+        // A band's floor overflowed the count before the tenths were shared out.
+        {"a cut beyond the tenths", u" 0.0 > -1.0      1e20  0.0\r\n-1.0 > -2.0       5.0  0.0\r\n",
+         {u"100000000000000000000.0", u"5.0", u"0.0", u"100000000000000000000.0", u"0.0"},
+         {u"-100000000000000000000.0", u"5.0", u"0.0", u"-100000000000000000000.0", u"0.0"}},
+        // Just below the volume table's limit the tenths still add up exactly.
+        {"the largest volume in tenths", u" 0.0 > -1.0      10.0  99999999999.9\r\n",
+         {u"10.0", u"0.0", u"0.0", u"10.0", u"99999999999.9"},
+         {u"0.0", u"10.0", u"0.0", u"10.0", u"-99999999999.9"}},
+        // Each band still a number, written whole; the sum past the largest
+        // double is none: its cell stays empty.
+        {"a sum too large for a double", u" 0.0 > -1.0    1e308  0.0\r\n-1.0 > -2.0    1e308  0.0\r\n",
+         {kE308, kE308, u"0.0", u"", u"0.0"}, {u"-" + kE308, u"-" + kE308, u"0.0", u"", u"0.0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PayVolumes huge = PayVolumesOf(RecordsOf(c.lines), prism, NumberConvention::Point);
+        const TextRows alone = PayTable(huge, prism, std::nullopt);
+        ASSERT_EQ(alone.Count(), 5u);
+        const TextRows compared =
+            PayTableBeforeAfter(PayVolumesOf(tens, prism, NumberConvention::Point), huge, prism, std::nullopt);
+        for (std::size_t r = 0; r < 5; ++r) {
+            EXPECT_EQ(alone.Cell(r, 1), c.cut[r]) << "row " << r;
+            EXPECT_EQ(compared.Cell(r, 3), c.removed[r]) << "row " << r;
+        }
+    }
 }
 
 TEST(Zones, BetweenNamedLevels)

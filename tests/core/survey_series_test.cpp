@@ -90,6 +90,34 @@ TEST(SurveySeries, CapacityAtTheSameLevels)
     EXPECT_EQ(halves->levels.size(), 7u);
     EXPECT_DOUBLE_EQ(*halves->capacity[1][1], 2.5);
     EXPECT_FALSE(CapacityAtLevels(surveys, DepthStep{1e-9, 9})) << "too many levels";
+
+    // Levels that write the same are one row, each survey read at the first
+    // of them it reaches: 311.68 ft (95.000064 m) and 95.000 m were two rows
+    // "95.000", as were 98.755 m and 98.7552 m.
+    const std::vector<CurvePoint> metres = {{95.0, 0}, {98.755, 100}}, feet = {{95.000064, 0}, {98.75520, 200}};
+    const std::vector<SeriesSurvey> mixed = {{{1974, 6, 1}, &metres}, {{1984, 6, 1}, &feet}};
+    const auto onMetres = [](double level) { return (level - 95.0) / (98.755 - 95.0) * 100; };
+    const auto onFeet = [](double level) { return (level - 95.000064) / (98.7552 - 95.000064) * 200; };
+    const struct {
+        const char* what;
+        int decimals;
+        std::vector<double> levels;
+        std::vector<std::optional<double>> first, second;
+    } cases[] = {
+        {"three decimals", 3, {95.0, 98.755}, {0, 100}, {0, onFeet(98.755)}},
+        {"four decimals", 4, {95.0, 95.000064, 98.755, 98.7552}, {0, onMetres(95.000064), 100, std::nullopt},
+         {std::nullopt, 0, onFeet(98.755), 200}},
+    };
+    for (const auto& c : cases) {
+        const auto table = CapacityAtLevels(mixed, std::nullopt, c.decimals);
+        ASSERT_TRUE(table) << c.what;
+        EXPECT_EQ(table->levels, c.levels) << c.what;
+        ASSERT_EQ(table->capacity[0].size(), c.first.size()) << c.what;
+        for (std::size_t l = 0; l < c.first.size(); ++l) {
+            EXPECT_NEAR(table->capacity[0][l].value_or(-1), c.first[l].value_or(-1), 1e-9) << c.what << " level " << l;
+            EXPECT_NEAR(table->capacity[1][l].value_or(-1), c.second[l].value_or(-1), 1e-9) << c.what << " level " << l;
+        }
+    }
 }
 
 TEST(SurveySeries, TheProjectionToATarget)
@@ -124,6 +152,33 @@ TEST(SurveySeries, TheProjectionToATarget)
     // A line that does not fall never reaches the target.
     EXPECT_FALSE(ProjectCapacity(two, {900, 1000}, 500).day);
     EXPECT_FALSE(ProjectCapacity(two, {900, 900}, 500).day);
+
+    // Where the line falls but gives no date on the calendar of the surveys.
+    using NoDay = CapacityProjection::NoDay;
+    const std::vector<SurveyDate> three = {{2000, 1, 1}, {2010, 1, 1}, {2020, 1, 1}};
+    const struct {
+        const char* what;
+        std::vector<SurveyDate> dates;
+        std::vector<double> capacities;
+        double target;
+        NoDay why;
+    } undated[] = {
+        {"a rising line", two, {900, 1000}, 500, NoDay::DoesNotFall},
+        // A target above the capacity was projected to the year -2185.
+        {"a target above the last capacity", two, {1000, 900}, 950, NoDay::TargetNotBelowLast},
+        {"a target of 150 % of the first", two, {1000, 900}, 1500, NoDay::TargetNotBelowLast},
+        {"a target at the last capacity", two, {1000, 900}, 900, NoDay::TargetNotBelowLast},
+        // The line through 100, 50, 99 starts at 83.5 and falls 0.05 a year: 90 lies behind it.
+        {"a date before the first survey", three, {100, 50, 99}, 90, NoDay::BeforeFirstSurvey},
+        // A loss of 0.01 in ten years reaches 0 after 10,000,000 years.
+        {"a date past 9999-12-31", two, {1000, 999.99}, 0, NoDay::PastTheCalendar},
+    };
+    for (const auto& c : undated) {
+        const CapacityProjection none = ProjectCapacity(c.dates, c.capacities, c.target);
+        EXPECT_FALSE(none.day) << c.what << ": " << *none.day;
+        EXPECT_EQ(none.noDay, c.why) << c.what;
+    }
+    EXPECT_TRUE(ProjectCapacity(two, {1000, 900}, 899.9).day) << "just below the last capacity";
 }
 
 TEST(SurveySeries, TheSedimentsDistribution)
@@ -249,4 +304,45 @@ TEST(SurveySeries, TheCapacityOverTimeEndsAtTheTarget)
     EXPECT_NEAR(std::get<CapacityOverTime>(rising).line[1].first, 1980.0, 1e-9);
     // A level no survey reaches is told.
     EXPECT_TRUE(std::holds_alternative<Text>(CapacityOverTimeOf(series, 9.0, SeriesTarget{})));
+
+    // A target the falling line reaches at no date of the calendar ends
+    // the line at the last survey too (it ran back to 1945 for 150 %).
+    series.surveys[1] = Member("b.txt", {1980, 1, 1}, 8);
+    const auto above = CapacityOverTimeOf(series, 4.0, SeriesTarget{150, true});
+    ASSERT_TRUE(std::holds_alternative<CapacityOverTime>(above));
+    EXPECT_NEAR(std::get<CapacityOverTime>(above).line[1].first, 1980.0, 1e-9);
+}
+
+// The projection's row and what its reader is told where no date is
+// projected; the rate is the capacity lost a year, as the loss table's.
+TEST(SurveySeries, TheProjectionTableSaysWhyNoDate)
+{
+    const struct {
+        const char* what;
+        double laterPerLevel;  // 40 at level 4 in 1970, then 4 × this in 1980
+        SeriesTarget target;
+        std::u16string rate, date, note;
+    } cases[] = {
+        // The rate was written as the capacity's slope, -0.8.
+        {"a date projected", 8, {50, true}, u"0.8", u"1994-12-31", u""},
+        // The date was written as -2186-01-2.
+        {"a target above the capacity", 8, {35, false}, u"0.8", u"",
+         u"The target 35.0 is not below the last survey's capacity, 32.0: no date is projected for it."},
+        {"150 % of the first", 8, {150, true}, u"0.8", u"",
+         u"The target 60.0 is not below the last survey's capacity, 32.0: no date is projected for it."},
+        // 0.0004 lost in ten years reaches 20 in half a million years.
+        {"a date past the calendar", 9.9999, {50, true}, u"0.0", u"",
+         u"The line of the capacities reaches the target only after 9999-12-31: no date is projected for it."},
+    };
+    for (const auto& c : cases) {
+        Series series;
+        series.surveys = {Member("a.txt", {1970, 1, 1}, 10), Member("b.txt", {1980, 1, 1}, c.laterPerLevel)};
+        Text note = u"stale";
+        const SeriesTable made = ProjectionTable(series, 4.0, c.target, note);
+        ASSERT_TRUE(std::holds_alternative<TextRows>(made)) << c.what;
+        const TextRows& row = std::get<TextRows>(made);
+        EXPECT_EQ(row.Cell(0, 0), c.rate) << c.what;
+        EXPECT_EQ(row.Cell(0, 2), c.date) << c.what;
+        EXPECT_EQ(note, c.note) << c.what;
+    }
 }

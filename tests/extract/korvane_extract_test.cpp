@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -1203,8 +1204,8 @@ TEST(KorvaneExtract, SurveySeriesAgreesWithItsDefinitions)
     ASSERT_EQ(projected.status, 0) << projected.err;
     const auto projection = TableOf(projected.out);
     ASSERT_EQ(projection.size(), 2u);
-    std::snprintf(text, sizeof text, "%.1f", slope);
-    EXPECT_EQ(projection[1][0], text);
+    std::snprintf(text, sizeof text, "%.1f", -slope);
+    EXPECT_EQ(projection[1][0], text) << "the capacity lost a year";
     std::snprintf(text, sizeof text, "%.1f", c0 / 2);
     EXPECT_EQ(projection[1][1], text);
     const double reached = (c0 / 2 - intercept) / slope;  // years after the first survey
@@ -1359,6 +1360,39 @@ std::string SampleBasin(TestFolder& folder, const std::string& units)
 
 }  // namespace
 
+// Surveys in metres and in feet in one capacity table: 311.68 ft is
+// 95.000064 m, 314.96 ft 95.99981 m, and so on; each level written once.
+TEST(KorvaneExtract, MixedUnitsWriteEachLevelOnce)
+{
+    TestFolder folder;
+    folder.Write("metres.txt", ReportOf({{95, 10}, {96, 10}, {97, 10}}));
+    folder.Write("feet.txt", ReportOf({{311.68, 300}, {314.96, 300}, {318.24, 300}}, 3.28));
+    const auto list = folder.Write("mixed.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,"
+                                                "convention,name\r\nmetres.txt,2000-01-01,19,29,,,,m,,,\r\n"
+                                                "feet.txt,2010-01-01,19,29,,,,ft,,,\r\n")
+                          .string();
+    const auto metres = (folder.path() / "metres.txt").string(), feet = (folder.path() / "feet.txt").string();
+    const struct {
+        const char* what;
+        std::string args;
+    } cases[] = {
+        {"the series' capacity table", "--series " + list + " --table capacity"},
+        {"the comparison", kEnds + "--volume --length-unit m --compare " + feet + " --compare-length-unit ft " + metres},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Extract(folder, c.args);
+        ASSERT_EQ(run.status, 0) << c.what << ": " << run.err;
+        const auto rows = TableOf(run.out);
+        ASSERT_GE(rows.size(), 4u) << c.what << ": " << run.out;
+        std::vector<std::string> levels;
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            levels.push_back(rows[r].at(0));
+        EXPECT_EQ(std::set<std::string>(levels.begin(), levels.end()).size(), levels.size()) << c.what << ": " << run.out;
+        EXPECT_EQ(levels.front(), "95.000") << c.what;
+        EXPECT_EQ(rows[1].at(2), "0.0") << c.what << ": each survey at its own bottom";
+    }
+}
+
 // The sample read between levels: its pay volumes at a required depth of
 // -3.0 with 0.5 of overdepth (worked out from its lines: the intervals
 // from -3.0 up are required, -3.5 > -3.25 and -3.25 > -3.0 are the
@@ -1376,6 +1410,47 @@ TEST(KorvaneExtract, LevelsAndPayVolumes)
     const Outcome straddling = Extract(folder, "--required-depth -3.1 --overdepth 0.5 " + sample);
     EXPECT_EQ(straddling.out, "Band\tCut\nRequired\t222.3\nAllowable overdepth\t24.4\nNon-pay\t83.1\nTotal cut\t329.8\n"
                               "Fill total\t110.2\n");
+
+    // After dredging, surveys that do not cover the sample's depths: the
+    // bands over the shared depths only, or a refusal where there are none.
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(KORVANE_SAMPLE_REPORT, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line + "\n");
+    }
+    const auto linesOf = [&](std::size_t from, std::size_t to) {
+        std::string text;
+        for (std::size_t l = from; l < to; ++l)
+            text += lines.at(l);
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string after;
+        int status;
+        std::string out, err;
+    } afters[] = {
+        // Unchanged above -3.000, nothing below: "Overdredged 117.2" was reported.
+        {"a survey from -3.000 up", linesOf(0, 5) + linesOf(13, 25), 0,
+         "Band\tBefore\tAfter\tRemoved\nRequired\t221.1\t221.1\t0.0\nAllowable overdepth\t0.0\t0.0\t0.0\n"
+         "Non-pay\t0.0\t0.0\t0.0\nTotal cut\t221.1\t221.1\t0.0\nFill total\t108.9\t108.9\t0.0\nPaid\t\t\t0.0\n"
+         "Overdredged\t\t\t0.0\nRemaining above required depth\t\t221.1\t\n",
+         "korvane-extract: The bands are computed over the depths both surveys cover, -3.000 to 0.000; left out: "
+         "-5.000 to -3.000 of the survey before dredging.\n"},
+        // No depth in common: "Paid 178.8" and "Overdredged -849.0" were reported.
+        {"a survey of other depths", "   -20.000 >   -19.750          16.0           0.0\r\n", 1, "",
+         "The two reports' depths do not overlap: there is no depth at which both have a volume to compare.\n"},
+        {"a survey that only touches the bottom", "    -6.000 >    -5.000          16.0           0.0\r\n", 1, "",
+         "The two reports' depths do not overlap: there is no depth at which both have a volume to compare.\n"},
+    };
+    for (const auto& c : afters) {
+        const Outcome run = Extract(folder, "--required-depth -3 --overdepth 0.5 --after "
+                                                + folder.Write("after.txt", c.after).string() + " " + sample);
+        EXPECT_EQ(run.status, c.status) << c.what;
+        EXPECT_EQ(run.out, c.out) << c.what;
+        EXPECT_TRUE(run.err.starts_with(c.err)) << c.what << ": " << run.err;
+    }
 
     const auto levels = folder.Write("levels.csv", "name,elevation\r\nConservation,-2\r\nDead pool,-4\r\n").string();
     const Outcome zones = Extract(folder, "--volume --levels " + levels + " --water-level -3 " + sample);

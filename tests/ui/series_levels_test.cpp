@@ -20,8 +20,10 @@
 #include <QValueAxis>
 
 #include "curve_view.h"
+#include "messages.h"
 #include "survey_facts_dialog.h"
 #include "time_chart.h"
+#include "translated.h"
 #include "window_fixture.h"
 
 namespace {
@@ -565,6 +567,24 @@ void SeriesLevelsTest::payVolumesBeforeAndAfterDredging()
     for (int r = 1; r < pay.Rows(); ++r)
         paid = paid || Row(pay, r).at(0) == QStringLiteral("Paid");
     QVERIFY(paid);
+
+    // A survey after dredging of part of the depths: the bands over the
+    // shared depths, and the note names those left out; one of other
+    // depths is refused as the comparison refuses it.
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("upper.txt"),
+                                       "    -1.000 >    -0.750           4.6           2.8\r\n"
+                                       "    -0.750 >    -0.500           0.0           9.3\r\n")};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    c.Click("ComAfterDredging");
+    QCOMPARE(Row(pay, 4), (QStringList{QStringLiteral("Total cut"), QStringLiteral("4.6"), QStringLiteral("4.6"),
+                                       QStringLiteral("0.0")}));
+    QVERIFY2(c.Notes("LabelLevels").contains(QStringLiteral("left out: -5.000 to -1.000 and -0.500 to 0.000 of the "
+                                                            "survey before dredging.")),
+             qPrintable(c.Notes("LabelLevels")));
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("far.txt"), "   -20.000 >   -19.750          16.0           0.0\r\n")};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    c.Click("ComAfterDredging");
+    QVERIFY(c.Notes("LabelLevels").contains(korvane::Translated(korvane::kNoOverlapMessage)));
     c.Click("ComClearAfter");
     QCOMPARE(Row(pay, 0).size(), 2);
 }

@@ -298,24 +298,32 @@ bool Form_Calculate::MakeLevelTables()
         const std::shared_ptr<const DepthRecords> after = afterRecords_;
         struct Paid {
             PayVolumes before;
-            std::optional<PayVolumes> after;
+            std::optional<std::variant<PayBeforeAfter, const char16_t*>> after;
         };
         auto paid = RunLongCommand(*this, tr("Making the pay volumes"), longWorkTiming_, [&](const AsideProgress&) {
             Paid made{PayVolumesOf(depthRecords_, prism, convention, conversion), std::nullopt};
             if (after)
-                made.after = PayVolumesOf(*after, prism, convention, conversion);
+                made.after = PayVolumesBeforeAfter(depthRecords_, *after, prism, convention, conversion);
             return made;
         });
         if (!paid)
             return false;  // cancelled: the tables stay as they were, made again at the next change
         const int decimals = conversion.volumeDecimals;
-        if (paid->after && paid->after->intervalsRead == 0)
-            notes << QFileInfo(afterFile_).fileName() + QStringLiteral(": ") + Translated(kNoValidDataMessage);
-        else if (paid->after)
+        const PayBeforeAfter* both = paid->after ? std::get_if<PayBeforeAfter>(&*paid->after) : nullptr;
+        if (paid->after && !both) {
+            const char16_t* refusal = std::get<const char16_t*>(*paid->after);
+            notes << (refusal == std::u16string_view(kNoValidDataMessage)
+                          ? QFileInfo(afterFile_).fileName() + QStringLiteral(": ")
+                          : QString())
+                         + Translated(refusal);
+        } else if (both) {
             pay_ = std::make_shared<const TextRows>(
-                PayTableBeforeAfter(paid->before, *paid->after, prism, Headings(), decimals));
-        else
+                PayTableBeforeAfter(both->before, both->after, prism, Headings(), decimals));
+            if (!both->leftOut.empty())
+                notes << ToQString(both->leftOut);
+        } else {
             pay_ = std::make_shared<const TextRows>(PayTable(paid->before, prism, Headings(), decimals));
+        }
         if (pay_)
             notes << ToQString(kPaySplitNote);
         if (afterRecords_)
