@@ -146,6 +146,7 @@ private slots:
     void exportsWriteWhatTheInputsGiveNow();
     void noExportReplacesAFileTheBasinReads();
     void levelsMakeZonesOnTheChart();
+    void theZonesShownFollowTheSeriesAtOnce();
     void payVolumesBeforeAndAfterDredging();
     void everyTableOfTheReportStaysOnItsPages();
     void chartAxesTakeTheDecimalsTheirTicksNeed();
@@ -528,6 +529,40 @@ void SeriesLevelsTest::levelsMakeZonesOnTheChart()
     QCOMPARE(levels->rowCount(), 2);
     QCOMPARE(levels->item(1, 0)->text(), QStringLiteral("Low"));
     QCOMPARE(zones.Rows(), 3);
+}
+
+// The zones' grid changes with the series it is made of, without waiting
+// for the window to be made active again.
+void SeriesLevelsTest::theZonesShownFollowTheSeriesAtOnce()
+{
+    Calculated c;
+    c.Click("ComLevels");
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("levels.csv"), "name,elevation\r\nHigh,-1\r\nLow,-3\r\n")};
+    c.Click("ComOpenLevels");
+    auto& zones = c.Table("GridZones");
+    QCOMPARE(zones.Rows(), 3);  // the open report's two zones
+    c.Click("ComSurveys");
+    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
+    const auto surveysShown = [&] {
+        QStringList dates;
+        for (int row = 1; row < zones.Rows(); ++row)
+            dates << Row(zones, row).at(0);
+        dates.removeDuplicates();
+        return dates;
+    };
+    c.AddLater();
+    QCOMPARE(surveysShown(), (QStringList{QStringLiteral("sample-report.txt 2019-05-01"),
+                                          QStringLiteral("later-survey.txt 2026-11-30")}));
+    // The open report's date typed again.
+    c.Type("TextReportDate", QStringLiteral("2019-05-02"));
+    QCOMPARE(surveysShown().front(), QStringLiteral("sample-report.txt 2019-05-02"));
+    // The later survey removed: the open report's zones alone.
+    auto* list = c.Control<QTableWidget>(QStringLiteral("TableSurveys"));
+    list->setCurrentCell(1, 0);
+    c.Click("ComRemoveSurvey");
+    QCOMPARE(Row(zones, 0).at(0), QStringLiteral("Zone"));
+    QCOMPARE(zones.Rows(), 3);
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
 }
 
 void SeriesLevelsTest::payVolumesBeforeAndAfterDredging()

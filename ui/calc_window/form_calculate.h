@@ -141,6 +141,7 @@ private:
     std::optional<Series> SeriesShown(QString& why) const;
     // The series' tables and charts, made anew when what they are made of
     // changed; false where the user cancelled, and they stay as they were.
+    // The rebuild makes the zones of the series again with them.
     void RebuildSeriesTables();
     bool MakeSeriesTables();
     void ShowSurveyList();
