@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <stdexcept>
 
 #include "form_calculate.h"
@@ -394,9 +395,16 @@ QString Form_Calculate::DepthText(double depth) const
     return ToQString(FormatFixed(depth, volumeRows_ ? volumeRows_->DepthDecimals() : 0));
 }
 
-// Volumes read off with one decimal and a leading zero, as the capacity
-// tables write theirs.
-QString Form_Calculate::VolumeText(double volume) { return ToQString(FormatFixed(volume, 1)); }
+// Volumes read off with a leading zero and the decimals the capacity tables
+// write theirs with: one, or in converted units the report's resolution
+// (with a survey compared, the finer of the two, as its comparison has).
+QString Form_Calculate::VolumeText(double volume) const
+{
+    int decimals = volumeRows_ ? volumeRows_->VolumeDecimals() : 1;
+    if (compared_ && compared_->rows)
+        decimals = std::max(decimals, compared_->rows->VolumeDecimals());
+    return ToQString(FormatFixed(volume, decimals));
+}
 
 QString Form_Calculate::ReadOffText(const QString& typed, bool volumeAtDepth) const
 {

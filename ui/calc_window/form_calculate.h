@@ -225,7 +225,7 @@ private:
     std::vector<std::filesystem::path> FilesRead() const;
 
     QString DepthText(double depth) const;
-    static QString VolumeText(double volume);
+    QString VolumeText(double volume) const;
     // The words for a read-off of the number typed: the volume at a depth,
     // or the depth at a volume.
     QString ReadOffText(const QString& typed, bool volumeAtDepth) const;
