@@ -446,21 +446,33 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
         QFile::link(to, path);
         return path;
     };
+    const QString report = c.f.programDir.filePath("sample.txt");
     const struct {
         const char* fault;
         const char* button;
         QString chosen, read;
+        bool mainWindow = false;  // the main window's button, the calculation window open
     } cases[] = {
         {"the survey list overwritten", "ComExport", list, list},
         {"the level list overwritten", "ComExport", levels, levels},
-        {"the open report, through a link", "ComExport", link("report.csv", c.f.programDir.filePath("sample.txt")),
-         c.f.programDir.filePath("sample.txt")},
+        {"the open report, through a link", "ComExport", link("report.csv", report), report},
         {"a listed survey, through a link", "ComExport", link("later.csv", later), later},
         {"the survey after dredging, through a link", "ComExport", link("after.csv", after), after},
         {"the settings file, through a link", "ComExport", link("settings.csv", c.f.programDir.filePath("settings.ini")),
          c.f.programDir.filePath("settings.ini")},
-        {"the open report under Report…", "ComReport", link("report.pdf", c.f.programDir.filePath("sample.txt")),
-         c.f.programDir.filePath("sample.txt")},
+        {"the open report under Report…", "ComReport", link("report.pdf", report), report},
+        {"the records over the open report, through a link", "ComExport", c.f.programDir.filePath("report.csv"), report, true},
+        {"the records over the settings file, through a link", "ComExport", c.f.programDir.filePath("settings.csv"),
+         c.f.programDir.filePath("settings.ini"), true},
+        {"the records over a listed survey, through a link", "ComExport", c.f.programDir.filePath("later.csv"), later, true},
+        {"the records over the level list", "ComExport", levels, levels, true},
+        {"the survey list saved over the level list", "ComSaveSurveyList", levels, levels},
+        {"the survey list saved over a listed survey", "ComSaveSurveyList", later, later},
+        {"the survey list saved over the open report, through a link", "ComSaveSurveyList", c.f.programDir.filePath("report.csv"), report},
+        {"the level list saved over the survey list", "ComSaveLevels", list, list},
+        {"the level list saved over the survey after dredging", "ComSaveLevels", after, after},
+        {"the level list saved over the settings file, through a link", "ComSaveLevels",
+         c.f.programDir.filePath("settings.csv"), c.f.programDir.filePath("settings.ini")},
     };
     for (const auto& refused : cases) {
         QFile file(refused.read);
@@ -469,17 +481,26 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
         file.close();
         const qsizetype told = c.f.dialogs.messages.size();
         c.f.dialogs.saves = {korvane::SaveChoice{refused.chosen, 0}};
-        c.Click(refused.button);
+        if (refused.mainWindow)
+            c.f.Click(refused.button);
+        else
+            c.Click(refused.button);
         QVERIFY2(c.f.dialogs.messages.size() == told + 1 && c.f.dialogs.messages.last().contains(QStringLiteral("is read for these tables")),
                  refused.fault);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(file.readAll() == before, refused.fault);
     }
-    // Another file is written as ever.
+    // Another file is written as ever, and a list saved over itself.
     c.f.dialogs.saves = {korvane::SaveChoice{c.f.programDir.filePath(QStringLiteral("loss.csv")), 0}};
     c.Click("ComExport");
+    c.f.dialogs.saves = {korvane::SaveChoice{c.f.programDir.filePath(QStringLiteral("records.csv")), 0}};
+    c.f.Click("ComExport");
+    c.f.dialogs.saves = {korvane::SaveChoice{list, 0}, korvane::SaveChoice{levels, 0}};
+    c.Click("ComSaveSurveyList");
+    c.Click("ComSaveLevels");
     QCOMPARE(c.f.dialogs.messages.size(), qsizetype(std::size(cases)));
     QVERIFY(c.f.ReadFile(QStringLiteral("loss.csv")).size() > 0);
+    QVERIFY(c.f.ReadFile(QStringLiteral("records.csv")).startsWith("Initial Depth"));
 }
 
 void SeriesLevelsTest::levelsMakeZonesOnTheChart()

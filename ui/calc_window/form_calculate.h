@@ -58,6 +58,10 @@ public:
     // When a long command lets the window repaint and shows its progress.
     void SetLongWorkTiming(LongWork::Timing timing) { longWorkTiming_ = timing; }
 
+    // The files the open basin reads, which nothing saved replaces, but
+    // `replaced`: the list a Save… of that list writes anew.
+    std::vector<std::filesystem::path> FilesRead(const std::filesystem::path& replaced = {}) const;
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -221,8 +225,6 @@ private:
     // The folder a save dialog starts in: the report's where a file can be
     // saved there, else the user's documents.
     QString SaveFolder() const;
-    // The files the open basin reads, which no export or report replaces.
-    std::vector<std::filesystem::path> FilesRead() const;
 
     QString DepthText(double depth) const;
     QString VolumeText(double volume) const;
