@@ -131,8 +131,8 @@ void SurveyFactsTest::payVolumesAndDecimalsFollowTheUnits()
     // and the depth at a volume, or the volumes the table runs between.
     const auto readOffs = [&](const QString& volume) {
         QStringList read;
-        for (const auto& [box, typed] : {std::pair("Volume at depth", QStringLiteral("95.5")),
-                                         std::pair("Depth at volume", volume), std::pair("Depth at volume", QStringLiteral("1e6"))}) {
+        for (const auto& [box, typed] : {std::pair("Volume at depth", QStringLiteral("95.5")), std::pair("Depth at volume", volume),
+                                         std::pair("Depth at volume", QStringLiteral("1e6"))}) {
             auto* typing = c.Control<korvane::TextBox>(QLatin1String(box));
             typing->selectAll();
             typing->insert(typed);
