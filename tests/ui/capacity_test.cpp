@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include <functional>
+
 #include "curve_view.h"
 #include "messages.h"
 #include "pdf_report.h"
@@ -281,15 +283,18 @@ void CapacityTest::aSaveStartsWhereItCanBeWritten()
     Calculated c(QStringLiteral("surveys/sample.txt"));
     const QString folder = QFileInfo(c.f.programDir.filePath(QStringLiteral("surveys/sample.txt"))).absolutePath();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    // Each dialog is cancelled; only where it starts counts.
-    for (const char* button : {"ComExport", "ComReport"}) {
-        c.Click(button);
+    // Each dialog is cancelled; only where it starts counts. The main
+    // window's Export… of the records starts where the calculation window's do.
+    const std::function<void()> saves[] = {[&] { c.Click("ComExport"); }, [&] { c.Click("ComReport"); },
+                                           [&] { c.f.Click("ComExport"); }};
+    for (const auto& save : saves) {
+        save();
         QCOMPARE(QFileInfo(c.f.dialogs.saveRequests.back().first).absolutePath(), folder);
     }
     // The report's folder can no longer be written (here it is gone): the user's documents.
     QVERIFY(QDir(folder).removeRecursively());
-    for (const char* button : {"ComExport", "ComReport"}) {
-        c.Click(button);
+    for (const auto& save : saves) {
+        save();
         QCOMPARE(QFileInfo(c.f.dialogs.saveRequests.back().first).absolutePath(), documents);
     }
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));

@@ -37,6 +37,7 @@ private slots:
     void exportWritesTheChosenFormat();
     void aFailedExportNamesTheFileAndKeepsIt();
     void anExportKeepsTheFilesPermissionsAndLink();
+    void anExportNeverReplacesTheReportOrTheSettings();
     void theCurveHasAPointPerRowAndFollowsTheTable();
     void theCurveTicksOnRoundValues();
     void readOffs_data();
@@ -177,6 +178,30 @@ void ResultsTest::anExportKeepsTheFilesPermissionsAndLink()
     QCOMPARE(written.readAll(), table);
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.csv"});
 #endif
+}
+
+// The records never replace the report they came from or the settings
+// file, through a link of a table's name either.
+void ResultsTest::anExportNeverReplacesTheReportOrTheSettings()
+{
+    WindowFixture f(SettingsBytes(22, 36));
+    const QString report = f.programDir.filePath(QStringLiteral("sample.txt"));
+    QVERIFY(QFile::copy(QStringLiteral(KORVANE_SAMPLE_REPORT), report));
+    f.dialogs.opens = {report};
+    f.Click("ComOpen");
+    f.Click("ComFillGrid");
+    for (const QString& name : {QStringLiteral("sample.txt"), QStringLiteral("settings.ini")}) {
+        const QString link = f.programDir.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".csv"));
+        QVERIFY(QFile::link(f.programDir.filePath(name), link));
+        const QByteArray before = f.ReadFile(name);
+        const qsizetype told = f.dialogs.messages.size();
+        f.dialogs.saves = {SaveChoice{link, 0}};
+        f.Click("ComExport");
+        QVERIFY2(f.dialogs.messages.size() == told + 1
+                     && f.dialogs.messages.last().contains(QStringLiteral("is read for these tables")),
+                 qPrintable(name));
+        QCOMPARE(f.ReadFile(name), before);
+    }
 }
 
 void ResultsTest::theCurveHasAPointPerRowAndFollowsTheTable()

@@ -150,6 +150,7 @@ private slots:
     void exportsWriteWhatTheInputsGiveNow();
     void noExportReplacesAFileTheBasinReads();
     void levelsMakeZonesOnTheChart();
+    void theZonesShownFollowTheSeriesAtOnce();
     void payVolumesBeforeAndAfterDredging();
     void everyTableOfTheReportStaysOnItsPages();
     void chartAxesTakeTheDecimalsTheirTicksNeed();
@@ -455,21 +456,36 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
 #endif
         return path;
     };
+    const QString report = c.f.programDir.filePath("sample.txt");
     const struct {
         const char* fault;
         const char* button;
         QString chosen, read;
+        bool mainWindow = false;  // the main window's button, the calculation window open
     } cases[] = {
         {"the survey list overwritten", "ComExport", list, list},
         {"the level list overwritten", "ComExport", levels, levels},
-        {"the open report, through a link", "ComExport", link("report.csv", c.f.programDir.filePath("sample.txt")),
-         c.f.programDir.filePath("sample.txt")},
+        {"the open report, through a link", "ComExport", link("report.csv", report), report},
         {"a listed survey, through a link", "ComExport", link("later.csv", later), later},
         {"the survey after dredging, through a link", "ComExport", link("after.csv", after), after},
         {"the settings file, through a link", "ComExport", link("settings.csv", c.f.programDir.filePath("settings.ini")),
          c.f.programDir.filePath("settings.ini")},
-        {"the open report under Report…", "ComReport", link("report.pdf", c.f.programDir.filePath("sample.txt")),
-         c.f.programDir.filePath("sample.txt")},
+        {"the open report under Report…", "ComReport", link("report.pdf", report), report},
+        {"the records over the open report, through a link", "ComExport", c.f.programDir.filePath("report.csv"), report,
+         true},
+        {"the records over the settings file, through a link", "ComExport", c.f.programDir.filePath("settings.csv"),
+         c.f.programDir.filePath("settings.ini"), true},
+        {"the records over a listed survey, through a link", "ComExport", c.f.programDir.filePath("later.csv"), later,
+         true},
+        {"the records over the level list", "ComExport", levels, levels, true},
+        {"the survey list saved over the level list", "ComSaveSurveyList", levels, levels},
+        {"the survey list saved over a listed survey", "ComSaveSurveyList", later, later},
+        {"the survey list saved over the open report, through a link", "ComSaveSurveyList",
+         c.f.programDir.filePath("report.csv"), report},
+        {"the level list saved over the survey list", "ComSaveLevels", list, list},
+        {"the level list saved over the survey after dredging", "ComSaveLevels", after, after},
+        {"the level list saved over the settings file, through a link", "ComSaveLevels",
+         c.f.programDir.filePath("settings.csv"), c.f.programDir.filePath("settings.ini")},
     };
     for (const auto& refused : cases) {
         QFile file(refused.read);
@@ -478,17 +494,26 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
         file.close();
         const qsizetype told = c.f.dialogs.messages.size();
         c.f.dialogs.saves = {korvane::SaveChoice{refused.chosen, 0}};
-        c.Click(refused.button);
+        if (refused.mainWindow)
+            c.f.Click(refused.button);
+        else
+            c.Click(refused.button);
         QVERIFY2(c.f.dialogs.messages.size() == told + 1 && c.f.dialogs.messages.last().contains(QStringLiteral("is read for these tables")),
                  qPrintable(QString::fromUtf8(refused.fault) + QStringLiteral(": ") + c.f.dialogs.messages.join(u'|')));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(file.readAll() == before, refused.fault);
     }
-    // Another file is written as ever.
+    // Another file is written as ever, and a list saved over itself.
     c.f.dialogs.saves = {korvane::SaveChoice{c.f.programDir.filePath(QStringLiteral("loss.csv")), 0}};
     c.Click("ComExport");
+    c.f.dialogs.saves = {korvane::SaveChoice{c.f.programDir.filePath(QStringLiteral("records.csv")), 0}};
+    c.f.Click("ComExport");
+    c.f.dialogs.saves = {korvane::SaveChoice{list, 0}, korvane::SaveChoice{levels, 0}};
+    c.Click("ComSaveSurveyList");
+    c.Click("ComSaveLevels");
     QCOMPARE(c.f.dialogs.messages.size(), qsizetype(std::size(cases)));
     QVERIFY(c.f.ReadFile(QStringLiteral("loss.csv")).size() > 0);
+    QVERIFY(c.f.ReadFile(QStringLiteral("records.csv")).startsWith("Initial Depth"));
 }
 
 void SeriesLevelsTest::levelsMakeZonesOnTheChart()
@@ -538,6 +563,40 @@ void SeriesLevelsTest::levelsMakeZonesOnTheChart()
     QCOMPARE(levels->rowCount(), 2);
     QCOMPARE(levels->item(1, 0)->text(), QStringLiteral("Low"));
     QCOMPARE(zones.Rows(), 3);
+}
+
+// The zones' grid changes with the series it is made of, without waiting
+// for the window to be made active again.
+void SeriesLevelsTest::theZonesShownFollowTheSeriesAtOnce()
+{
+    Calculated c;
+    c.Click("ComLevels");
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("levels.csv"), "name,elevation\r\nHigh,-1\r\nLow,-3\r\n")};
+    c.Click("ComOpenLevels");
+    auto& zones = c.Table("GridZones");
+    QCOMPARE(zones.Rows(), 3);  // the open report's two zones
+    c.Click("ComSurveys");
+    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
+    const auto surveysShown = [&] {
+        QStringList dates;
+        for (int row = 1; row < zones.Rows(); ++row)
+            dates << Row(zones, row).at(0);
+        dates.removeDuplicates();
+        return dates;
+    };
+    c.AddLater();
+    QCOMPARE(surveysShown(), (QStringList{QStringLiteral("sample-report.txt 2019-05-01"),
+                                          QStringLiteral("later-survey.txt 2026-11-30")}));
+    // The open report's date typed again.
+    c.Type("TextReportDate", QStringLiteral("2019-05-02"));
+    QCOMPARE(surveysShown().front(), QStringLiteral("sample-report.txt 2019-05-02"));
+    // The later survey removed: the open report's zones alone.
+    auto* list = c.Control<QTableWidget>(QStringLiteral("TableSurveys"));
+    list->setCurrentCell(1, 0);
+    c.Click("ComRemoveSurvey");
+    QCOMPARE(Row(zones, 0).at(0), QStringLiteral("Zone"));
+    QCOMPARE(zones.Rows(), 3);
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
 }
 
 void SeriesLevelsTest::payVolumesBeforeAndAfterDredging()

@@ -127,6 +127,26 @@ void SurveyFactsTest::payVolumesAndDecimalsFollowTheUnits()
     auto& pay = *c.Control<korvane::Grid>(QStringLiteral("GridPay"));
     QCOMPARE(Row(pay, 0), (QStringList{QStringLiteral("Band"), QStringLiteral("Cut (m³)")}));
     QCOMPARE(Row(pay, 1), (QStringList{QStringLiteral("Required"), QStringLiteral("221.1")}));
+    // The read-offs and the pointer's volume at 95.5 (the report's -4.5, 53.3 m3)
+    // and the depth at a volume, or the volumes the table runs between.
+    const auto readOffs = [&](const QString& volume) {
+        QStringList read;
+        for (const auto& [box, typed] : {std::pair("Volume at depth", QStringLiteral("95.5")), std::pair("Depth at volume", volume),
+                                         std::pair("Depth at volume", QStringLiteral("1e6"))}) {
+            auto* typing = c.Control<korvane::TextBox>(QLatin1String(box));
+            typing->selectAll();
+            typing->insert(typed);
+            QApplication::processEvents();
+            read << c.Control<QLabel>(QLatin1String(box) + QStringLiteral(" result"))->text();
+        }
+        emit c.Control<korvane::CurveView>(QStringLiteral("Curve"))->PointerAt(95.5);
+        return read << c.Control<QLabel>(QStringLiteral("LabelPointer"))->text();
+    };
+    // Not converted: one decimal, as ever.
+    QCOMPARE(readOffs(QStringLiteral("53.3")),
+             (QStringList{QStringLiteral("53.3"), QStringLiteral("95.500"),
+                          QStringLiteral("Outside the table: its volumes run from 0.0 to 329.8"),
+                          QStringLiteral("Depth 95.500: volume 53.3")}));
 
     // In acre-ft: the report's 0.1 m3 shows, in every table.
     c.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::VolumeUnit(), QStringLiteral("acre-ft")}});
@@ -134,11 +154,17 @@ void SurveyFactsTest::payVolumesAndDecimalsFollowTheUnits()
     QCOMPARE(Row(pay, 0).at(1), QStringLiteral("Cut (acre-ft)"));
     QCOMPARE(Row(pay, 1).at(1), QStringLiteral("0.17925"));
     QCOMPARE(Row(c.Volumes(), 2).at(1), QStringLiteral(".01297"));
+    // Read off with the converted tables' decimals, never rounded to a tenth of an acre-ft.
+    QCOMPARE(readOffs(QStringLiteral("0.04321")),
+             (QStringList{QStringLiteral("0.04321"), QStringLiteral("95.500"),
+                          QStringLiteral("Outside the table: its volumes run from 0.00000 to 0.26737"),
+                          QStringLiteral("Depth 95.500: volume 0.04321")}));
     // Fewer decimals asked for in Units…, and offered again as chosen.
     c.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::VolumeDecimals(), QStringLiteral("at most 3")}});
     c.Click("ComUnits");
     QCOMPARE(Row(pay, 1).at(1), QStringLiteral("0.179"));
     QCOMPARE(Row(c.Volumes(), 2).at(1), QStringLiteral(".013"));
+    QCOMPARE(readOffs(QStringLiteral("0.043")).at(3), QStringLiteral("Depth 95.500: volume 0.043"));
     c.f.dialogs.fieldsAnswers.push_back(Answer{});
     c.Click("ComUnits");
     const korvane::FormField& decimals = c.f.dialogs.fieldsRequests.back().fields.at(2);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <stdexcept>
 
 #include "form_calculate.h"
@@ -8,11 +9,9 @@
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "fixed_pitch_font.h"
 #include "copy_aside.h"
-#include "file_bytes.h"
 #include "file_detail.h"
 #include "handler_trap.h"
 #include "long_command.h"
@@ -20,7 +19,6 @@
 #include "messages.h"
 #include "translated.h"
 #include "report_tables.h"
-#include "settings_file.h"
 #include "survey_volumes.h"
 #include "table_export.h"
 #include "text_conversion.h"
@@ -395,9 +393,16 @@ QString Form_Calculate::DepthText(double depth) const
     return ToQString(FormatFixed(depth, volumeRows_ ? volumeRows_->DepthDecimals() : 0));
 }
 
-// Volumes read off with one decimal and a leading zero, as the capacity
-// tables write theirs.
-QString Form_Calculate::VolumeText(double volume) { return ToQString(FormatFixed(volume, 1)); }
+// Volumes read off with a leading zero and the decimals the capacity tables
+// write theirs with: one, or in converted units the report's resolution
+// (with a survey compared, the finer of the two, as its comparison has).
+QString Form_Calculate::VolumeText(double volume) const
+{
+    int decimals = volumeRows_ ? volumeRows_->VolumeDecimals() : 1;
+    if (compared_ && compared_->rows)
+        decimals = std::max(decimals, compared_->rows->VolumeDecimals());
+    return ToQString(FormatFixed(volume, decimals));
+}
 
 QString Form_Calculate::ReadOffText(const QString& typed, bool volumeAtDepth) const
 {
@@ -489,24 +494,19 @@ CurveView::ImageFormat ImageFormatOf(ExportFormat format)
 
 }  // namespace
 
-QString Form_Calculate::SaveFolder() const
-{
-    const QFileInfo report(reportFile_ ? reportFile_() : QString());
-    if (!report.filePath().isEmpty() && FolderTakesNewFiles(PathOf(report.absolutePath())))
-        return report.absolutePath();
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
+QString Form_Calculate::SaveFolder() const { return SaveDialogFolder(reportFile_ ? reportFile_() : QString()); }
 
-std::vector<std::filesystem::path> Form_Calculate::FilesRead() const
+std::vector<std::filesystem::path> Form_Calculate::FilesRead(const std::filesystem::path& replaced) const
 {
-    std::vector<std::filesystem::path> files = {PathOf(reportFile_ ? reportFile_() : QString()), surveyListFile_,
-                                                levelListFile_, PathOf(afterFile_), SettingsPath(facts_.directory)};
-    if (!facts_.userConfigDirectory.empty())
-        files.push_back(SettingsPath(facts_.userConfigDirectory));
+    std::vector<std::filesystem::path> files = ReportAndSettingsFiles(reportFile_ ? reportFile_() : QString(), facts_);
+    for (const std::filesystem::path& list : {surveyListFile_, levelListFile_, PathOf(afterFile_)})
+        files.push_back(list);
     for (const SurveyEntry& survey : otherSurveys_)
         files.push_back(survey.file);
     if (compared_)
         files.push_back(PathOf(compared_->file));
+    // A list saved over itself is what its Save… is for.
+    files.erase(std::remove(files.begin(), files.end(), replaced), files.end());
     return files;
 }
 

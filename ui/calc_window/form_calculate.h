@@ -58,6 +58,10 @@ public:
     // When a long command lets the window repaint and shows its progress.
     void SetLongWorkTiming(LongWork::Timing timing) { longWorkTiming_ = timing; }
 
+    // The files the open basin reads, which nothing saved replaces, but
+    // `replaced`: the list a Save… of that list writes anew.
+    std::vector<std::filesystem::path> FilesRead(const std::filesystem::path& replaced = {}) const;
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -141,6 +145,7 @@ private:
     std::optional<Series> SeriesShown(QString& why) const;
     // The series' tables and charts, made anew when what they are made of
     // changed; false where the user cancelled, and they stay as they were.
+    // The rebuild makes the zones of the series again with them.
     void RebuildSeriesTables();
     bool MakeSeriesTables();
     void ShowSurveyList();
@@ -220,11 +225,9 @@ private:
     // The folder a save dialog starts in: the report's where a file can be
     // saved there, else the user's documents.
     QString SaveFolder() const;
-    // The files the open basin reads, which no export or report replaces.
-    std::vector<std::filesystem::path> FilesRead() const;
 
     QString DepthText(double depth) const;
-    static QString VolumeText(double volume);
+    QString VolumeText(double volume) const;
     // The words for a read-off of the number typed: the volume at a depth,
     // or the depth at a volume.
     QString ReadOffText(const QString& typed, bool volumeAtDepth) const;

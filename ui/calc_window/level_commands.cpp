@@ -17,6 +17,7 @@
 #include "level_tables.h"
 #include "long_command.h"
 #include "messages.h"
+#include "table_export.h"
 #include "text_conversion.h"
 #include "translated.h"
 #include "twips.h"
@@ -171,7 +172,7 @@ void Form_Calculate::ComSaveLevels_Click()
     const auto choice = dialogs_.SaveFile({tr("Level list (*.csv)")},
                                           QDir(SaveFolder()).filePath(QStringLiteral("levels.csv")),
                                           tr("Save the level list"));
-    if (!choice)
+    if (!choice || RefusedAsRead(dialogs_, choice->fileName, FilesRead(levelListFile_)))
         return;
     try {
         WriteLevelList(PathOf(choice->fileName), *levels, Output().length);

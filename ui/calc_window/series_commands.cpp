@@ -16,6 +16,7 @@
 #include "long_command.h"
 #include "messages.h"
 #include "survey_facts_dialog.h"
+#include "table_export.h"
 #include "table_grid.h"
 #include "text_conversion.h"
 #include "translated.h"
@@ -214,7 +215,7 @@ void Form_Calculate::ComSaveSurveyList_Click()
     const auto choice = dialogs_.SaveFile({tr("Survey list (*.csv)")},
                                           QDir(SaveFolder()).filePath(QStringLiteral("surveys.csv")),
                                           tr("Save the survey list"));
-    if (!choice)
+    if (!choice || RefusedAsRead(dialogs_, choice->fileName, FilesRead(surveyListFile_)))
         return;
     std::vector<SurveyEntry> entries = otherSurveys_;
     entries.push_back(*own);

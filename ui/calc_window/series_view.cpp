@@ -40,7 +40,12 @@ std::optional<Series> Form_Calculate::SeriesShown(QString& why) const
     return series;
 }
 
-void Form_Calculate::RebuildSeriesTables() { MakeSeriesTables(); }
+// The zones of a series are made of its surveys: they follow it at once.
+void Form_Calculate::RebuildSeriesTables()
+{
+    if (MakeSeriesTables())
+        MakeLevelTables();
+}
 
 bool Form_Calculate::MakeSeriesTables()
 {

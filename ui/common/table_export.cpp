@@ -4,11 +4,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
 #include "file_bytes.h"
 #include "input_files.h"
+#include "settings_file.h"
 #include "spreadsheet_cells.h"
 #include "table_files.h"
 #include "text_conversion.h"
@@ -86,6 +88,32 @@ QString ExportFailedMessage(const QString& fileName, const QString& reason)
     return QObject::tr("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
+QString SaveDialogFolder(const QString& reportFile)
+{
+    const QFileInfo report(reportFile);
+    if (!reportFile.isEmpty() && FolderTakesNewFiles(std::filesystem::path(report.absolutePath().toStdU16String())))
+        return report.absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+std::vector<std::filesystem::path> ReportAndSettingsFiles(const QString& reportFile, const AppFacts& facts)
+{
+    std::vector<std::filesystem::path> files = {std::filesystem::path(reportFile.toStdU16String()),
+                                                SettingsPath(facts.directory)};
+    if (!facts.userConfigDirectory.empty())
+        files.push_back(SettingsPath(facts.userConfigDirectory));
+    return files;
+}
+
+bool RefusedAsRead(UserDialogs& dialogs, const QString& fileName, const std::vector<std::filesystem::path>& filesRead)
+{
+    if (!IsOneOfFiles(std::filesystem::path(fileName.toStdU16String()), filesRead))
+        return false;
+    dialogs.Message(QObject::tr("The file %1 is read for these tables: it was not replaced. Choose another name.")
+                        .arg(QDir::toNativeSeparators(fileName)));
+    return true;
+}
+
 ExportWords ExportWordsOfExport() { return {QObject::tr("Export"), QObject::tr("Exporting %1")}; }
 
 void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, const std::vector<ExportFormat>& kinds,
@@ -96,11 +124,8 @@ void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, cons
     if (!choice)
         return;
     const auto [fileName, kind] = ChosenExport(*choice, kinds);
-    if (IsOneOfFiles(std::filesystem::path(fileName.toStdU16String()), filesRead)) {
-        dialogs.Message(QObject::tr("The file %1 is read for these tables: it was not replaced. Choose another name.")
-                            .arg(QDir::toNativeSeparators(fileName)));
+    if (RefusedAsRead(dialogs, fileName, filesRead))
         return;
-    }
     const Form::DeletionHold hold(window);  // closing the window meanwhile ends the export
     std::optional<WaitCursor> hourglass(std::in_place);
     std::optional<QString> failure;

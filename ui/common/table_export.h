@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app_facts.h"
 #include "export_table.h"
 #include "form.h"
 #include "grid.h"
@@ -55,6 +56,18 @@ void AppendSpreadsheetCell(std::u16string_view cell, QString& out);
 
 // The message for a file that could not be written.
 QString ExportFailedMessage(const QString& fileName, const QString& reason);
+
+// The folder a save dialog starts in: the report's where a file can be
+// saved there, else the user's documents.
+QString SaveDialogFolder(const QString& reportFile);
+
+// The files every window reads, which nothing it saves replaces: the
+// report open and the settings files.
+std::vector<std::filesystem::path> ReportAndSettingsFiles(const QString& reportFile, const AppFacts& facts);
+
+// True where `fileName` is one of `filesRead`: the user is told it was not
+// replaced, and nothing is to be written.
+bool RefusedAsRead(UserDialogs& dialogs, const QString& fileName, const std::vector<std::filesystem::path>& filesRead);
 
 // An export as both windows run it: the save dialog offers `kinds`, then
 // `prepare` takes what the file needs from the window and gives the job

@@ -102,15 +102,20 @@ void Form_Korvane::ComSaveSettings_Click()
 void Form_Korvane::ComExport_Click()
 {
     const QFileInfo report(reportFile_);
-    const QString folder = reportFile_.isEmpty() ? QString() : report.absolutePath();
+    // With the calculation window open, every file its basin reads is kept too.
+    const std::vector<std::filesystem::path> filesRead = calculation_ && !calculation_->Closed()
+                                                             ? calculation_->FilesRead()
+                                                             : ReportAndSettingsFiles(reportFile_, facts_);
     RunExport(*this, longWorkTiming_, dialogs_, SaveDialogFormats(false),
-              QDir(folder).filePath(QStringLiteral("records.csv")), [&](const QString& fileName, ExportFormat kind) {
+              QDir(SaveDialogFolder(reportFile_)).filePath(QStringLiteral("records.csv")),
+              [&](const QString& fileName, ExportFormat kind) {
                   return [fileName, kind, table = TableOfGrid(*MSFlexGrid1),
                           title = report.fileName().toStdString()](const ExportProgress& progress) mutable {
                       table.progress = progress;
                       return WriteTableFile(fileName, kind, table, SheetName(TableKind::Records), title);
                   };
-              });
+              },
+              ExportWordsOfExport(), filesRead);
 }
 
 void Form_Korvane::Form_Unload()
