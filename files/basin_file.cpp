@@ -430,6 +430,19 @@ std::variant<Basin, BasinFileError> ReadBasin(const std::filesystem::path& file)
     return read;
 }
 
+std::variant<std::vector<NamedLevel>, std::string> BasinLevelsIn(const Basin& basin, std::optional<LengthUnit> shown)
+{
+    if (!basin.levelUnit || basin.levelUnit == shown)
+        return basin.levels;
+    if (!shown)
+        return std::string("the levels are in ") + FactsOf(*basin.levelUnit).name
+               + ", but the tables' length unit is not given";
+    std::vector<NamedLevel> levels = basin.levels;
+    for (NamedLevel& level : levels)
+        level.level *= LengthFactor(*basin.levelUnit, *shown);
+    return levels;
+}
+
 std::string BasinText(const std::filesystem::path& file, const Basin& basin)
 {
     BasinWriter out;

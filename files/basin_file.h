@@ -82,6 +82,11 @@ std::variant<Basin, BasinFileError> ParseBasin(std::string_view text);
 // found from the basin file's folder. Throws FileError where it cannot be read.
 std::variant<Basin, BasinFileError> ReadBasin(const std::filesystem::path& file);
 
+// The basin's levels in the length unit the tables show, converted from
+// the unit they are written in; why not where that unit is given and the
+// tables' is not. Without a unit of their own they are in the tables'.
+std::variant<std::vector<NamedLevel>, std::string> BasinLevelsIn(const Basin& basin, std::optional<LengthUnit> shown);
+
 // The text of the basin as `file` holds it: each survey's file relative to
 // the basin file's folder where it lies within it, else absolute.
 std::string BasinText(const std::filesystem::path& file, const Basin& basin);
