@@ -13,6 +13,8 @@ std::vector<InputFile> FilesTheRunReads(const ExtractOptions& options, const std
         inputs.push_back({*options.compare, "the report"});
     if (options.series)
         inputs.push_back({*options.series, "the survey list"});
+    if (options.basin)
+        inputs.push_back({*options.basin, "the basin file"});
     for (const SurveyEntry& survey : listed)
         inputs.push_back({survey.file, "the survey"});
     if (options.levels)

@@ -13,8 +13,8 @@
 
 namespace korvane {
 
-// Every report, OTHER, the survey list and each survey it lists, the level
-// list, AFTER and `settingsFile`, the settings file the column ends are
+// Every report, OTHER, the survey list or the basin file and each survey
+// it lists, the level list, AFTER and `settingsFile`, the settings file the column ends are
 // read from where the run needs one.
 std::vector<InputFile> FilesTheRunReads(const ExtractOptions& options, const std::vector<SurveyEntry>& listed,
                                         const std::optional<std::filesystem::path>& settingsFile);

@@ -4,6 +4,7 @@
 // options, asks the table layer for each report's table and hands the
 // tables to a writer, telling on stderr what failed.
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <memory>
 #include <new>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "ascii_report.h"
+#include "basin_file.h"
 #include "column_suggestion.h"
+#include "extract_basin.h"
 #include "extract_inputs.h"
 #include "extract_options.h"
 #include "extract_usage.h"
@@ -361,9 +364,23 @@ std::optional<std::vector<SurveyEntry>> ListedSurveys(const std::filesystem::pat
     return std::move(std::get<std::vector<SurveyEntry>>(read));
 }
 
+// The basin's levels in the unit its tables show, or nothing once why not is told.
+std::optional<std::vector<NamedLevel>> BasinLevels(const std::filesystem::path& file, const Basin& basin,
+                                                   std::optional<LengthUnit> shown)
+{
+    auto levels = BasinLevelsIn(basin, shown);
+    if (const auto* reason = std::get_if<std::string>(&levels)) {
+        PrintListError(file, 0, *reason);
+        return std::nullopt;
+    }
+    return std::move(std::get<std::vector<NamedLevel>>(levels));
+}
+
 // A basin's survey series: the table asked for to standard output or FILE,
-// or with --format xlsx every table, a sheet each.
-int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, StartingEnds ends)
+// or with --format xlsx every table, a sheet each. A basin file's levels
+// make its zones, and `more` (its pay volumes) go into the workbook last.
+int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, StartingEnds ends,
+              const Basin* basin = nullptr, const std::vector<NamedTable>& more = {})
 {
     const std::filesystem::path& list = *options.series;
     auto loaded = LoadSeries(listed, ends,
@@ -385,9 +402,16 @@ int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, St
     Text note;
     const bool workbook = FactsOf(options.format).severalSheets;
     std::vector<std::pair<std::string, SeriesTable>> made;
-    // With a level list the zones of every survey are the table, or a sheet beside the others.
-    if (options.levels) {
-        std::optional<std::vector<NamedLevel>> levels = LevelsOf(*options.levels, series.output.length);
+    // With a level list the zones of every survey are the table, or a sheet
+    // beside the others; a basin file's table is the one asked for.
+    const bool zonesOnly = options.levels.has_value();
+    const auto wanted = [&](std::string_view table) {
+        return workbook || (zonesOnly ? table == "zones" : options.seriesTable == table);
+    };
+    if (options.levels || (basin && !basin->levels.empty() && wanted("zones"))) {
+        std::optional<std::vector<NamedLevel>> levels =
+            basin ? BasinLevels(list, *basin, series.output.length)
+                  : LevelsOf(*options.levels, series.output.length);
         if (!levels)
             return 1;
         std::vector<std::pair<Text, const VolumeRows*>> surveys;
@@ -399,17 +423,16 @@ int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, St
         made.push_back({kZonesSheet, std::holds_alternative<Text>(zones) ? SeriesTable(std::get<Text>(zones))
                                                                          : SeriesTable(std::move(std::get<TextRows>(zones)))});
     }
-    const bool others = workbook || !options.levels;
-    if (others && (workbook || options.seriesTable == "capacity"))
+    if (wanted("capacity"))
         made.push_back({kSeriesSheets[0], CapacityBySurveyTable(series, options.step)});
-    if (others && (workbook || options.seriesTable == "loss"))
+    if (wanted("loss"))
         made.push_back({kSeriesSheets[1], LossTable(series, options.at, options.dryDensity)});
-    if (others && (workbook || options.seriesTable == "projection"))
+    if (wanted("projection"))
         made.push_back({kSeriesSheets[2], ProjectionTable(series, options.at, options.target, note)});
     Text zero;
-    if (others && (workbook || options.seriesTable == "distribution"))
+    if (wanted("distribution"))
         made.push_back({kSeriesSheets[3], DistributionTable(series, options.step, options.at, zero)});
-    if (others && options.projectedDate && (workbook || options.seriesTable == "projected-curve"))
+    if (options.projectedDate && wanted("projected-curve"))
         made.push_back({kSeriesSheets[4], ProjectedCapacityTable(series, options.step, *options.projectedDate)});
     std::vector<NamedTable> sheets;
     for (const auto& [name, table] : made) {
@@ -422,12 +445,14 @@ int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, St
     for (const Text& said : {note, zero})
         if (!said.empty())
             std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(said).c_str());
+    sheets.insert(sheets.end(), more.begin(), more.end());
     return WriteTables(options, sheets, list.filename().string());
 }
 
 // The report read between levels: the zones table, the pay table, or both
-// in a workbook.
-int RunLevels(const Options& options, StartingEnds ends)
+// in a workbook; handed to `write` where it is given, else written.
+int RunLevels(const Options& options, StartingEnds ends,
+              const std::function<int(const std::vector<NamedTable>&)>& write = {})
 {
     const std::filesystem::path& file = options.reports.front();
     auto records = CutReportFile(file, ends.end1, ends.end2);
@@ -501,7 +526,47 @@ int RunLevels(const Options& options, StartingEnds ends)
         sheets.push_back({kPaySheet, RowsTable(made.back())});
         std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(kPaySplitNote).c_str());
     }
-    return WriteTables(options, sheets, file.filename().string());
+    return write ? write(sheets) : WriteTables(options, sheets, file.filename().string());
+}
+
+// The basin file, or nothing once what failed is told.
+std::optional<Basin> BasinOf(const std::filesystem::path& file)
+{
+    std::variant<Basin, BasinFileError> read;
+    try {
+        read = ReadBasin(file);
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "korvane-extract: %s\n", OpenErrorLine(file, error.what()).c_str());
+        return std::nullopt;
+    }
+    if (const auto* mistake = std::get_if<BasinFileError>(&read)) {
+        std::fprintf(stderr, "korvane-extract: %s: line %zu: %s\n", file.string().c_str(), mistake->line,
+                     mistake->reason.c_str());
+        return std::nullopt;
+    }
+    return std::move(std::get<Basin>(read));
+}
+
+// A basin file's tables, made as --series, --levels and --required-depth
+// make them: the series', the zones of its levels and the pay volumes of
+// its latest survey (the one dredged), in one workbook with --format xlsx.
+int RunBasin(const Options& options, const Basin& basin, const std::vector<SurveyEntry>& surveys)
+{
+    Options series = options;
+    series.series = *options.basin;
+    // Every survey of a basin file has its own column ends.
+    const StartingEnds ends{0, 0};
+    const bool workbook = FactsOf(options.format).severalSheets;
+    if (!options.pay || !(workbook || options.seriesTable == "pay"))
+        return RunSeries(series, surveys, ends, &basin);
+    const SurveyEntry& dredged = surveys.back();
+    Options pay = options;
+    pay.reports = {dredged.file};
+    pay.facts = dredged.facts;
+    return RunLevels(pay, {*dredged.end1, *dredged.end2}, [&](const std::vector<NamedTable>& paySheets) {
+        return workbook ? RunSeries(series, surveys, ends, &basin, paySheets)
+                        : WriteTables(options, paySheets, options.basin->filename().string());
+    });
 }
 
 int PrintSettingsFailure(const Options& options, const SettingsFailure& failure)
@@ -545,11 +610,24 @@ int Run(int argc, char** argv)
             return 1;
         listed = std::move(*read);
     }
+    std::optional<Basin> basin;
+    if (options.basin) {
+        if (!(basin = BasinOf(*options.basin)))
+            return 1;
+        auto surveys = TakeBasin(options, *basin);
+        if (const auto* reason = std::get_if<std::string>(&surveys)) {
+            PrintListError(*options.basin, 0, *reason);
+            return 1;
+        }
+        listed = std::move(std::get<std::vector<SurveyEntry>>(surveys));
+    }
     // The table never takes the place of a file it is made from.
     if (const std::optional<std::string> mistake = OutputMistake(options, FilesTheRunReads(options, listed, settingsFile))) {
         std::fprintf(stderr, "korvane-extract: %s\nTry 'korvane-extract --help'.\n", mistake->c_str());
         return 2;
     }
+    if (basin)
+        return RunBasin(options, *basin, listed);
     if (options.series) {
         // Without a settings file, 40 and 60 would be a guess no survey asked for.
         if (const SurveyEntry* survey = settingsFile ? nullptr

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <string_view>
 
 #include "file_text.h"
@@ -72,6 +73,9 @@ struct FactOptions {
     }
 
 };
+
+// What may stand beside --basin: how its tables are written, not what they are made of.
+const std::set<std::string> kBesideBasin = {"--basin", "--table", "--format", "--csv", "--output", "--threads"};
 
 }  // namespace
 
@@ -142,8 +146,10 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     CLI::Option* targetOption = app.add_option("--target", target)->type_name("VOLUME|N%");
     CLI::Option* tableOption = app.add_option("--table", seriesTable)
                                    ->check(CLI::IsMember({"capacity", "loss", "projection", "distribution",
-                                                          "projected-curve"}))
+                                                          "projected-curve", "zones", "pay"}))
                                    ->type_name("T");
+    std::string basin;
+    CLI::Option* basinOption = app.add_option("--basin", basin)->type_name("FILE");
     CLI::Option* projectedDateOption = app.add_option("--projected-date", projectedDate)->type_name("YYYY-MM-DD");
     CLI::Option* densityOption = app.add_option("--dry-density", dryDensity)->type_name("N(kg/m3|lb/ft3)");
     std::string levels, waterLevel, requiredDepth, overdepth, advance;
@@ -190,6 +196,18 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     // A workbook is no text for a terminal.
     if (!FactsOf(options.format).delimited && !options.output)
         return UsageMistake{std::string("--format ") + FactsOf(options.format).name + " needs --output FILE"};
+    // The basin file gives its surveys, levels and choices: the same beside
+    // it on the command line would be a second answer to one question.
+    if (*basinOption) {
+        for (const CLI::Option* given : app.get_options())
+            if (given->count() > 0 && !kBesideBasin.contains(given->get_name()))
+                return UsageMistake{given->get_name() + " goes without --basin: the basin file gives the surveys, "
+                                                        "levels and choices of its tables"};
+        options.basin = std::filesystem::path(basin);
+        if (*tableOption)
+            options.seriesTable = seriesTable;
+        return options;
+    }
     if (*stepOption) {
         options.step = ParseDepthStep(Text(step.begin(), step.end()));
         options.stepText = Text(step.begin(), step.end());
@@ -220,6 +238,8 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
                 return UsageMistake{"--target: '" + target + "' is neither a volume nor a percent such as 50%"};
             options.target = *parsed;
         }
+        if (*tableOption && (seriesTable == "zones" || seriesTable == "pay"))
+            return UsageMistake{"--table " + seriesTable + " needs --basin (beside --series, --levels makes the zones)"};
         if (*tableOption)
             options.seriesTable = seriesTable;
         if (*projectedDateOption) {

@@ -49,6 +49,9 @@ struct ExtractOptions {
     std::string seriesTable = "loss";
     std::optional<SurveyDate> projectedDate;
     std::optional<DryDensity> dryDensity;
+    // A basin file, whose surveys, levels and choices stand in for the
+    // options that give them.
+    std::optional<std::filesystem::path> basin;
     // The report read between levels: its zones between the named levels
     // of a list, and the dredging pay volumes of a required depth.
     std::optional<std::filesystem::path> levels;

@@ -20,6 +20,7 @@ namespace korvane {
 struct NamedLevel {
     Text name;
     double level = 0;
+    bool operator==(const NamedLevel&) const = default;
 };
 
 // A zone: the band from the level below (or the table's bottom) up to its
@@ -50,6 +51,7 @@ struct PayPrism {
     std::optional<double> advance;  // a
     double overdepth = 0;           // t
     DepthDirection direction = DepthDirection::Up;
+    bool operator==(const PayPrism&) const = default;
 };
 // The levels from the lowest to the highest, as the tables show them.
 struct DepthSpan {

@@ -24,6 +24,13 @@ std::optional<DryDensity> ParseDryDensity(std::string_view text)
     return density;
 }
 
+std::string DryDensityText(DryDensity density)
+{
+    char text[32];
+    char* end = std::to_chars(text, text + sizeof text, density.value).ptr;
+    return std::string(text, end) + (density.unit == DensityUnit::KilogramsPerCubicMetre ? "kg/m3" : "lb/ft3");
+}
+
 bool DensityNotPositive(std::string_view text)
 {
     double value = 0;

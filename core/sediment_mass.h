@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "survey_facts.h"
@@ -14,10 +15,13 @@ enum class DensityUnit { KilogramsPerCubicMetre, PoundsPerCubicFoot };
 struct DryDensity {
     double value = 0;
     DensityUnit unit = DensityUnit::KilogramsPerCubicMetre;
+    bool operator==(const DryDensity&) const = default;
 };
 // "1200kg/m3", "75.7lb/ft3"; nothing for another text or a density that
 // is not positive.
 std::optional<DryDensity> ParseDryDensity(std::string_view text);
+// The density as ParseDryDensity reads it back: "1200kg/m3".
+std::string DryDensityText(DryDensity density);
 // True where the text begins with a number that is not more than 0
 // ("-1200kg/m3"): told so, rather than as a text of another form.
 bool DensityNotPositive(std::string_view text);

@@ -2,6 +2,7 @@
 #include "survey_series.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace korvane {
@@ -15,6 +16,33 @@ auto Beneath(DepthDirection up)
 }
 
 }  // namespace
+
+std::optional<SeriesTarget> ParseSeriesTarget(TextView text)
+{
+    TextView typed = TrimSpaces(text);
+    SeriesTarget target{0, false};
+    if (typed.ends_with(u'%')) {
+        target.percent = true;
+        typed = TrimSpaces(typed.substr(0, typed.size() - 1));
+    }
+    try {
+        if (typed.empty() || !ReadsAsNumber(typed))
+            return std::nullopt;
+        target.value = ParseLeadingNumber(typed);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(target.value) || target.value < 0)
+        return std::nullopt;
+    return target;
+}
+
+Text SeriesTargetText(SeriesTarget target)
+{
+    char text[32];
+    char* end = std::to_chars(text, text + sizeof text, target.value).ptr;
+    return Text(text, end) + (target.percent ? u"%" : u"");
+}
 
 std::optional<double> CommonTop(const std::vector<SeriesSurvey>& surveys)
 {

@@ -31,6 +31,16 @@ struct SeriesSurvey {
 // levels share none.
 std::optional<double> CommonTop(const std::vector<SeriesSurvey>& surveys);
 
+// A target as typed: a capacity, or a percent of the first survey's ("50%").
+struct SeriesTarget {
+    double value = 50;
+    bool percent = true;
+    bool operator==(const SeriesTarget&) const = default;
+};
+std::optional<SeriesTarget> ParseSeriesTarget(TextView text);
+// The target as ParseSeriesTarget reads it back: "50%", "12500".
+Text SeriesTargetText(SeriesTarget target);
+
 // Each survey's capacity at the same levels: the step's multiples from the
 // lowest level of any survey to the highest, or without a step every level
 // of any survey, from the bottom up; nothing where a survey's curve does

@@ -16,9 +16,17 @@ namespace {
 const CsvRow kListHeader = {"file",        "date",        "end1",       "end2", "datum", "direction", "datum_name",
                             "length_unit", "volume_unit", "convention", "name"};
 
-std::string FileCell(const std::filesystem::path& file)
+}  // namespace
+
+std::string FileCellIn(const std::filesystem::path& list, const std::filesystem::path& file)
 {
-    const std::u8string text = file.generic_u8string();
+    std::error_code unknown;
+    const std::filesystem::path folder = std::filesystem::absolute(list, unknown).parent_path();
+    std::filesystem::path named = std::filesystem::absolute(file, unknown).lexically_normal();
+    const std::filesystem::path relative = named.lexically_relative(folder);
+    if (!relative.empty() && *relative.begin() != "..")
+        named = relative;
+    const std::u8string text = named.generic_u8string();
     return std::string(text.begin(), text.end());
 }
 
@@ -27,7 +35,10 @@ std::filesystem::path FileOfCell(const std::string& cell)
     return std::filesystem::path(std::u8string(cell.begin(), cell.end()));
 }
 
-}  // namespace
+std::filesystem::path FoundFrom(const std::filesystem::path& list, const std::filesystem::path& named)
+{
+    return named.is_absolute() ? named : (list.parent_path() / named).lexically_normal();
+}
 
 std::string ListedRow(const SurveyEntry& survey)
 {
@@ -111,8 +122,7 @@ std::variant<std::vector<SurveyEntry>, SurveyListError> ReadSurveyList(const std
     auto read = ParseSurveyList(ReadFileBytes(list));
     if (auto* surveys = std::get_if<std::vector<SurveyEntry>>(&read))
         for (SurveyEntry& survey : *surveys)
-            if (!survey.file.is_absolute())
-                survey.file = (list.parent_path() / survey.file).lexically_normal();
+            survey.file = FoundFrom(list, survey.file);
     return read;
 }
 
@@ -129,14 +139,8 @@ void WriteSurveyList(const std::filesystem::path& list, const std::vector<Survey
 {
     std::string text;
     AppendCsvRow(text, kListHeader);
-    std::error_code unknown;
-    const std::filesystem::path folder = std::filesystem::absolute(list, unknown).parent_path();
     for (const SurveyEntry& survey : surveys) {
-        std::filesystem::path file = std::filesystem::absolute(survey.file, unknown).lexically_normal();
-        const std::filesystem::path relative = file.lexically_relative(folder);
-        if (!relative.empty() && *relative.begin() != "..")
-            file = relative;
-        CsvRow row = {FileCell(file), EncodeFileText(DateText(survey.date)),
+        CsvRow row = {FileCellIn(list, survey.file), EncodeFileText(DateText(survey.date)),
                       survey.end1 ? std::to_string(*survey.end1) : std::string(),
                       survey.end2 ? std::to_string(*survey.end2) : std::string()};
         for (std::string& cell : CellsOfFacts(survey.facts))

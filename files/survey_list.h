@@ -25,6 +25,7 @@ struct SurveyEntry {
     SurveyFacts facts;
     Text name;
     std::size_t row = 0;  // its row in the list it was read from (2 for the first); 0 where it was not
+    bool operator==(const SurveyEntry&) const = default;
 };
 
 // "row 3: " for a survey read from a list, before what is said of it;
@@ -49,6 +50,14 @@ std::variant<std::vector<SurveyEntry>, SurveyListError> ParseSurveyList(std::str
 // given (`end1Given`, `end2Given`), for a run that has no settings file to
 // take them from; nothing where every survey has its ends.
 const SurveyEntry* SurveyWithoutEnds(const std::vector<SurveyEntry>& surveys, bool end1Given, bool end2Given);
+
+// A file as a list (or a basin file) names it, UTF-8 with forward
+// slashes: relative to the folder of `list` where it lies within it, else
+// absolute; and the file a cell names, as written, and found from the
+// folder of `list`.
+std::string FileCellIn(const std::filesystem::path& list, const std::filesystem::path& file);
+std::filesystem::path FileOfCell(const std::string& cell);
+std::filesystem::path FoundFrom(const std::filesystem::path& list, const std::filesystem::path& named);
 
 // Writes the list, whole or not at all, each file relative to the list's
 // folder where it lies within it. Throws FileError.

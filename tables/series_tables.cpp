@@ -108,26 +108,6 @@ std::variant<Series, std::string> WithSurvey(Series series, SeriesMember member)
     return series;
 }
 
-std::optional<SeriesTarget> ParseSeriesTarget(TextView text)
-{
-    TextView typed = TrimSpaces(text);
-    SeriesTarget target{0, false};
-    if (typed.ends_with(u'%')) {
-        target.percent = true;
-        typed = TrimSpaces(typed.substr(0, typed.size() - 1));
-    }
-    try {
-        if (typed.empty() || !ReadsAsNumber(typed))
-            return std::nullopt;
-        target.value = ParseLeadingNumber(typed);
-    } catch (const ConversionError&) {
-        return std::nullopt;
-    }
-    if (!std::isfinite(target.value) || target.value < 0)
-        return std::nullopt;
-    return target;
-}
-
 namespace {
 
 // The level column's heading and the volume unit's suffix, as the other

@@ -52,13 +52,6 @@ std::variant<Series, std::string> WithSurvey(Series series, SeriesMember member)
 // How a survey is named in the tables: its name, else its file's.
 Text SurveyLabel(const SurveyEntry& entry);
 
-// A target as typed: a capacity, or a percent of the first survey's ("50%").
-struct SeriesTarget {
-    double value = 50;
-    bool percent = true;
-};
-std::optional<SeriesTarget> ParseSeriesTarget(TextView text);
-
 // Each survey's capacity at the levels of the capacity table, read once for
 // the tables that share them (the capacity table, the distribution and the
 // projected curve); nothing where the step does not fit the levels.

@@ -274,12 +274,18 @@ TEST(KorvaneExtract, OutputReplacesOnlyTheFileItNames)
                                                 "other.txt,2026-11-30,19,29,,,,,,,\r\n")
                           .string();
     const auto levels = folder.Write("levels.csv", "name,elevation\r\nTop,0\r\n").string();
+    const auto basin = folder.Write("basin.txt", "Korvane basin 1\n[survey]\nfile = r.txt\ndate = 2019-06-01\nend1 = 19\n"
+                                                 "end2 = 29\n[survey]\nfile = ./r2.txt\ndate = 2026-11-30\nend1 = 19\n"
+                                                 "end2 = 29\n[basin]\nrequired_depth = -0.5\noverdepth = 0.5\n"
+                                                 "after = other.txt\n")
+                           .string();
+    const auto second = folder.Write("r2.txt", kReport).string();
     const auto settings = folder.Write("s.ini", "\"[ TextCol_1 ]\"\r\n19\r\n\"[ TextCol_2 ]\"\r\n29\r\n").string();
     std::filesystem::create_directories(UserConfig(folder));
     const auto found = (UserConfig(folder) / "settings.ini").string();
     std::filesystem::copy_file(settings, found);
     std::map<std::string, std::string> before;
-    for (const char* name : {"r.txt", "other.txt", "basin.csv", "levels.csv", "s.ini"})
+    for (const char* name : {"r.txt", "other.txt", "basin.csv", "levels.csv", "s.ini", "basin.txt", "r2.txt"})
         before[name] = folder.Read(name);
     const auto is = [](const std::string& output, const std::string& role, const std::string& input) {
         return "--output " + output + " is " + role + " " + input + "; choose another file";
@@ -302,6 +308,11 @@ TEST(KorvaneExtract, OutputReplacesOnlyTheFileItNames)
          is(levels, "the level list", levels)},
         {"the survey after dredging",
          ends + "--required-depth -2 --overdepth 0.5 --after " + other + " --output " + other + " " + report,
+         is(other, "the survey after dredging", other)},
+        {"the basin file", "--basin " + basin + " --output " + basin, is(basin, "the basin file", basin)},
+        {"a survey of the basin, as a workbook", "--basin " + basin + " --format xlsx --output " + second,
+         is(second, "the survey", second)},
+        {"the basin's survey after dredging", "--basin " + basin + " --table pay --output " + other,
          is(other, "the survey after dredging", other)},
         {"the settings file given", "--end1 19 --settings " + settings + " --output " + settings + " " + report,
          is(settings, "the settings file", settings)},
@@ -1567,4 +1578,101 @@ TEST(KorvaneExtract, LevelsAndPayVolumesInTheTablesUnits)
     const std::string lossSheet = read.substr(read.find("sheet: Loss\n"));
     EXPECT_NE(lossSheet.find("C3 number 0.21379 format=0.00000\n"), std::string::npos) << lossSheet.substr(0, 1200);
 #endif
+}
+
+// The example basin gives the tables that --series, --levels and
+// --required-depth give for the same surveys and choices; its mistakes are
+// told with the basin file's line.
+TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
+{
+    TestFolder folder;
+    const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
+    const std::string basin = (examples / "basin.txt").string();
+    const std::string sample = (examples / "sample-report.txt").string();
+    const std::string later = (examples / "later-survey.txt").string();
+    const std::string list =
+        folder
+            .Write("list.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\n"
+                                   + sample + ",2019-05-01,22,36,,up,,m,m3,point,Sample\n" + later
+                                   + ",2026-11-30,22,36,,up,,m,m3,point,Later survey\n")
+            .string();
+    const std::string levels = folder.Write("levels.csv", "name,elevation\nDead pool,-3.5\nConservation,-1.5\n").string();
+    const std::string series = "--series " + list + " --step 0.5 --projected-date 2040-01-01 --dry-density 1200kg/m3 ";
+    const struct {
+        const char* table;
+        std::string same;
+    } cases[] = {
+        {"loss", series + "--table loss"},
+        {"capacity", series + "--table capacity"},
+        {"projection", series + "--table projection"},
+        {"distribution", series + "--table distribution"},
+        {"projected-curve", series + "--table projected-curve"},
+        {"zones", series + "--levels " + levels + " --water-level -2"},
+        {"pay", "--end1 22 --end2 36 --length-unit m --volume-unit m3 --required-depth -3 --overdepth 0.5 " + later},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Extract(folder, "--basin " + basin + " --table " + c.table);
+        const Outcome same = Extract(folder, c.same);
+        ASSERT_EQ(same.status, 0) << c.table << ": " << same.err;
+        EXPECT_EQ(run.status, 0) << c.table << ": " << run.err;
+        EXPECT_EQ(run.out, same.out) << c.table;
+        EXPECT_GT(TableOf(run.out).size(), 1u) << c.table;
+    }
+    EXPECT_EQ(Extract(folder, "--basin " + basin).out, Extract(folder, series).out) << "the loss table by default";
+
+#if defined(KORVANE_XLSX) && !defined(_WIN32)
+    const auto book = (folder.path() / "basin.xlsx").string();
+    const Outcome workbook = Extract(folder, "--basin " + basin + " --format xlsx --output " + book);
+    ASSERT_EQ(workbook.status, 0) << workbook.err;
+    const std::string command =
+        std::string("python3 ") + KORVANE_READ_XLSX + " " + book + " >" + (folder.path() / "read.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string sheets;
+    std::istringstream read(folder.Read("read.txt"));
+    for (std::string line; std::getline(read, line);)
+        if (line.rfind("sheet: ", 0) == 0)
+            sheets += line.substr(7) + "; ";
+    EXPECT_EQ(sheets, "Zones; Capacity by survey; Loss; Projection; Sediment distribution; Projected capacity; "
+                      "Pay volumes; ");
+#endif
+
+    const std::string survey = "[survey]\nfile = " + sample + "\ndate = 2019-05-01\nend1 = 22\nend2 = 36\n";
+    const std::string other = "[survey]\nfile = " + later + "\ndate = 2026-11-30\nend1 = 22\nend2 = 36\n";
+    const struct {
+        const char* fault;
+        std::string basin, args;
+        int status;
+        std::string err;
+    } mistakes[] = {
+        {"an option the basin gives", "", "--step 1", 2, "--step goes without --basin"},
+        {"a report beside the basin", "", sample, 2, "REPORT goes without --basin"},
+        {"a basin file that is not there", "", "", 1, "There is an error opening the file"},
+        {"a mistake in the file, with its line", "Korvane basin 1\n" + survey + "direction = sideways\n", "", 1,
+         "b.txt: line 7: direction 'sideways' is neither up nor down\n"},
+        {"zones without levels", "Korvane basin 1\n" + survey + other, "--table zones", 1,
+         "the basin has no levels, which --table zones needs"},
+        {"pay volumes without a prism", "Korvane basin 1\n" + survey + other, "--table pay", 1,
+         "the basin has no required_depth"},
+        {"a projected curve without its date", "Korvane basin 1\n" + survey + other, "--table projected-curve", 1,
+         "the basin has no projected_date"},
+        {"a series of one survey", "Korvane basin 1\n" + survey, "", 1, "a series needs two surveys or more"},
+        {"two surveys of one date", "Korvane basin 1\n" + survey + other.substr(0, other.find("date")) + "date = 2019-05-01\nend1 = 1\nend2 = 2\n",
+         "", 1, "are both of 2019-05-01"},
+        {"levels in feet where the tables have no unit",
+         "Korvane basin 1\n" + survey + other + "[level]\nname = a\nelevation = 1\n[basin]\nlevel_unit = ft\n",
+         "--table zones", 1, "the levels are in ft, but the tables' length unit is not given"},
+    };
+    for (const auto& m : mistakes) {
+        const std::string file = m.basin.empty() && m.status == 1 ? (folder.path() / "missing.txt").string()
+                                 : m.basin.empty()                 ? basin
+                                                                   : folder.Write("b.txt", m.basin).string();
+        const Outcome run = Extract(folder, "--basin " + file + " " + m.args);
+        EXPECT_EQ(run.status, m.status) << m.fault << ": " << run.err;
+        EXPECT_NE(run.err.find(m.err), std::string::npos) << m.fault << ": " << run.err;
+        EXPECT_EQ(run.out, "") << m.fault;
+    }
+    // The basin's own tables are no tables of a survey list.
+    const Outcome zones = Extract(folder, "--series " + list + " --table zones");
+    EXPECT_EQ(zones.status, 2);
+    EXPECT_NE(zones.err.find("--table zones needs --basin"), std::string::npos) << zones.err;
 }
