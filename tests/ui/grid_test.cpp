@@ -5,6 +5,8 @@
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <map>
 #include <utility>
@@ -33,6 +35,7 @@ private slots:
     void columnsWidenToTheirLongestNumber();
     void selectAllAndAColumnHeadingSelectCells();
     void aLargeCopyReadsBackAsEveryCharacter();
+    void tabLeavesTheGridArrowsMoveWithin();
 };
 
 void GridTest::cellsChangedOverAndOverKeepTheirRows()
@@ -224,4 +227,56 @@ void GridTest::columnsWidenToTheirLongestNumber()
     grid.WidenColumnsToContents();
     QVERIFY(grid.columnWidth(0) > QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("-100000000000000.0")));
     QCOMPARE(grid.columnWidth(1), narrowWidth);
+}
+
+// A grid between two buttons: Tab and Shift+Tab leave it for its neighbours
+// (the keyboard must never be caught in a table), while the arrows still
+// move the current cell, and Ctrl+Tab is left to the grid's parent.
+void GridTest::tabLeavesTheGridArrowsMoveWithin()
+{
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    auto* grid = new Grid(&window);
+    auto* after = new QPushButton(QStringLiteral("After"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    grid->SetCols(3);
+    grid->SetRows(4);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(grid->currentIndex().column(), 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QVERIFY(grid->hasFocus());
+
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QVERIFY(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Backtab);
+    QVERIFY(before->hasFocus());
+
+    bool parentHeard = false;
+    struct CtrlTabWatch : QObject {
+        bool* heard;
+        explicit CtrlTabWatch(bool* h) : heard(h) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab)
+                *heard = true;
+            return false;
+        }
+    } watch(&parentHeard);
+    window.installEventFilter(&watch);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(parentHeard);
+    QCOMPARE(grid->currentIndex().row(), 1);
 }

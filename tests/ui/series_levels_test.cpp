@@ -154,6 +154,7 @@ private slots:
     void payVolumesBeforeAndAfterDredging();
     void everyTableOfTheReportStaysOnItsPages();
     void chartAxesTakeTheDecimalsTheirTicksNeed();
+    void tabLeavesTheSurveyAndLevelLists();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
@@ -747,3 +748,24 @@ void SeriesLevelsTest::chartAxesTakeTheDecimalsTheirTicksNeed()
 
 QTEST_MAIN(SeriesLevelsTest)
 #include "series_levels_test.moc"
+
+// The survey list and the level list give the keyboard back: Tab goes on
+// to the buttons under them and Shift+Tab comes back.
+void SeriesLevelsTest::tabLeavesTheSurveyAndLevelLists()
+{
+    Calculated c;
+    for (const auto& [page, list, next] : {std::tuple{"ComSurveys", "TableSurveys", "ComAddSurvey"},
+                                           std::tuple{"ComLevels", "TableLevels", "ComAddLevel"}}) {
+        c.Click(page);
+        auto* table = c.Control<QTableWidget>(QLatin1String(list));
+        auto* button = c.Control<QPushButton>(QLatin1String(next));
+        table->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(table->window()));
+        table->setFocus();
+        QVERIFY2(table->hasFocus(), list);
+        QTest::keyClick(table, Qt::Key_Tab);
+        QVERIFY2(button->hasFocus(), list);
+        QTest::keyClick(button, Qt::Key_Backtab);
+        QVERIFY2(table->hasFocus(), list);
+    }
+}

@@ -32,6 +32,7 @@ QWidget* Form_Calculate::MakeLevelsPage(QWidget* parent)
     TableLevels = new QTableWidget(0, 2, page);
     TableLevels->setObjectName(QStringLiteral("TableLevels"));
     TableLevels->setAccessibleName(tr("Level list"));
+    TableLevels->setTabKeyNavigation(false);  // Tab goes on to the buttons under the list
     TableLevels->setHorizontalHeaderLabels({tr("Name"), tr("Elevation")});
     TableLevels->horizontalHeader()->setStretchLastSection(true);
     column->addWidget(TableLevels, 1);

@@ -45,6 +45,7 @@ QWidget* Form_Calculate::MakeSurveysPage(QWidget* parent)
     TableSurveys = new QTableWidget(0, 4, page);
     TableSurveys->setObjectName(QStringLiteral("TableSurveys"));
     TableSurveys->setAccessibleName(tr("Survey list"));
+    TableSurveys->setTabKeyNavigation(false);  // Tab goes on to the buttons under the list
     TableSurveys->setHorizontalHeaderLabels({tr("Survey"), tr("Date"), tr("Column ends"), tr("Survey facts")});
     TableSurveys->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TableSurveys->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -277,6 +277,9 @@ Grid::Grid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control, as in any dialog; the arrows move
+    // from cell to cell. Otherwise a grid would keep the keyboard for good.
+    setTabKeyNavigation(false);
 
     // The context menu's commands, also reachable by their English names.
     const auto command = [this](const char* name, const QString& text, auto slot) {

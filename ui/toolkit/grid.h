@@ -5,7 +5,8 @@
 // model that keeps its own rows as tab-separated text, so a million rows
 // fill quickly. Ctrl+C copies the selected cells as the grid shows them, as
 // tab-separated text and as an HTML table beside it; the context menu also
-// copies the whole table, selects all and asks for an export.
+// copies the whole table, selects all and asks for an export. The arrows
+// move between cells; Tab leaves the grid for the next control.
 #pragma once
 
 #include <QAbstractTableModel>
