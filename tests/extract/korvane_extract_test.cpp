@@ -1586,10 +1586,14 @@ TEST(KorvaneExtract, LevelsAndPayVolumesInTheTablesUnits)
 TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
 {
     TestFolder folder;
+    // The example basin copied beside its reports, as a user keeps it: the
+    // files it names are found from its own folder.
     const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
-    const std::string basin = (examples / "basin.txt").string();
-    const std::string sample = (examples / "sample-report.txt").string();
-    const std::string later = (examples / "later-survey.txt").string();
+    for (const char* file : {"basin.txt", "sample-report.txt", "later-survey.txt"})
+        std::filesystem::copy_file(examples / file, folder.path() / file);
+    const std::string basin = (folder.path() / "basin.txt").string();
+    const std::string sample = (folder.path() / "sample-report.txt").string();
+    const std::string later = (folder.path() / "later-survey.txt").string();
     const std::string list =
         folder
             .Write("list.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\n"

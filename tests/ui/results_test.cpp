@@ -3,6 +3,9 @@
 // the save dialog, and the depth–volume curve with its read-offs.
 #include <QtTest>
 
+#include <filesystem>
+#include <system_error>
+
 #include <QScrollArea>
 
 #include <QAccessible>
@@ -191,8 +194,16 @@ void ResultsTest::anExportNeverReplacesTheReportOrTheSettings()
     f.Click("ComOpen");
     f.Click("ComFillGrid");
     for (const QString& name : {QStringLiteral("sample.txt"), QStringLiteral("settings.ini")}) {
+        // A link of an export's name; Windows makes no symbolic links without
+        // rights a user seldom has, so there it is a hard link.
         const QString link = f.programDir.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".csv"));
+#ifdef Q_OS_WIN
+        std::error_code failed;
+        std::filesystem::create_hard_link(f.programDir.filePath(name).toStdWString(), link.toStdWString(), failed);
+        QVERIFY2(!failed, qPrintable(QString::fromStdString(failed.message())));
+#else
         QVERIFY(QFile::link(f.programDir.filePath(name), link));
+#endif
         const QByteArray before = f.ReadFile(name);
         const qsizetype told = f.dialogs.messages.size();
         f.dialogs.saves = {SaveChoice{link, 0}};
