@@ -158,6 +158,12 @@ Text Quantity(const std::optional<double>& value, int decimals)
     return value && std::isfinite(*value) ? FormatQuantity(*value, decimals) : Text();
 }
 
+// The reference level as a message names it, in the tables' length unit.
+Text ReferenceNamed(const Series& series, double level, int decimals)
+{
+    return LevelNamed(level, decimals, HeadingsOf(series.firstFacts, series.output));
+}
+
 // The reference level asked for, or the highest all surveys reach.
 std::variant<double, Text> ReferenceLevel(const std::vector<SeriesSurvey>& surveys, std::optional<double> level)
 {
@@ -215,7 +221,7 @@ std::variant<std::vector<LossRow>, Text> LossRowsAt(const Series& series, std::o
     const auto loss = LossAt(surveys, std::get<double>(reference));
     if (const auto* failed = std::get_if<std::size_t>(&loss))
         return LabelOf(series.surveys[*failed].entry) + u" does not reach the reference level "
-               + FormatFixed(std::get<double>(reference), LevelDecimals(series, std::nullopt));
+               + ReferenceNamed(series, std::get<double>(reference), LevelDecimals(series, std::nullopt));
     return std::get<std::vector<LossRow>>(loss);
 }
 
@@ -385,7 +391,7 @@ SeriesTable DistributionTable(const Series& series, const std::optional<Capacity
     const int decimals = LevelDecimals(series, step);
     if (!sediment)
         return LabelOf(series.surveys.front().entry) + u" or " + LabelOf(series.surveys.back().entry)
-               + u" does not reach the reference level " + FormatFixed(at, decimals);
+               + u" does not reach the reference level " + ReferenceNamed(series, at, decimals);
     const SeriesHeadings h = HeadingsOfSeries(series);
     TextRows rows({h.level, u"Sediment" + h.volumeUnit, u"% of total sediment", u"% of depth"});
     const int volumeDecimals = VolumeDecimalsOf(series);
