@@ -290,10 +290,7 @@ Mistake ReadBasinChoices(const Section& section, Basin& basin)
         },
         [&] { return read.Date("projected_date", basin.projectedDate); },
         [&] {
-            return read.Read("dry_density", basin.dryDensity, ParseDryDensity, [](const std::string& text) {
-                return DensityNotPositive(text) ? ": a dry density must be more than 0"
-                                                : " is not a positive number followed by kg/m3 or lb/ft3";
-            });
+            return read.Read("dry_density", basin.dryDensity, ParseDryDensity, DensityMistake);
         },
         [&] {
             const Value* step = read.Given("step");

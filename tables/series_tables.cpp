@@ -258,6 +258,15 @@ SeriesTable LossTable(const Series& series, std::optional<double> level, std::op
     };
     const int volumeDecimals = VolumeDecimalsOf(series);
     const auto& lossRows = std::get<std::vector<LossRow>>(loss);
+    // A density that makes a mass of a written volume too large for a
+    // number is told, rather than left as empty mass cells.
+    if (density)
+        for (const LossRow& r : lossRows)
+            for (const std::optional<double>& volume : {r.lossSinceFirst, r.lossSincePrevious, r.rateSinceFirst})
+                if (volume && std::isfinite(*volume)
+                    && !std::isfinite(SedimentMass(*volume, *series.output.volume, *density)))
+                    return u"The dry density " + DecodeFileText(DryDensityText(*density))
+                           + u" makes the masses lost too large for a number.";
     for (std::size_t i = 0; i < lossRows.size(); ++i) {
         const LossRow& r = lossRows[i];
         const Text cells[] = {LabelOf(series.surveys[i].entry),

@@ -1580,6 +1580,22 @@ TEST(KorvaneExtract, LevelsAndPayVolumesInTheTablesUnits)
 #endif
 }
 
+namespace {
+
+// A survey list of the example basin's two surveys, in metres and `volumeUnit`.
+std::string ExamplesList(const TestFolder& folder, const std::string& volumeUnit)
+{
+    const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
+    const std::string facts = ",22,36,,up,,m," + volumeUnit + ",point,";
+    return folder
+        .Write("list.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\n"
+                               + (examples / "sample-report.txt").string() + ",2019-05-01" + facts + "Sample\n"
+                               + (examples / "later-survey.txt").string() + ",2026-11-30" + facts + "Later survey\n")
+        .string();
+}
+
+}  // namespace
+
 // The example basin gives the tables that --series, --levels and
 // --required-depth give for the same surveys and choices; its mistakes are
 // told with the basin file's line.
@@ -1590,12 +1606,7 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
     const std::string basin = (examples / "basin.txt").string();
     const std::string sample = (examples / "sample-report.txt").string();
     const std::string later = (examples / "later-survey.txt").string();
-    const std::string list =
-        folder
-            .Write("list.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\n"
-                                   + sample + ",2019-05-01,22,36,,up,,m,m3,point,Sample\n" + later
-                                   + ",2026-11-30,22,36,,up,,m,m3,point,Later survey\n")
-            .string();
+    const std::string list = ExamplesList(folder, "m3");
     const std::string levels = folder.Write("levels.csv", "name,elevation\nDead pool,-3.5\nConservation,-1.5\n").string();
     const std::string series = "--series " + list + " --step 0.5 --projected-date 2040-01-01 --dry-density 1200kg/m3 ";
     const struct {
@@ -1675,4 +1686,48 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
     const Outcome zones = Extract(folder, "--series " + list + " --table zones");
     EXPECT_EQ(zones.status, 2);
     EXPECT_NE(zones.err.find("--table zones needs --basin"), std::string::npos) << zones.err;
+}
+
+// A dry density whose masses are too large for a number is refused, from
+// the command line and from a basin file; one whose masses are numbers is
+// written, however large. The examples' surveys in acre-ft lose 66.1.
+TEST(KorvaneExtract, ADensityWhoseMassesAreNoNumbersIsRefused)
+{
+    TestFolder folder;
+    const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
+    const std::string sample = (examples / "sample-report.txt").string();
+    const std::string later = (examples / "later-survey.txt").string();
+    const std::string list = ExamplesList(folder, "acre-ft");
+    const auto basin = [&](const std::string& density) {
+        std::string text = "Korvane basin 1\n";
+        for (const auto& [file, date] : {std::pair{sample, "2019-05-01"}, std::pair{later, "2026-11-30"}})
+            text += "[survey]\nfile = " + file + "\ndate = " + date + "\nend1 = 22\nend2 = 36\nvolume_unit = acre-ft\n";
+        return "--basin " + folder.Write("basin.txt", text + "[basin]\ndry_density = " + density + "\n").string();
+    };
+    const std::string tooLarge = "korvane-extract: The dry density 1e+307kg/m3 makes the masses lost too large for a number.\n";
+    const struct {
+        const char* fault;
+        std::string args;
+        int status;
+        std::string err;
+    } cases[] = {
+        // The mass cells were left empty, exit 0.
+        {"--dry-density whose masses are no numbers", "--series " + list + " --dry-density 1e307kg/m3", 1, tooLarge},
+        {"a basin's dry_density whose masses are no numbers", basin("1e307kg/m3"), 1, tooLarge},
+        // The density times the volume passed the largest number before it was divided.
+        {"masses that are numbers, from a density near the largest", "--series " + list + " --dry-density 1e306kg/m3", 0,
+         ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Extract(folder, c.args);
+        EXPECT_EQ(run.status, c.status) << c.fault << ": " << run.err;
+        EXPECT_EQ(run.err, c.err) << c.fault;
+        if (c.status == 0) {
+            const auto table = TableOf(run.out);
+            ASSERT_EQ(table.size(), 3u) << c.fault;
+            EXPECT_EQ(table[2].at(11).substr(0, 3), "815") << c.fault << ": " << run.out;
+        } else {
+            EXPECT_EQ(run.out, "") << c.fault;
+        }
+    }
 }
