@@ -250,6 +250,13 @@ SeriesMember Member(const char* file, SurveyDate date, double perLevel, std::opt
     return {entry, rows};
 }
 
+// The member with depths that grow downwards.
+SeriesMember Downwards(SeriesMember member)
+{
+    member.entry.facts.direction = DepthDirection::Down;
+    return member;
+}
+
 }  // namespace
 
 TEST(SurveySeries, ASurveyJoinsTheSeriesInItsDatesPlace)
@@ -274,6 +281,10 @@ TEST(SurveySeries, ASurveyJoinsTheSeriesInItsDatesPlace)
     } refused[] = {
         {Member("b.txt", {1990, 1, 1}, 9), "c.txt and b.txt are both of 1990-01-01"},
         {Member("b.txt", {1980, 1, 1}, 9, 100.0), "a.txt has no datum while b.txt has one: give every survey a datum, or none"},
+        // The series took the first survey's direction for the one added.
+        {Downwards(Member("b.txt", {1980, 1, 1}, 9)),
+         "b.txt has depths that grow downwards while a.txt has depths that grow upwards: without datums every survey's "
+         "depths grow the same way"},
     };
     for (const auto& c : refused) {
         auto made = WithSurvey(series, c.member);

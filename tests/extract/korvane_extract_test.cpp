@@ -1299,6 +1299,12 @@ TEST(KorvaneExtract, SurveyListMistakesNameTheirRows)
          header + a + "b.txt,1980-06-01,19,29,100,,,,,,\r\n", "", 1,
          ": row 2: a.txt has no datum while b.txt has one: give every survey a datum, or none: elevations compare with "
          "elevations only\n"},
+        // The tables took the first survey's direction for both.
+        {"depths growing both ways without datums", "l.csv", header + a + "b.txt,1980-06-01,19,29,,down,,,,,\r\n", "", 1,
+         ": row 3: b.txt has depths that grow downwards while a.txt has depths that grow upwards: without datums every "
+         "survey's depths grow the same way\n"},
+        {"depths growing both ways on datums", "l.csv",
+         header + "a.txt,1974-06-01,19,29,5,,,,,,\r\nb.txt,1980-06-01,19,29,5,down,,,,,\r\n", " --table capacity", 0, ""},
         {"a datum beyond any elevation was taken", "l.csv",
          header + "a.txt,1974-06-01,19,29,1e308,,,m,,,\r\nb.txt,1980-06-01,19,29,1e308,,,m,,,\r\n", " --output-units ft,m3",
          1, ": row 2: datum '1e308' is too large: elevations keep 15 significant digits\n"},
