@@ -12,6 +12,7 @@
 #include "csv_rows.h"
 #include "file_bytes.h"
 #include "file_text.h"
+#include "level_list.h"
 #include "survey_cells.h"
 
 namespace korvane {
@@ -429,15 +430,7 @@ std::variant<Basin, BasinFileError> ReadBasin(const std::filesystem::path& file)
 
 std::variant<std::vector<NamedLevel>, std::string> BasinLevelsIn(const Basin& basin, std::optional<LengthUnit> shown)
 {
-    if (!basin.levelUnit || basin.levelUnit == shown)
-        return basin.levels;
-    if (!shown)
-        return std::string("the levels are in ") + FactsOf(*basin.levelUnit).name
-               + ", but the tables' length unit is not given";
-    std::vector<NamedLevel> levels = basin.levels;
-    for (NamedLevel& level : levels)
-        level.level *= LengthFactor(*basin.levelUnit, *shown);
-    return levels;
+    return LevelsShownIn(basin.levels, basin.levelUnit, shown);
 }
 
 std::string BasinText(const std::filesystem::path& file, const Basin& basin)

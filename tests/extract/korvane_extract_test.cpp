@@ -1549,7 +1549,7 @@ TEST(KorvaneExtract, LevelsAndPayVolumesInTheTablesUnits)
     const Outcome unitless = Extract(folder, "--end1 22 --end2 36 --volume --levels " + (folder.path() / "feet.csv").string()
                                                  + " " KORVANE_SAMPLE_REPORT);
     EXPECT_EQ(unitless.status, 1);
-    EXPECT_NE(unitless.err.find("row 1: the elevations are in ft, but the tables' length unit is not given"),
+    EXPECT_NE(unitless.err.find("row 1: the levels are in ft, but the tables' length unit is not given"),
               std::string::npos)
         << unitless.err;
     EXPECT_EQ(Extract(folder, "--volume-decimals 16 --volume " + sample).status, 2);

@@ -3,6 +3,7 @@
 
 #include "basin_file.h"
 #include "file_bytes.h"
+#include "level_list.h"
 #include "test_folder.h"
 
 using namespace korvane;
@@ -185,4 +186,43 @@ TEST(BasinFile, MistakesNameTheirLines)
                                  "elevation   =\t4\r\n");
     ASSERT_TRUE(std::holds_alternative<Basin>(read));
     EXPECT_EQ(std::get<Basin>(read).levels, (std::vector<NamedLevel>{{u"Dead pool", 4}}));
+}
+
+// A basin's levels and a level list's are shown in the tables' length unit
+// by one rule: the same levels, and the same refusal, from either.
+TEST(BasinFile, LevelsAreShownAsALevelListsAre)
+{
+    const struct {
+        const char* what;
+        std::optional<LengthUnit> written, shown;
+        std::optional<double> level;  // -10 as written, as shown; nothing where refused
+    } cases[] = {
+        {"no unit of their own", std::nullopt, LengthUnit::Foot, -10},
+        {"in the tables' unit", LengthUnit::Metre, LengthUnit::Metre, -10},
+        {"feet shown in metres", LengthUnit::Foot, LengthUnit::Metre, -3.048},
+        {"metres shown in US survey feet", LengthUnit::Metre, LengthUnit::UsSurveyFoot, -10 * 3937.0 / 1200},
+        // The two readers told this in different words.
+        {"feet where the tables have no unit", LengthUnit::Foot, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Basin basin;
+        basin.levels = {{u"Dead pool", -10}};
+        basin.levelUnit = c.written;
+        const auto fromBasin = BasinLevelsIn(basin, c.shown);
+        const std::string header = c.written ? "name,elevation ("s + FactsOf(*c.written).name + ")" : "name,elevation";
+        const auto fromList = ParseLevelList(header + "\r\nDead pool,-10\r\n", c.shown);
+        if (!c.level) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(fromBasin));
+            ASSERT_TRUE(std::holds_alternative<LevelListError>(fromList));
+            EXPECT_EQ(std::get<LevelListError>(fromList).row, 1u);
+            EXPECT_EQ(std::get<LevelListError>(fromList).reason, std::get<std::string>(fromBasin));
+            EXPECT_EQ(std::get<std::string>(fromBasin), "the levels are in ft, but the tables' length unit is not given");
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<std::vector<NamedLevel>>(fromBasin));
+        ASSERT_TRUE(std::holds_alternative<std::vector<NamedLevel>>(fromList));
+        EXPECT_DOUBLE_EQ(std::get<std::vector<NamedLevel>>(fromBasin).at(0).level, *c.level);
+        EXPECT_DOUBLE_EQ(std::get<std::vector<NamedLevel>>(fromList).at(0).level, *c.level);
+    }
 }
