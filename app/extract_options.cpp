@@ -169,7 +169,7 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     CLI::Option* outputUnitsOption = app.add_option("--output-units", outputUnits)->type_name("LENGTH,VOLUME");
     int volumeDecimals = 0;
     CLI::Option* volumeDecimalsOption =
-        app.add_option("--volume-decimals", volumeDecimals)->check(WholeNumber(0, 15))->type_name("N");
+        app.add_option("--volume-decimals", volumeDecimals)->check(WholeNumber(0, kMostVolumeDecimals))->type_name("N");
     app.add_option("REPORT", reports);
     try {
         app.parse(argc, argv);

@@ -95,6 +95,7 @@ struct SurveyFacts {
 // first report's. `volumeDecimals` caps the decimals of converted volumes,
 // mean areas and rates where the user asks for fewer than the report's
 // resolution gives (DecimalsFor).
+inline constexpr int kMostVolumeDecimals = 15;  // the most a user may ask for
 struct OutputUnits {
     std::optional<LengthUnit> length;
     std::optional<VolumeUnit> volume;

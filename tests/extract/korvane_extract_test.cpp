@@ -1688,6 +1688,18 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
         EXPECT_NE(run.err.find(m.err), std::string::npos) << m.fault << ": " << run.err;
         EXPECT_EQ(run.out, "") << m.fault;
     }
+    // The basin's volume decimals cap its converted volumes as --volume-decimals does (they were not kept).
+    const std::string units = "length_unit = m\nvolume_unit = m3\n";
+    const std::string inAcreFeet = "Korvane basin 1\n" + survey + "name = Sample\n" + units + other
+                                   + "name = Later survey\n" + units
+                                   + "[basin]\noutput_length_unit = m\noutput_volume_unit = acre-ft\n";
+    const Outcome capped = Extract(folder, "--basin " + folder.Write("b.txt", inAcreFeet + "volume_decimals = 2\n").string());
+    const Outcome asked = Extract(folder, "--series " + list + " --output-units m,acre-ft --volume-decimals 2");
+    ASSERT_EQ(asked.status, 0) << asked.err;
+    EXPECT_EQ(capped.status, 0) << capped.err;
+    EXPECT_EQ(capped.out, asked.out);
+    EXPECT_NE(capped.out, Extract(folder, "--basin " + folder.Write("b.txt", inAcreFeet).string()).out)
+        << "without them the volumes keep the report's resolution";
     // The basin's own tables are no tables of a survey list.
     const Outcome zones = Extract(folder, "--series " + list + " --table zones");
     EXPECT_EQ(zones.status, 2);

@@ -51,7 +51,7 @@ TEST(BasinFile, WhatIsWrittenReadsBackTheSame)
     full.projectedDate = SurveyDate{2040, 2, 29};
     full.dryDensity = DryDensity{75.7, DensityUnit::PoundsPerCubicFoot};
     full.step = u"0.50";
-    full.output = {LengthUnit::Metre, VolumeUnit::MillionCubicMetres};
+    full.output = {LengthUnit::Metre, VolumeUnit::MillionCubicMetres, 3};
 
     Basin blanks = plain;
     blanks.surveys[0].name = u"  leading and trailing blanks ";
@@ -60,6 +60,7 @@ TEST(BasinFile, WhatIsWrittenReadsBackTheSame)
     blanks.target = SeriesTarget{150, true};
     blanks.dryDensity = DryDensity{1200, DensityUnit::KilogramsPerCubicMetre};
     blanks.pay = BasinPay{PayPrism{2, std::nullopt, 0}, std::nullopt};
+    blanks.output.volumeDecimals = 0;  // the fewest a user may ask for
 
     const struct {
         const char* fault;
@@ -67,8 +68,9 @@ TEST(BasinFile, WhatIsWrittenReadsBackTheSame)
     } cases[] = {
         {"an empty basin: nothing but the format line and [basin]", Basin{}},
         {"the surveys' files relative inside the folder, absolute outside it", plain},
+        // The volume decimals were not kept.
         {"every value given: facts, levels with their unit, the pay prism, the choices", full},
-        {"blanks and quotes at a value's ends, a percent target, a prism without advance", blanks},
+        {"blanks and quotes at a value's ends, a percent target, a prism without advance, 0 volume decimals", blanks},
     };
     for (const auto& c : cases) {
         const std::filesystem::path file = folder.path() / "basin.txt";
@@ -159,6 +161,10 @@ TEST(BasinFile, MistakesNameTheirLines)
         {"a density of 0", "Korvane basin 1\n[basin]\ndry_density = 0kg/m3\n", 3, "a dry density must be more than 0"},
         {"a density without its unit", "Korvane basin 1\n[basin]\ndry_density = 1200\n", 3,
          "is not a positive number followed by kg/m3 or lb/ft3"},
+        {"volume decimals past the most", "Korvane basin 1\n[basin]\nvolume_decimals = 16\n", 3,
+         "volume_decimals '16' is not a whole number from 0 to 15"},
+        {"volume decimals that are no whole number", "Korvane basin 1\n[basin]\nvolume_decimals = 2.0\n", 3,
+         "volume_decimals '2.0' is not a whole number from 0 to 15"},
         {"a step with an exponent", "Korvane basin 1\n[basin]\nstep = 1e-3\n", 3, "has an exponent"},
         {"a projected date out of form", "Korvane basin 1\n[basin]\nprojected_date = 2040\n", 3, "projected_date '2040'"},
         {"an overdepth without its required depth", "Korvane basin 1\n[basin]\noverdepth = 0.5\n", 3,
