@@ -169,7 +169,7 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
     CLI::Option* outputUnitsOption = app.add_option("--output-units", outputUnits)->type_name("LENGTH,VOLUME");
     int volumeDecimals = 0;
     CLI::Option* volumeDecimalsOption =
-        app.add_option("--volume-decimals", volumeDecimals)->check(WholeNumber(0, 15))->type_name("N");
+        app.add_option("--volume-decimals", volumeDecimals)->check(WholeNumber(0, kMostVolumeDecimals))->type_name("N");
     app.add_option("REPORT", reports);
     try {
         app.parse(argc, argv);
@@ -252,11 +252,8 @@ ExtractCommand ParseExtractCommand(int argc, const char* const* argv, unsigned d
             return UsageMistake{"--table projected-curve needs --projected-date"};
         if (*densityOption) {
             options.dryDensity = ParseDryDensity(dryDensity);
-            if (!options.dryDensity && DensityNotPositive(dryDensity))
-                return UsageMistake{"--dry-density: '" + dryDensity + "': a dry density must be more than 0"};
             if (!options.dryDensity)
-                return UsageMistake{"--dry-density: '" + dryDensity
-                                    + "' is not a positive number followed by kg/m3 or lb/ft3"};
+                return UsageMistake{"--dry-density: '" + dryDensity + "'" + DensityMistake(dryDensity)};
         }
     } else if (*atOption || *targetOption || *tableOption || *projectedDateOption || *densityOption) {
         return UsageMistake{"--at, --target, --table, --projected-date and --dry-density need --series"};

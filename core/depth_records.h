@@ -25,6 +25,15 @@ struct DepthRecord {
     FieldText CutVolume;
 };
 
+// An end depth's field as its number is read: a '>' touching the end depth
+// ("-5.000 >-4.750") marks the interval and is no part of the number.
+inline TextView EndDepthNumber(TextView field)
+{
+    if (field.starts_with(u'>'))
+        field.remove_prefix(1);
+    return field;
+}
+
 enum class ExtractResult { Success, ColumnsOutOfOrder };
 
 class RecordCutter;

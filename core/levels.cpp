@@ -113,6 +113,8 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
     const auto read = [&](const FieldText& kept, std::size_t column) -> std::optional<double> {
         Text& into = scratch[column];
         TextView field = kept.View(widened[column]);
+        if (column == 1)
+            field = EndDepthNumber(field);
         if (convention == NumberConvention::Comma) {
             CommaToPoint(field, into);
             field = into;

@@ -31,18 +31,22 @@ std::string DryDensityText(DryDensity density)
     return std::string(text, end) + (density.unit == DensityUnit::KilogramsPerCubicMetre ? "kg/m3" : "lb/ft3");
 }
 
-bool DensityNotPositive(std::string_view text)
+std::string DensityMistake(std::string_view text)
 {
     double value = 0;
-    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && value <= 0;
+    const auto error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
+    if (error == std::errc() && value <= 0)
+        return ": a dry density must be more than 0";
+    return " is not a positive number followed by kg/m3 or lb/ft3";
 }
 
 double SedimentMass(double volume, VolumeUnit unit, DryDensity density)
 {
+    // The density is scaled first: a large density times a large volume
+    // would pass the largest number before the division brought it back.
     if (density.unit == DensityUnit::KilogramsPerCubicMetre)
-        return volume * VolumeFactor(unit, VolumeUnit::CubicMetre) * density.value / 1000;
-    return volume * VolumeFactor(unit, VolumeUnit::CubicFoot) * density.value / 2000;
+        return density.value / 1000 * VolumeFactor(unit, VolumeUnit::CubicMetre) * volume;
+    return density.value / 2000 * VolumeFactor(unit, VolumeUnit::CubicFoot) * volume;
 }
 
 const char16_t* MassUnitShown(DensityUnit unit)

@@ -22,10 +22,12 @@ struct DryDensity {
 std::optional<DryDensity> ParseDryDensity(std::string_view text);
 // The density as ParseDryDensity reads it back: "1200kg/m3".
 std::string DryDensityText(DryDensity density);
-// True where the text begins with a number that is not more than 0
-// ("-1200kg/m3"): told so, rather than as a text of another form.
-bool DensityNotPositive(std::string_view text);
-// The mass of `volume` in `unit`, in tonnes or short tons by the density's unit.
+// Why ParseDryDensity takes no density from the text, as told after the
+// text quoted: a number not more than 0 ("-1200kg/m3") is told so, rather
+// than as a text of another form.
+std::string DensityMistake(std::string_view text);
+// The mass of `volume` in `unit`, in tonnes or short tons by the density's
+// unit; not finite only where the mass is too large for a number.
 double SedimentMass(double volume, VolumeUnit unit, DryDensity density);
 // "t" or "short tons", for headings.
 const char16_t* MassUnitShown(DensityUnit unit);

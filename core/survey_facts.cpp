@@ -148,8 +148,10 @@ std::optional<UnitHeadings> HeadingsOf(const SurveyFacts& facts, const OutputUni
     const std::optional<VolumeUnit> volume = output.volume ? output.volume : facts.volumeUnit;
     UnitHeadings headings;
     Text within;
-    if (length)
+    if (length) {
         within = FactsOf(*length).shown;
+        headings.lengthUnit = u" " + within;
+    }
     if (facts.datum && !facts.datumName.empty())
         within += (within.empty() ? u"" : u", ") + facts.datumName;
     headings.level = Text(facts.datum ? u"Elevation" : u"Depth") + (within.empty() ? Text() : u" (" + within + u")");
@@ -158,6 +160,11 @@ std::optional<UnitHeadings> HeadingsOf(const SurveyFacts& facts, const OutputUni
     if (length && volume)
         headings.areaUnit = u" (" + AreaUnitShown(*length, *volume) + u")";
     return headings;
+}
+
+Text LevelNamed(double level, int decimals, const std::optional<UnitHeadings>& units)
+{
+    return FormatFixed(level, decimals) + (units ? units->lengthUnit : Text());
 }
 
 namespace {

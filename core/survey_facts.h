@@ -95,6 +95,7 @@ struct SurveyFacts {
 // first report's. `volumeDecimals` caps the decimals of converted volumes,
 // mean areas and rates where the user asks for fewer than the report's
 // resolution gives (DecimalsFor).
+inline constexpr int kMostVolumeDecimals = 15;  // the most a user may ask for
 struct OutputUnits {
     std::optional<LengthUnit> length;
     std::optional<VolumeUnit> volume;
@@ -145,10 +146,14 @@ struct UnitHeadings {
     Text level;     // "Depth", "Elevation (m)"
     Text volumeUnit; // " (acre-ft)" or empty
     Text areaUnit;   // " (acre)" or empty
+    Text lengthUnit; // " m" or empty
 };
 // Nothing where no fact of any survey of the table is given: the tables
 // keep the headings they have always had.
 std::optional<UnitHeadings> HeadingsOf(const SurveyFacts& facts, const OutputUnits& output);
+// A level as a message names it: "0.000 m", or "0.000" where the tables
+// have no length unit.
+Text LevelNamed(double level, int decimals, const std::optional<UnitHeadings>& units);
 // Whether any fact is given that changes a table's numbers or headings.
 bool AnyFact(const SurveyFacts& facts);
 

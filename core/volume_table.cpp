@@ -119,10 +119,7 @@ void AddCurveEndOf(const DepthRecords& table, VolumeRows& rows, bool commas)
     const std::size_t n = table.UpperBound();
     Text widened, scratch, volumeWidened;
     try {
-        TextView endDepth = table[n].EndDepth.View(widened);
-        // A '>' touching the end depth marks the interval; it is no part of the number.
-        if (endDepth.starts_with(u'>'))
-            endDepth.remove_prefix(1);
+        const TextView endDepth = EndDepthNumber(table[n].EndDepth.View(widened));
         const std::optional<double> end = LeadingNumber(ReadField(endDepth, commas, scratch));
         if (!end || !std::isfinite(*end))
             return;

@@ -12,6 +12,7 @@
 #include "csv_rows.h"
 #include "file_bytes.h"
 #include "file_text.h"
+#include "level_list.h"
 #include "survey_cells.h"
 
 namespace korvane {
@@ -28,13 +29,24 @@ const std::vector<std::string> kLevelKeys = {"name", "elevation"};
 const std::vector<std::string> kBasinKeys = {
     "level_unit",          "water_level", "reference",  "target",     "projected_date",
     "dry_density",         "step",        "output_length_unit",       "output_volume_unit",
-    "required_depth",      "overdepth",   "advance_maintenance",      "after",
+    "volume_decimals",     "required_depth",      "overdepth",   "advance_maintenance",      "after",
     "after_end1",          "after_end2"};
 
 struct Value {
     std::string text;
     std::size_t line = 0;
 };
+
+// The most decimals converted volumes are written with, as --volume-decimals takes them.
+std::optional<int> VolumeDecimalsOfCell(const std::string& text)
+{
+    int decimals = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), decimals);
+    if (error != std::errc() || end != text.data() + text.size() || decimals < 0
+        || decimals > kMostVolumeDecimals)
+        return std::nullopt;
+    return decimals;
+}
 
 // A heading and the keys given beneath it.
 struct Section {
@@ -290,10 +302,7 @@ Mistake ReadBasinChoices(const Section& section, Basin& basin)
         },
         [&] { return read.Date("projected_date", basin.projectedDate); },
         [&] {
-            return read.Read("dry_density", basin.dryDensity, ParseDryDensity, [](const std::string& text) {
-                return DensityNotPositive(text) ? ": a dry density must be more than 0"
-                                                : " is not a positive number followed by kg/m3 or lb/ft3";
-            });
+            return read.Read("dry_density", basin.dryDensity, ParseDryDensity, DensityMistake);
         },
         [&] {
             const Value* step = read.Given("step");
@@ -312,6 +321,12 @@ Mistake ReadBasinChoices(const Section& section, Basin& basin)
         },
         [&] {
             return read.UnitOf<VolumeUnit>("output_volume_unit", VolumeUnitNamed, VolumeUnitNames, basin.output.volume);
+        },
+        [&] {
+            return read.Read("volume_decimals", basin.output.volumeDecimals, VolumeDecimalsOfCell,
+                             [](const std::string&) {
+                                 return " is not a whole number from 0 to " + std::to_string(kMostVolumeDecimals);
+                             });
         },
         [&] { return read.Number("required_depth", required); }, [&] { return read.Number("overdepth", overdepth); },
         [&] { return read.Number("advance_maintenance", advance); },
@@ -432,15 +447,7 @@ std::variant<Basin, BasinFileError> ReadBasin(const std::filesystem::path& file)
 
 std::variant<std::vector<NamedLevel>, std::string> BasinLevelsIn(const Basin& basin, std::optional<LengthUnit> shown)
 {
-    if (!basin.levelUnit || basin.levelUnit == shown)
-        return basin.levels;
-    if (!shown)
-        return std::string("the levels are in ") + FactsOf(*basin.levelUnit).name
-               + ", but the tables' length unit is not given";
-    std::vector<NamedLevel> levels = basin.levels;
-    for (NamedLevel& level : levels)
-        level.level *= LengthFactor(*basin.levelUnit, *shown);
-    return levels;
+    return LevelsShownIn(basin.levels, basin.levelUnit, shown);
 }
 
 std::string BasinText(const std::filesystem::path& file, const Basin& basin)
@@ -475,6 +482,8 @@ std::string BasinText(const std::filesystem::path& file, const Basin& basin)
     out.Put("step", basin.step);
     out.Put("output_length_unit", basin.output.length);
     out.Put("output_volume_unit", basin.output.volume);
+    if (basin.output.volumeDecimals)
+        out.Put("volume_decimals", std::to_string(*basin.output.volumeDecimals));
     if (basin.pay) {
         const PayPrism& prism = basin.pay->prism;
         out.Put("required_depth", std::optional<double>(prism.required));

@@ -47,10 +47,6 @@ std::variant<std::vector<NamedLevel>, LevelListError> ParseLevelList(std::string
                           : UnitOfHeader(rows.front()[1]);
     if (!unit)
         return LevelListError{1, "the header is not name,elevation or name,elevation (UNIT) of " + LengthUnitNames()};
-    if (*unit && !shown)
-        return LevelListError{1, std::string("the elevations are in ") + FactsOf(**unit).name
-                                     + ", but the tables' length unit is not given"};
-    const double factor = *unit ? LengthFactor(**unit, *shown) : 1.0;
     std::vector<NamedLevel> levels;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
@@ -69,8 +65,25 @@ std::variant<std::vector<NamedLevel>, LevelListError> ParseLevelList(std::string
             return LevelListError{r + 1, "elevation '" + cell + "' is not a number"};
         if (row[0].empty())
             return LevelListError{r + 1, "the level has no name"};
-        levels.push_back({DecodeFileText(row[0]), level * factor});
+        levels.push_back({DecodeFileText(row[0]), level});
     }
+    auto shownIn = LevelsShownIn(std::move(levels), *unit, shown);
+    if (auto* reason = std::get_if<std::string>(&shownIn))
+        return LevelListError{1, std::move(*reason)};
+    return std::move(std::get<std::vector<NamedLevel>>(shownIn));
+}
+
+std::variant<std::vector<NamedLevel>, std::string> LevelsShownIn(std::vector<NamedLevel> levels,
+                                                                 std::optional<LengthUnit> written,
+                                                                 std::optional<LengthUnit> shown)
+{
+    if (!written || written == shown)
+        return levels;
+    if (!shown)
+        return std::string("the levels are in ") + FactsOf(*written).name + ", but the tables' length unit is not given";
+    const double factor = LengthFactor(*written, *shown);
+    for (NamedLevel& level : levels)
+        level.level *= factor;
     return levels;
 }
 

@@ -27,6 +27,12 @@ std::variant<std::vector<NamedLevel>, LevelListError> ReadLevelList(const std::f
                                                                     std::optional<LengthUnit> shown = std::nullopt);
 std::variant<std::vector<NamedLevel>, LevelListError> ParseLevelList(std::string_view text,
                                                                      std::optional<LengthUnit> shown = std::nullopt);
+// Levels written in `written` in the length unit the tables show,
+// `shown`; without a unit of their own they are in the tables' already.
+// Why not where they name a unit and the tables have none.
+std::variant<std::vector<NamedLevel>, std::string> LevelsShownIn(std::vector<NamedLevel> levels,
+                                                                 std::optional<LengthUnit> written,
+                                                                 std::optional<LengthUnit> shown);
 // Written whole or not at all, the header naming `unit` where it is given;
 // throws FileError.
 void WriteLevelList(const std::filesystem::path& list, const std::vector<NamedLevel>& levels,

@@ -35,6 +35,15 @@ Text PayVolumeText(double volume, int decimals)
     return std::isfinite(volume) ? FormatQuantity(volume, decimals) : Text();
 }
 
+// The level the zones cannot be read at, by its name and elevation:
+// "Flood 4919.000 ft".
+Text LevelBeyond(const Text& name, const std::vector<NamedLevel>& levels, int decimals,
+                 const std::optional<UnitHeadings>& units)
+{
+    const auto level = std::find_if(levels.begin(), levels.end(), [&](const NamedLevel& l) { return l.name == name; });
+    return level == levels.end() ? name : name + u" " + LevelNamed(level->level, decimals, units);
+}
+
 // A zone's storage at the water level and how full it is.
 void AddStorage(TextRows& rows, const Zone& zone, int decimals)
 {
@@ -50,10 +59,9 @@ std::variant<TextRows, Text> ZonesTable(const VolumeRows& volumes, const std::ve
     const auto zones = ZonesOf(volumes.Curve(), levels, waterLevel, volumes.Levels());
     const int decimals = volumes.DepthDecimals();
     if (const Text* beyond = std::get_if<Text>(&zones)) {
-        for (const NamedLevel& level : levels)
-            if (level.name == *beyond)
-                return level.name + u" " + FormatFixed(level.level, decimals) + u" lies beyond the table";
-        return Text(u"The table has no level to read the zones off");
+        if (beyond->empty())
+            return Text(u"The table has no level to read the zones off");
+        return LevelBeyond(*beyond, levels, decimals, units) + u" lies beyond the table";
     }
     const Text volumeUnit = units ? units->volumeUnit : Text();
     std::vector<Text> header = {u"Zone", u"Bottom", u"Top", u"Capacity" + volumeUnit};
@@ -174,7 +182,8 @@ std::variant<TextRows, Text> SeriesZonesTable(const std::vector<std::pair<Text, 
     for (std::size_t s = 0; s < surveys.size(); ++s) {
         const auto zones = ZonesOf(surveys[s].second->Curve(), levels, waterLevel, surveys[s].second->Levels());
         if (const Text* beyond = std::get_if<Text>(&zones))
-            return surveys[s].first + u": the level " + *beyond + u" lies beyond its table";
+            return surveys[s].first + u": the level " + LevelBeyond(*beyond, levels, decimals, units)
+                   + u" lies beyond its table";
         const auto& these = std::get<std::vector<Zone>>(zones);
         if (s == 0)
             first = these;

@@ -39,6 +39,36 @@ std::string DatumMismatch(const SurveyEntry& without, const SurveyEntry& with)
            + " has one: give every survey a datum, or none: elevations compare with elevations only";
 }
 
+// Told of a survey whose depths grow the other way than the first's, where
+// no survey has a datum: depths that grow apart compare with nothing.
+std::string DirectionMismatch(const SurveyEntry& other, const SurveyEntry& first)
+{
+    const auto grows = [](const SurveyEntry& e) {
+        return e.facts.direction == DepthDirection::Down ? " has depths that grow downwards" : " has depths that grow upwards";
+    };
+    return ListedRow(other) + EncodeFileText(SurveyLabel(other)) + grows(other) + " while "
+           + EncodeFileText(SurveyLabel(first)) + grows(first)
+           + ": without datums every survey's depths grow the same way";
+}
+
+// Why the surveys cannot be one series: a datum beside none, or without
+// datums depths that grow different ways; nothing where they can.
+std::optional<std::string> FactsMismatch(const std::vector<SurveyEntry>& entries)
+{
+    const auto dated = std::find_if(entries.begin(), entries.end(), [](const SurveyEntry& e) { return e.facts.datum; });
+    const auto undated = std::find_if(entries.begin(), entries.end(), [](const SurveyEntry& e) { return !e.facts.datum; });
+    if (dated != entries.end() && undated != entries.end())
+        return DatumMismatch(*undated, *dated);
+    if (dated != entries.end())
+        return std::nullopt;
+    const auto other = std::find_if(entries.begin(), entries.end(), [&](const SurveyEntry& e) {
+        return e.facts.direction != entries.front().facts.direction;
+    });
+    if (other != entries.end())
+        return DirectionMismatch(*other, entries.front());
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& entries, StartingEnds ends,
@@ -50,10 +80,8 @@ std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& ent
     series.firstFacts = entries.front().facts;
     series.output = {chosen.length ? chosen.length : series.firstFacts.lengthUnit,
                      chosen.volume ? chosen.volume : series.firstFacts.volumeUnit, chosen.volumeDecimals};
-    const auto dated = std::find_if(entries.begin(), entries.end(), [](const SurveyEntry& e) { return e.facts.datum; });
-    const auto undated = std::find_if(entries.begin(), entries.end(), [](const SurveyEntry& e) { return !e.facts.datum; });
-    if (dated != entries.end() && undated != entries.end())
-        return DatumMismatch(*undated, *dated);
+    if (std::optional<std::string> mismatch = FactsMismatch(entries))
+        return std::move(*mismatch);
     // The surveys are read, cut and summed two at once, each on a thread of
     // its own: each holds its whole text while it is cut, so more at once
     // would hold more texts than they gain; the first tells the progress.
@@ -91,13 +119,11 @@ std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& ent
 std::variant<Series, std::string> WithSurvey(Series series, SeriesMember member)
 {
     std::vector<SurveyEntry> entries;
-    for (const SeriesMember& other : series.surveys) {
-        if (other.entry.facts.datum.has_value() != member.entry.facts.datum.has_value())
-            return member.entry.facts.datum ? DatumMismatch(other.entry, member.entry)
-                                            : DatumMismatch(member.entry, other.entry);
+    for (const SeriesMember& other : series.surveys)
         entries.push_back(other.entry);
-    }
     entries.push_back(member.entry);
+    if (std::optional<std::string> mismatch = FactsMismatch(entries))
+        return std::move(*mismatch);
     auto ordered = InDateOrder(std::move(entries));
     if (auto* clash = std::get_if<std::string>(&ordered))
         return std::move(*clash);
@@ -158,6 +184,12 @@ Text Quantity(const std::optional<double>& value, int decimals)
     return value && std::isfinite(*value) ? FormatQuantity(*value, decimals) : Text();
 }
 
+// The reference level as a message names it, in the tables' length unit.
+Text ReferenceNamed(const Series& series, double level, int decimals)
+{
+    return LevelNamed(level, decimals, HeadingsOf(series.firstFacts, series.output));
+}
+
 // The reference level asked for, or the highest all surveys reach.
 std::variant<double, Text> ReferenceLevel(const std::vector<SeriesSurvey>& surveys, std::optional<double> level)
 {
@@ -215,7 +247,7 @@ std::variant<std::vector<LossRow>, Text> LossRowsAt(const Series& series, std::o
     const auto loss = LossAt(surveys, std::get<double>(reference));
     if (const auto* failed = std::get_if<std::size_t>(&loss))
         return LabelOf(series.surveys[*failed].entry) + u" does not reach the reference level "
-               + FormatFixed(std::get<double>(reference), LevelDecimals(series, std::nullopt));
+               + ReferenceNamed(series, std::get<double>(reference), LevelDecimals(series, std::nullopt));
     return std::get<std::vector<LossRow>>(loss);
 }
 
@@ -252,6 +284,15 @@ SeriesTable LossTable(const Series& series, std::optional<double> level, std::op
     };
     const int volumeDecimals = VolumeDecimalsOf(series);
     const auto& lossRows = std::get<std::vector<LossRow>>(loss);
+    // A density that makes a mass of a written volume too large for a
+    // number is told, rather than left as empty mass cells.
+    if (density)
+        for (const LossRow& r : lossRows)
+            for (const std::optional<double>& volume : {r.lossSinceFirst, r.lossSincePrevious, r.rateSinceFirst})
+                if (volume && std::isfinite(*volume)
+                    && !std::isfinite(SedimentMass(*volume, *series.output.volume, *density)))
+                    return u"The dry density " + DecodeFileText(DryDensityText(*density))
+                           + u" makes the masses lost too large for a number.";
     for (std::size_t i = 0; i < lossRows.size(); ++i) {
         const LossRow& r = lossRows[i];
         const Text cells[] = {LabelOf(series.surveys[i].entry),
@@ -385,7 +426,7 @@ SeriesTable DistributionTable(const Series& series, const std::optional<Capacity
     const int decimals = LevelDecimals(series, step);
     if (!sediment)
         return LabelOf(series.surveys.front().entry) + u" or " + LabelOf(series.surveys.back().entry)
-               + u" does not reach the reference level " + FormatFixed(at, decimals);
+               + u" does not reach the reference level " + ReferenceNamed(series, at, decimals);
     const SeriesHeadings h = HeadingsOfSeries(series);
     TextRows rows({h.level, u"Sediment" + h.volumeUnit, u"% of total sediment", u"% of depth"});
     const int volumeDecimals = VolumeDecimalsOf(series);

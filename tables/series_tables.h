@@ -37,7 +37,8 @@ struct Series {
 
 // Reads each survey of the list, cuts it at its own column ends (else at
 // `ends`) and sums it with its facts, in the units chosen or else the
-// first survey's. Every survey has a datum or none does. Nothing but the
+// first survey's. Every survey has a datum or none does; without datums
+// every survey's depths grow the same way. Nothing but the
 // line that names the survey that failed and why.
 std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& entries, StartingEnds ends,
                                              const OutputUnits& chosen,
@@ -45,8 +46,9 @@ std::variant<Series, std::string> LoadSeries(const std::vector<SurveyEntry>& ent
 
 // The series with one more survey, read and summed elsewhere in the
 // series' units (the window's open report), in its date's place; why not
-// where it shares its date with another, or has a datum where the others
-// have none or the other way round.
+// where it shares its date with another, has a datum where the others
+// have none or the other way round, or without datums has depths that
+// grow the other way.
 std::variant<Series, std::string> WithSurvey(Series series, SeriesMember member);
 
 // How a survey is named in the tables: its name, else its file's.

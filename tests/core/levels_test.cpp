@@ -94,6 +94,30 @@ TEST(PayVolumes, WithinTheDepthsBothSurveysCover)
     }
 }
 
+// The '>' between the depths is no part of either number, wherever it
+// stands: every interval is in the bands, as in the volume table.
+TEST(PayVolumes, TheMarkBetweenTheDepths)
+{
+    const PayPrism prism{-1.0, std::nullopt, 1.0, DepthDirection::Up};
+    const struct {
+        const char* what;
+        Text lines;
+    } cases[] = {
+        {"a '>' apart from both depths", u" 0.0 > -1.0      10.0  1.0\r\n-1.0 > -2.0      10.0  0.0\r\n"},
+        // The end depth read as no number: the interval was left out of the bands.
+        {"a '>' touching the end depth", u" 0.0 >-1.0       10.0  1.0\r\n-1.0 >-2.0       10.0  0.0\r\n"},
+        {"a '>' touching the initial depth", u" 0.0> -1.0      10.0  1.0\r\n-1.0> -2.0      10.0  0.0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PayVolumes pay = PayVolumesOf(RecordsOf(c.lines), prism, NumberConvention::Point);
+        EXPECT_EQ(pay.intervalsRead, 2u);
+        EXPECT_EQ(pay.intervalsLeftOut, 0u);
+        EXPECT_EQ(WrittenTenths(pay), (std::vector<std::int64_t>{100, 100, 0}));
+        EXPECT_EQ(pay.total, 20);
+    }
+}
+
 // Volumes whose tenths would not fit a count are added up in doubles, as
 // the volume table adds them: each case's Cut column, then the before and
 // after table's Removed column against a survey of 10 in each interval.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "level_tables.h"
 #include "sediment_mass.h"
 #include "series_tables.h"
 #include "survey_date.h"
@@ -249,6 +250,13 @@ SeriesMember Member(const char* file, SurveyDate date, double perLevel, std::opt
     return {entry, rows};
 }
 
+// The member with depths that grow downwards.
+SeriesMember Downwards(SeriesMember member)
+{
+    member.entry.facts.direction = DepthDirection::Down;
+    return member;
+}
+
 }  // namespace
 
 TEST(SurveySeries, ASurveyJoinsTheSeriesInItsDatesPlace)
@@ -273,6 +281,10 @@ TEST(SurveySeries, ASurveyJoinsTheSeriesInItsDatesPlace)
     } refused[] = {
         {Member("b.txt", {1990, 1, 1}, 9), "c.txt and b.txt are both of 1990-01-01"},
         {Member("b.txt", {1980, 1, 1}, 9, 100.0), "a.txt has no datum while b.txt has one: give every survey a datum, or none"},
+        // The series took the first survey's direction for the one added.
+        {Downwards(Member("b.txt", {1980, 1, 1}, 9)),
+         "b.txt has depths that grow downwards while a.txt has depths that grow upwards: without datums every survey's "
+         "depths grow the same way"},
     };
     for (const auto& c : refused) {
         auto made = WithSurvey(series, c.member);
@@ -344,5 +356,46 @@ TEST(SurveySeries, TheProjectionTableSaysWhyNoDate)
         EXPECT_EQ(row.Cell(0, 0), c.rate) << c.what;
         EXPECT_EQ(row.Cell(0, 2), c.date) << c.what;
         EXPECT_EQ(note, c.note) << c.what;
+    }
+}
+
+// A level no table reaches is told in the tables' length unit, where they have one.
+TEST(SurveySeries, AReferenceBeyondTheTablesNamesTheirUnit)
+{
+    enum class Kind { Loss, Distribution, Zones, SeriesZones };
+    const struct {
+        const char* what;
+        std::optional<LengthUnit> unit;
+        Kind kind;
+        std::u16string refusal;
+    } cases[] = {
+        {"the loss table without a unit", std::nullopt, Kind::Loss, u"a.txt does not reach the reference level 9.0"},
+        // The level was written as a bare number beside tables in feet.
+        {"the loss table in feet", LengthUnit::Foot, Kind::Loss, u"a.txt does not reach the reference level 9.0 ft"},
+        {"the distribution in metres", LengthUnit::Metre, Kind::Distribution,
+         u"a.txt or b.txt does not reach the reference level 9.0 m"},
+        {"a zone in US survey feet", LengthUnit::UsSurveyFoot, Kind::Zones, u"Sky 9.0 ftUS lies beyond the table"},
+        // The series' zones named the level without its elevation.
+        {"a series' zone in metres", LengthUnit::Metre, Kind::SeriesZones,
+         u"a.txt: the level Sky 9.0 m lies beyond its table"},
+    };
+    for (const auto& c : cases) {
+        Series series;
+        series.surveys = {Member("a.txt", {1970, 1, 1}, 10), Member("b.txt", {1980, 1, 1}, 8)};
+        series.firstFacts.lengthUnit = c.unit;
+        const std::vector<NamedLevel> levels = {{u"Low", 1}, {u"Sky", 9}};
+        const std::optional<UnitHeadings> units = HeadingsOf(series.firstFacts, series.output);
+        Text note;
+        std::variant<TextRows, Text> made;
+        switch (c.kind) {
+        case Kind::Loss: made = LossTable(series, 9.0); break;
+        case Kind::Distribution: made = DistributionTable(series, std::nullopt, 9.0, note); break;
+        case Kind::Zones: made = ZonesTable(*series.surveys[0].rows, levels, std::nullopt, units); break;
+        case Kind::SeriesZones:
+            made = SeriesZonesTable({{u"a.txt", series.surveys[0].rows.get()}}, levels, std::nullopt, units);
+            break;
+        }
+        ASSERT_TRUE(std::holds_alternative<Text>(made)) << c.what;
+        EXPECT_EQ(std::get<Text>(made), c.refusal) << c.what;
     }
 }

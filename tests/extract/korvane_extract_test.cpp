@@ -1299,6 +1299,12 @@ TEST(KorvaneExtract, SurveyListMistakesNameTheirRows)
          header + a + "b.txt,1980-06-01,19,29,100,,,,,,\r\n", "", 1,
          ": row 2: a.txt has no datum while b.txt has one: give every survey a datum, or none: elevations compare with "
          "elevations only\n"},
+        // The tables took the first survey's direction for both.
+        {"depths growing both ways without datums", "l.csv", header + a + "b.txt,1980-06-01,19,29,,down,,,,,\r\n", "", 1,
+         ": row 3: b.txt has depths that grow downwards while a.txt has depths that grow upwards: without datums every "
+         "survey's depths grow the same way\n"},
+        {"depths growing both ways on datums", "l.csv",
+         header + "a.txt,1974-06-01,19,29,5,,,,,,\r\nb.txt,1980-06-01,19,29,5,down,,,,,\r\n", " --table capacity", 0, ""},
         {"a datum beyond any elevation was taken", "l.csv",
          header + "a.txt,1974-06-01,19,29,1e308,,,m,,,\r\nb.txt,1980-06-01,19,29,1e308,,,m,,,\r\n", " --output-units ft,m3",
          1, ": row 2: datum '1e308' is too large: elevations keep 15 significant digits\n"},
@@ -1543,7 +1549,7 @@ TEST(KorvaneExtract, LevelsAndPayVolumesInTheTablesUnits)
     const Outcome unitless = Extract(folder, "--end1 22 --end2 36 --volume --levels " + (folder.path() / "feet.csv").string()
                                                  + " " KORVANE_SAMPLE_REPORT);
     EXPECT_EQ(unitless.status, 1);
-    EXPECT_NE(unitless.err.find("row 1: the elevations are in ft, but the tables' length unit is not given"),
+    EXPECT_NE(unitless.err.find("row 1: the levels are in ft, but the tables' length unit is not given"),
               std::string::npos)
         << unitless.err;
     EXPECT_EQ(Extract(folder, "--volume-decimals 16 --volume " + sample).status, 2);
@@ -1580,6 +1586,26 @@ TEST(KorvaneExtract, LevelsAndPayVolumesInTheTablesUnits)
 #endif
 }
 
+namespace {
+
+// A survey list of the example basin's two surveys, in metres and `volumeUnit`.
+std::string ExamplesList(const TestFolder& folder, const std::string& volumeUnit)
+{
+    // The reports copied beside the list: under Wine the examples' own path
+    // would name another drive.
+    const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
+    for (const char* report : {"sample-report.txt", "later-survey.txt"})
+        std::filesystem::copy_file(examples / report, folder.path() / report, std::filesystem::copy_options::skip_existing);
+    const std::string facts = ",22,36,,up,,m," + volumeUnit + ",point,";
+    return folder
+        .Write("list.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\n"
+                           "sample-report.txt,2019-05-01" + facts + "Sample\n"
+                           "later-survey.txt,2026-11-30" + facts + "Later survey\n")
+        .string();
+}
+
+}  // namespace
+
 // The example basin gives the tables that --series, --levels and
 // --required-depth give for the same surveys and choices; its mistakes are
 // told with the basin file's line.
@@ -1590,16 +1616,11 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
     // files it names are found from its own folder.
     const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
     for (const char* file : {"basin.txt", "sample-report.txt", "later-survey.txt"})
-        std::filesystem::copy_file(examples / file, folder.path() / file);
+        std::filesystem::copy_file(examples / file, folder.path() / file, std::filesystem::copy_options::skip_existing);
     const std::string basin = (folder.path() / "basin.txt").string();
     const std::string sample = (folder.path() / "sample-report.txt").string();
     const std::string later = (folder.path() / "later-survey.txt").string();
-    const std::string list =
-        folder
-            .Write("list.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\n"
-                                   + sample + ",2019-05-01,22,36,,up,,m,m3,point,Sample\n" + later
-                                   + ",2026-11-30,22,36,,up,,m,m3,point,Later survey\n")
-            .string();
+    const std::string list = ExamplesList(folder, "m3");
     const std::string levels = folder.Write("levels.csv", "name,elevation\nDead pool,-3.5\nConservation,-1.5\n").string();
     const std::string series = "--series " + list + " --step 0.5 --projected-date 2040-01-01 --dry-density 1200kg/m3 ";
     const struct {
@@ -1675,8 +1696,64 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
         EXPECT_NE(run.err.find(m.err), std::string::npos) << m.fault << ": " << run.err;
         EXPECT_EQ(run.out, "") << m.fault;
     }
+    // The basin's volume decimals cap its converted volumes as --volume-decimals does (they were not kept).
+    const std::string units = "length_unit = m\nvolume_unit = m3\n";
+    const std::string inAcreFeet = "Korvane basin 1\n" + survey + "name = Sample\n" + units + other
+                                   + "name = Later survey\n" + units
+                                   + "[basin]\noutput_length_unit = m\noutput_volume_unit = acre-ft\n";
+    const Outcome capped = Extract(folder, "--basin " + folder.Write("b.txt", inAcreFeet + "volume_decimals = 2\n").string());
+    const Outcome asked = Extract(folder, "--series " + list + " --output-units m,acre-ft --volume-decimals 2");
+    ASSERT_EQ(asked.status, 0) << asked.err;
+    EXPECT_EQ(capped.status, 0) << capped.err;
+    EXPECT_EQ(capped.out, asked.out);
+    EXPECT_NE(capped.out, Extract(folder, "--basin " + folder.Write("b.txt", inAcreFeet).string()).out)
+        << "without them the volumes keep the report's resolution";
     // The basin's own tables are no tables of a survey list.
     const Outcome zones = Extract(folder, "--series " + list + " --table zones");
     EXPECT_EQ(zones.status, 2);
     EXPECT_NE(zones.err.find("--table zones needs --basin"), std::string::npos) << zones.err;
+}
+
+// A dry density whose masses are too large for a number is refused, from
+// the command line and from a basin file; one whose masses are numbers is
+// written, however large. The examples' surveys in acre-ft lose 66.1.
+TEST(KorvaneExtract, ADensityWhoseMassesAreNoNumbersIsRefused)
+{
+    TestFolder folder;
+    const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
+    const std::string sample = (examples / "sample-report.txt").string();
+    const std::string later = (examples / "later-survey.txt").string();
+    const std::string list = ExamplesList(folder, "acre-ft");
+    const auto basin = [&](const std::string& density) {
+        std::string text = "Korvane basin 1\n";
+        for (const auto& [file, date] : {std::pair{sample, "2019-05-01"}, std::pair{later, "2026-11-30"}})
+            text += "[survey]\nfile = " + file + "\ndate = " + date + "\nend1 = 22\nend2 = 36\nvolume_unit = acre-ft\n";
+        return "--basin " + folder.Write("basin.txt", text + "[basin]\ndry_density = " + density + "\n").string();
+    };
+    const std::string tooLarge = "korvane-extract: The dry density 1e+307kg/m3 makes the masses lost too large for a number.\n";
+    const struct {
+        const char* fault;
+        std::string args;
+        int status;
+        std::string err;
+    } cases[] = {
+        // The mass cells were left empty, exit 0.
+        {"--dry-density whose masses are no numbers", "--series " + list + " --dry-density 1e307kg/m3", 1, tooLarge},
+        {"a basin's dry_density whose masses are no numbers", basin("1e307kg/m3"), 1, tooLarge},
+        // The density times the volume passed the largest number before it was divided.
+        {"masses that are numbers, from a density near the largest", "--series " + list + " --dry-density 1e306kg/m3", 0,
+         ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Extract(folder, c.args);
+        EXPECT_EQ(run.status, c.status) << c.fault << ": " << run.err;
+        EXPECT_EQ(run.err, c.err) << c.fault;
+        if (c.status == 0) {
+            const auto table = TableOf(run.out);
+            ASSERT_EQ(table.size(), 3u) << c.fault;
+            EXPECT_EQ(table[2].at(11).substr(0, 3), "815") << c.fault << ": " << run.out;
+        } else {
+            EXPECT_EQ(run.out, "") << c.fault;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "basin_file.h"
 #include "file_bytes.h"
+#include "level_list.h"
 #include "test_folder.h"
 
 using namespace korvane;
@@ -50,7 +51,7 @@ TEST(BasinFile, WhatIsWrittenReadsBackTheSame)
     full.projectedDate = SurveyDate{2040, 2, 29};
     full.dryDensity = DryDensity{75.7, DensityUnit::PoundsPerCubicFoot};
     full.step = u"0.50";
-    full.output = {LengthUnit::Metre, VolumeUnit::MillionCubicMetres};
+    full.output = {LengthUnit::Metre, VolumeUnit::MillionCubicMetres, 3};
 
     Basin blanks = plain;
     blanks.surveys[0].name = u"  leading and trailing blanks ";
@@ -59,6 +60,7 @@ TEST(BasinFile, WhatIsWrittenReadsBackTheSame)
     blanks.target = SeriesTarget{150, true};
     blanks.dryDensity = DryDensity{1200, DensityUnit::KilogramsPerCubicMetre};
     blanks.pay = BasinPay{PayPrism{2, std::nullopt, 0}, std::nullopt};
+    blanks.output.volumeDecimals = 0;  // the fewest a user may ask for
 
     const struct {
         const char* fault;
@@ -66,8 +68,9 @@ TEST(BasinFile, WhatIsWrittenReadsBackTheSame)
     } cases[] = {
         {"an empty basin: nothing but the format line and [basin]", Basin{}},
         {"the surveys' files relative inside the folder, absolute outside it", plain},
+        // The volume decimals were not kept.
         {"every value given: facts, levels with their unit, the pay prism, the choices", full},
-        {"blanks and quotes at a value's ends, a percent target, a prism without advance", blanks},
+        {"blanks and quotes at a value's ends, a percent target, a prism without advance, 0 volume decimals", blanks},
     };
     for (const auto& c : cases) {
         const std::filesystem::path file = folder.path() / "basin.txt";
@@ -158,6 +161,10 @@ TEST(BasinFile, MistakesNameTheirLines)
         {"a density of 0", "Korvane basin 1\n[basin]\ndry_density = 0kg/m3\n", 3, "a dry density must be more than 0"},
         {"a density without its unit", "Korvane basin 1\n[basin]\ndry_density = 1200\n", 3,
          "is not a positive number followed by kg/m3 or lb/ft3"},
+        {"volume decimals past the most", "Korvane basin 1\n[basin]\nvolume_decimals = 16\n", 3,
+         "volume_decimals '16' is not a whole number from 0 to 15"},
+        {"volume decimals that are no whole number", "Korvane basin 1\n[basin]\nvolume_decimals = 2.0\n", 3,
+         "volume_decimals '2.0' is not a whole number from 0 to 15"},
         {"a step with an exponent", "Korvane basin 1\n[basin]\nstep = 1e-3\n", 3, "has an exponent"},
         {"a projected date out of form", "Korvane basin 1\n[basin]\nprojected_date = 2040\n", 3, "projected_date '2040'"},
         {"an overdepth without its required depth", "Korvane basin 1\n[basin]\noverdepth = 0.5\n", 3,
@@ -185,4 +192,43 @@ TEST(BasinFile, MistakesNameTheirLines)
                                  "elevation   =\t4\r\n");
     ASSERT_TRUE(std::holds_alternative<Basin>(read));
     EXPECT_EQ(std::get<Basin>(read).levels, (std::vector<NamedLevel>{{u"Dead pool", 4}}));
+}
+
+// A basin's levels and a level list's are shown in the tables' length unit
+// by one rule: the same levels, and the same refusal, from either.
+TEST(BasinFile, LevelsAreShownAsALevelListsAre)
+{
+    const struct {
+        const char* what;
+        std::optional<LengthUnit> written, shown;
+        std::optional<double> level;  // -10 as written, as shown; nothing where refused
+    } cases[] = {
+        {"no unit of their own", std::nullopt, LengthUnit::Foot, -10},
+        {"in the tables' unit", LengthUnit::Metre, LengthUnit::Metre, -10},
+        {"feet shown in metres", LengthUnit::Foot, LengthUnit::Metre, -3.048},
+        {"metres shown in US survey feet", LengthUnit::Metre, LengthUnit::UsSurveyFoot, -10 * 3937.0 / 1200},
+        // The two readers told this in different words.
+        {"feet where the tables have no unit", LengthUnit::Foot, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Basin basin;
+        basin.levels = {{u"Dead pool", -10}};
+        basin.levelUnit = c.written;
+        const auto fromBasin = BasinLevelsIn(basin, c.shown);
+        const std::string header = c.written ? "name,elevation ("s + FactsOf(*c.written).name + ")" : "name,elevation";
+        const auto fromList = ParseLevelList(header + "\r\nDead pool,-10\r\n", c.shown);
+        if (!c.level) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(fromBasin));
+            ASSERT_TRUE(std::holds_alternative<LevelListError>(fromList));
+            EXPECT_EQ(std::get<LevelListError>(fromList).row, 1u);
+            EXPECT_EQ(std::get<LevelListError>(fromList).reason, std::get<std::string>(fromBasin));
+            EXPECT_EQ(std::get<std::string>(fromBasin), "the levels are in ft, but the tables' length unit is not given");
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<std::vector<NamedLevel>>(fromBasin));
+        ASSERT_TRUE(std::holds_alternative<std::vector<NamedLevel>>(fromList));
+        EXPECT_DOUBLE_EQ(std::get<std::vector<NamedLevel>>(fromBasin).at(0).level, *c.level);
+        EXPECT_DOUBLE_EQ(std::get<std::vector<NamedLevel>>(fromList).at(0).level, *c.level);
+    }
 }
