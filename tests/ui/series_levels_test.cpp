@@ -69,11 +69,11 @@ struct InBasin : CalculatedSample {
     }
     // A survey added at the ends the records were cut at, the units its
     // header names, on `date`.
-    void Add(const QString& file, const QString& date)
+    void Add(const QString& file, const QString& date, const Answer& facts = {})
     {
         f.dialogs.opens.push_back(file);
         f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
-        f.dialogs.fieldsAnswers.push_back(Answer{});
+        f.dialogs.fieldsAnswers.push_back(facts);
         f.dialogs.fieldsAnswers.push_back(Answer{{QStringLiteral("Date (YYYY-MM-DD)"), date}});
         Click("ComAddSurvey");
     }
@@ -82,6 +82,72 @@ struct InBasin : CalculatedSample {
         OpenBasin();
         Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"));
         Add(Later(), QStringLiteral("2026-11-30"));
+    }
+    // The basin window made active again a few times, as a message's closing
+    // and every return to it from the main window do.
+    void ActivateAgain() const
+    {
+        for (int i = 0; i < 3; ++i) {
+            WindowFixture::Activate(f.window);
+            WindowFixture::Activate(basin);
+        }
+    }
+    // Closes the basin window, its question answered No; true once it is closed.
+    bool CloseBasin() const
+    {
+        QPointer<korvane::Form_Basin> closing = basin;
+        closing->close();
+        QApplication::processEvents();
+        return !closing || closing->Closed();
+    }
+    // Export… of the table `shown`, to `file` as CSV; what it wrote.
+    QByteArray ExportTable(const char* shown, const QString& file)
+    {
+        auto* tables = In<QListWidget>(QStringLiteral("ListTables"));
+        for (int i = 0; i < tables->count(); ++i)
+            if (tables->item(i)->text().startsWith(QLatin1String(shown)))
+                tables->setCurrentRow(i);
+        f.dialogs.saves = {korvane::SaveChoice{file, 0}};
+        Click("ComExport");
+        QFile written(file);
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    }
+    // Writes Report… to `name` and gives its words as pdftotext reads them;
+    // each word's box against its page is checked by the caller.
+    struct Word {
+        QString text;
+        QRectF box;
+        QSizeF page;
+    };
+    QList<Word> ReportWords(const QString& name)
+    {
+        const QString pdf = f.programDir.filePath(name);
+        f.dialogs.saves = {korvane::SaveChoice{pdf, 0}};
+        Click("ComReport");
+        QProcess words;
+        words.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        words.waitForFinished(-1);
+        const QString xhtml = QString::fromUtf8(words.readAllStandardOutput());
+        static const QRegularExpression tag(
+            QStringLiteral(R"x(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)x"));
+        QList<Word> found;
+        QSizeF page;
+        for (auto it = tag.globalMatch(xhtml); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!m.captured(1).isEmpty())
+                page = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            else
+                found.push_back({m.captured(7)
+                                     .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+                                     .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                                     .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                                     .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                                     .replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                                 QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                                        QPointF(m.captured(5).toDouble(), m.captured(6).toDouble())),
+                                 page});
+        }
+        return found;
     }
     void Level(int row, const QString& name, const QString& elevation) const
     {
@@ -109,6 +175,15 @@ private slots:
     void typedValuesStayTheSameQuantityInOtherUnits();
     void payVolumesBeforeAndAfterDredging();
     void theKeyboardReachesEveryControlAndTable();
+    void theListsAreOpenedAndSavedAgain();
+    void aSeriesThatCannotFollowTheFactsIsToldOnce();
+    void aSeriesThatCannotFollowTheUnitsLeavesOnce();
+    void exportsWriteWhatTheInputsGiveNow();
+    void noExportReplacesAFileTheBasinReads();
+    void theZonesShownFollowTheSeriesAtOnce();
+    void payVolumesFollowTheDatumAndTheUnits();
+    void everyTableOfTheReportStaysOnItsPages();
+    void chartAxesTakeTheDecimalsTheirTicksNeed();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
@@ -166,6 +241,14 @@ void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
     QApplication::processEvents();
     QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("YYYY-MM-DD")));
     QCOMPARE(list->item(0, 2)->text(), QStringLiteral("2019-05-01"));
+    // The same report added again under another date is refused, naming both rows.
+    const qsizetype told = c.f.dialogs.messages.size();
+    c.f.dialogs.opens.push_back(Later());
+    c.Click("ComAddSurvey");
+    QCOMPARE(c.f.dialogs.messages.size(), told + 1);
+    QCOMPARE(c.f.dialogs.details.last(),
+             QStringLiteral("later-survey.txt of row 3 is the survey of row 2 already: a basin holds each survey once"));
+    QCOMPARE(list->rowCount(), 2);
 }
 
 void SeriesLevelsTest::theBasinIsSavedAndOpenedAgain()
@@ -335,6 +418,369 @@ void SeriesLevelsTest::theKeyboardReachesEveryControlAndTable()
     QCOMPARE(tables->currentRow(), 2);
     QCOMPARE(c.In<QStackedWidget>(QStringLiteral("PagesTables"))->currentIndex(), 2);
     QVERIFY(!c.In<QLabel>(QStringLiteral("LabelMessages"))->accessibleName().isEmpty());
+}
+
+void SeriesLevelsTest::theListsAreOpenedAndSavedAgain()
+{
+    InBasin c;
+    c.SeriesOfTwo();
+    c.Level(0, QStringLiteral("Dead pool"), QStringLiteral("-3.5"));
+    c.Level(1, QStringLiteral("Flood"), QStringLiteral("-1"));
+    const QStringList loss = Row(c.Table("Loss"), 2);
+    const QStringList zones = Row(c.Table("Zones"), 1);
+    const QString list = c.f.programDir.filePath(QStringLiteral("surveys.csv"));
+    const QString levels = c.f.programDir.filePath(QStringLiteral("levels.csv"));
+    c.f.dialogs.saves = {korvane::SaveChoice{list, 0}, korvane::SaveChoice{levels, 0}};
+    c.Click("ComSaveSurveyList");
+    c.Click("ComSaveLevels");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
+    QVERIFY(c.f.ReadFile(QStringLiteral("surveys.csv"))
+                .startsWith("file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name"));
+    QVERIFY2(c.f.ReadFile(QStringLiteral("levels.csv")).contains("Dead pool,-3.5"), c.f.ReadFile(QStringLiteral("levels.csv")).constData());
+
+    // Another basin window opens them: the surveys with their facts, the levels, the same tables.
+    QVERIFY(c.CloseBasin());
+    c.OpenBasin();
+    c.f.dialogs.opens = {list, levels};
+    c.Click("ComOpenSurveyList");
+    c.Click("ComOpenLevels");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
+    auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    QCOMPARE(surveys->rowCount(), 2);
+    QCOMPARE(surveys->item(0, 4)->text(), QStringLiteral("m, m³"));
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableLevels"))->rowCount(), 2);
+    QCOMPARE(Row(c.Table("Loss"), 2), loss);
+    QCOMPARE(Row(c.Table("Zones"), 1), zones);
+
+    // A list that cannot be used is told with its row, and the basin stays as it was.
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("bad.csv"),
+                                       "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n"
+                                       "a.txt,1974-6-1,,,,,,,,,\r\nb.txt,1975-06-01,,,,,,,,,\r\n")};
+    c.Click("ComOpenSurveyList");
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    QVERIFY2(c.f.dialogs.details.last().contains(QStringLiteral("row 2: ")), qPrintable(c.f.dialogs.details.last()));
+    QCOMPARE(surveys->rowCount(), 2);
+}
+
+void SeriesLevelsTest::aSeriesThatCannotFollowTheFactsIsToldOnce()
+{
+    InBasin c;
+    c.OpenBasin();
+    // Both surveys without units: the series is summed as the numbers stand.
+    const Answer none{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("not given")},
+                      {korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("not given")}};
+    const QString later = c.f.programDir.filePath(QStringLiteral("later.txt"));
+    QVERIFY(QFile::copy(Later(), later));
+    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"), none);
+    c.Add(later, QStringLiteral("2026-11-30"), none);
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
+    QCOMPARE(c.Table("Loss").Rows(), 3);
+
+    // The first survey given m and m³: the later one has no units to be converted from.
+    auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    surveys->setFocus();
+    surveys->setCurrentCell(0, 4);
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("m")},
+                                               {korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("m³")}});
+    QTest::keyClick(surveys, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(surveys->item(0, 4)->text(), QStringLiteral("m, m³"));
+    const QString told = c.Messages();
+    QVERIFY2(told.contains(QStringLiteral("units are not given")), qPrintable(told));
+    QVERIFY(c.In<QListWidget>(QStringLiteral("ListTables"))->item(1)->text().contains(QStringLiteral("not made")));
+    // Told in the strip, not in a message; no later activation reads the surveys again:
+    // with the later survey gone, the reason stays the one told.
+    QVERIFY(QFile::remove(later));
+    c.ActivateAgain();
+    QCOMPARE(c.Messages(), told);
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    QVERIFY(c.CloseBasin());
+    QVERIFY(c.f.dialogs.messages.isEmpty());
+}
+
+void SeriesLevelsTest::aSeriesThatCannotFollowTheUnitsLeavesOnce()
+{
+    InBasin c;
+    c.OpenBasin();
+    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"));
+    // A later survey whose file is gone by the time the units change.
+    const QString gone = c.f.programDir.filePath(QStringLiteral("gone.txt"));
+    QVERIFY(QFile::copy(Later(), gone));
+    c.Add(gone, QStringLiteral("2026-11-30"));
+    QCOMPARE(c.Table("Loss").Rows(), 3);
+    QVERIFY(QFile::remove(gone));
+
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("ft")}});
+    c.Click("ComUnits");
+    const QString told = c.Messages();
+    QVERIFY2(told.contains(QStringLiteral("gone.txt")), qPrintable(told));
+    c.ActivateAgain();
+    QCOMPARE(c.Messages(), told);
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    // The tables wait, listed with why; the basin keeps its surveys; the window closes.
+    QVERIFY(c.In<QListWidget>(QStringLiteral("ListTables"))->item(1)->text().contains(QStringLiteral("not made")));
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 2);
+    QVERIFY(c.CloseBasin());
+    QVERIFY(c.f.dialogs.messages.isEmpty());
+}
+
+void SeriesLevelsTest::exportsWriteWhatTheInputsGiveNow()
+{
+    InBasin c;
+    c.SeriesOfTwo();
+    // A step typed again: the tables follow it at once, and so does Export….
+    c.Type("TextStep", QStringLiteral("0.5"));
+    c.Type("TextStep", QStringLiteral("1"));
+    auto& capacity = c.Table("Capacity by survey");
+    QCOMPARE(Row(capacity, 2).at(0).toDouble() - Row(capacity, 1).at(0).toDouble(), 1.0);
+    const QByteArray written = c.ExportTable("Capacity by survey", c.f.programDir.filePath(QStringLiteral("capacity.csv")));
+    QCOMPARE(written.count('\n'), capacity.Rows());
+
+    // Zones of a series that changed since they were shown: written as the
+    // levels and the surveys give them now, as the window then shows them.
+    c.Level(0, QStringLiteral("High"), QStringLiteral("-1"));
+    c.Level(1, QStringLiteral("Low"), QStringLiteral("-3"));
+    c.In<QTableWidget>(QStringLiteral("TableSurveys"))->item(0, 2)->setText(QStringLiteral("2019-05-02"));
+    QApplication::processEvents();
+    const QByteArray zones = c.ExportTable("Zones", c.f.programDir.filePath(QStringLiteral("zones.csv")));
+    QVERIFY2(zones.contains("2019-05-02"), zones.constData());
+    c.ActivateAgain();
+    QCOMPARE(c.ExportTable("Zones", c.f.programDir.filePath(QStringLiteral("zones-again.csv"))), zones);
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+}
+
+void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
+{
+    // The open report, the basin's lists and its file as a user keeps them, side by side.
+    InBasin c(QStringLiteral("sample.txt"));
+    const QString later = c.f.programDir.filePath(QStringLiteral("later.txt"));
+    QVERIFY(QFile::copy(Later(), later));
+    const QString after = c.f.programDir.filePath(QStringLiteral("after.txt"));
+    QVERIFY(QFile::copy(Later(), after));
+    const QString list = c.f.WriteFile(QStringLiteral("surveys.csv"),
+                                       "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n"
+                                       "sample.txt,2019-05-01,22,36,,,,,,,\r\nlater.txt,2026-11-30,22,36,,,,,,,\r\n");
+    const QString levels = c.f.WriteFile(QStringLiteral("levels.csv"), "name,elevation\r\nHigh,-1\r\nLow,-3\r\n");
+    const QString basin = c.f.programDir.filePath(QStringLiteral("two.basin"));
+    c.OpenBasin();
+    c.f.dialogs.opens = {list, levels, after};
+    c.Click("ComOpenSurveyList");
+    c.Click("ComOpenLevels");
+    c.Click("ComAfterDredging");
+    c.f.dialogs.saves = {korvane::SaveChoice{basin, 0}};
+    c.Click("ComSaveBasin");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
+    QCOMPARE(c.Table("Loss").Rows(), 3);
+
+    // A link of a table's name leads a save to the file it names. Windows
+    // makes no symbolic links without rights a user seldom has: there it is
+    // a hard link.
+    const auto link = [&](const QString& name, const QString& to) {
+        const QString path = c.f.programDir.filePath(name);
+#ifdef Q_OS_WIN
+        std::filesystem::create_hard_link(to.toStdWString(), path.toStdWString());
+#else
+        QFile::link(to, path);
+#endif
+        return path;
+    };
+    const QString report = c.f.programDir.filePath("sample.txt");
+    const QString settings = c.f.programDir.filePath("settings.ini");
+    const struct {
+        const char* fault;
+        const char* button;
+        QString chosen, read;
+        bool mainWindow = false;  // the main window's button, the basin window open
+    } cases[] = {
+        {"the survey list overwritten", "ComExport", list, list},
+        {"the level list overwritten", "ComExport", levels, levels},
+        {"the basin file, through a link", "ComExport", link("basin.csv", basin), basin},
+        {"the open report, through a link", "ComExport", link("report.csv", report), report},
+        {"a listed survey, through a link", "ComExport", link("later.csv", later), later},
+        {"the survey after dredging, through a link", "ComExport", link("after.csv", after), after},
+        {"the settings file, through a link", "ComExport", link("settings.csv", settings), settings},
+        {"the open report under Report…", "ComReport", link("report.pdf", report), report},
+        {"the basin file under Report…, through a link", "ComReport", link("basin.pdf", basin), basin},
+        {"the records over the level list", "ComExport", levels, levels, true},
+        {"the records over the basin file, through a link", "ComExport", c.f.programDir.filePath("basin.csv"), basin,
+         true},
+        {"the records over a listed survey, through a link", "ComExport", c.f.programDir.filePath("later.csv"), later,
+         true},
+        {"the survey list saved over the level list", "ComSaveSurveyList", levels, levels},
+        {"the survey list saved over a listed survey", "ComSaveSurveyList", later, later},
+        {"the survey list saved over the basin file", "ComSaveSurveyList", basin, basin},
+        {"the level list saved over the survey list", "ComSaveLevels", list, list},
+        {"the level list saved over the survey after dredging", "ComSaveLevels", after, after},
+        {"the level list saved over the settings file, through a link", "ComSaveLevels",
+         c.f.programDir.filePath("settings.csv"), settings},
+        {"the basin saved over the survey list", "ComSaveBasin", list, list},
+        {"the basin saved over a listed survey", "ComSaveBasin", later, later},
+        {"the basin saved over the survey after dredging, through a link", "ComSaveBasin",
+         c.f.programDir.filePath("after.csv"), after},
+    };
+    for (const auto& refused : cases) {
+        QFile file(refused.read);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const qsizetype told = c.f.dialogs.messages.size();
+        c.f.dialogs.saves = {korvane::SaveChoice{refused.chosen, 0}};
+        if (refused.mainWindow) {
+            c.f.Click(refused.button);
+            QApplication::processEvents();
+        } else {
+            c.Click(refused.button);
+        }
+        QVERIFY2(c.f.dialogs.messages.size() == told + 1 && c.f.dialogs.messages.last().contains(QStringLiteral("is read for these tables")),
+                 qPrintable(QString::fromUtf8(refused.fault) + QStringLiteral(": ") + c.f.dialogs.messages.join(u'|')));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll() == before, refused.fault);
+    }
+    // Another file is written as ever, and each list and the basin saved over itself.
+    QVERIFY(c.ExportTable("Loss", c.f.programDir.filePath(QStringLiteral("loss.csv"))).size() > 0);
+    c.f.dialogs.saves = {korvane::SaveChoice{list, 0}, korvane::SaveChoice{levels, 0}, korvane::SaveChoice{basin, 0}};
+    c.Click("ComSaveSurveyList");
+    c.Click("ComSaveLevels");
+    c.Click("ComSaveBasin");
+    QCOMPARE(c.f.dialogs.messages.size(), qsizetype(std::size(cases)));
+    QVERIFY(c.f.ReadFile(QStringLiteral("surveys.csv")).contains("later.txt,2026-11-30"));
+}
+
+void SeriesLevelsTest::theZonesShownFollowTheSeriesAtOnce()
+{
+    InBasin c;
+    c.SeriesOfTwo();
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("levels.csv"), "name,elevation\r\nHigh,-1\r\nLow,-3\r\n")};
+    c.Click("ComOpenLevels");
+    auto& zones = c.Table("Zones");
+    const auto surveysShown = [&] {
+        QStringList shown;
+        for (int row = 1; row < zones.Rows(); ++row)
+            shown << Row(zones, row).at(0);
+        shown.removeDuplicates();
+        return shown;
+    };
+    QCOMPARE(surveysShown(), (QStringList{QStringLiteral("sample-report.txt 2019-05-01"),
+                                          QStringLiteral("later-survey.txt 2026-11-30")}));
+    // The first survey's date typed again.
+    auto* list = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    list->item(0, 2)->setText(QStringLiteral("2019-05-02"));
+    QApplication::processEvents();
+    QCOMPARE(surveysShown().front(), QStringLiteral("sample-report.txt 2019-05-02"));
+    // A third survey added: its zones at once.
+    const QString third = c.f.programDir.filePath(QStringLiteral("third.txt"));
+    QVERIFY(QFile::copy(Later(), third));
+    c.Add(third, QStringLiteral("2031-07-01"));
+    QCOMPARE(surveysShown().back(), QStringLiteral("third.txt 2031-07-01"));
+    // The later survey removed: the zones of the two left.
+    list->setCurrentCell(1, 0);
+    c.Click("ComRemoveSurvey");
+    QCOMPARE(surveysShown(), (QStringList{QStringLiteral("sample-report.txt 2019-05-02"),
+                                          QStringLiteral("third.txt 2031-07-01")}));
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+}
+
+void SeriesLevelsTest::payVolumesFollowTheDatumAndTheUnits()
+{
+    InBasin c;
+    c.OpenBasin();
+    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"),
+          Answer{{korvane::SurveyFactsLabels::Datum(), QStringLiteral("100")}});
+    // The prism typed on the datum the tables show: 97 is the report's depth -3.
+    c.Type("TextRequiredDepth", QStringLiteral("97"));
+    c.Type("TextOverdepth", QStringLiteral("0.5"));
+    auto& pay = c.Table("Pay volumes");
+    QCOMPARE(Row(pay, 0), (QStringList{QStringLiteral("Band"), QStringLiteral("Cut (m³)")}));
+    QCOMPARE(Row(pay, 1), (QStringList{QStringLiteral("Required"), QStringLiteral("221.1")}));
+    // In acre-ft: the report's 0.1 m3 shows.
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("acre-ft")}});
+    c.Click("ComUnits");
+    QCOMPARE(Row(pay, 0).at(1), QStringLiteral("Cut (acre-ft)"));
+    QCOMPARE(Row(pay, 1).at(1), QStringLiteral("0.17925"));
+    // Fewer decimals asked for in Units….
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::VolumeDecimals(), QStringLiteral("at most 3")}});
+    c.Click("ComUnits");
+    QCOMPARE(Row(pay, 1).at(1), QStringLiteral("0.179"));
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+}
+
+void SeriesLevelsTest::everyTableOfTheReportStaysOnItsPages()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) reads the report's words");
+    InBasin c;
+    c.SeriesOfTwo();
+    c.Type("TextDryDensity", QStringLiteral("1200kg/m3"));
+    c.Type("TextProjectedDate", QStringLiteral("2040-01-01"));
+    c.Level(0, QStringLiteral("High"), QStringLiteral("-1.0"));
+    c.Level(1, QStringLiteral("Low"), QStringLiteral("-3.0"));
+    c.Type("TextWaterLevel", QStringLiteral("-2.0"));
+    c.Type("TextRequiredDepth", QStringLiteral("-3.0"));
+    c.Type("TextOverdepth", QStringLiteral("0.5"));
+    c.f.dialogs.opens = {Later()};
+    c.Click("ComAfterDredging");
+    c.Type("TextStep", QStringLiteral("0.5"));
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+
+    const QList<InBasin::Word> words = c.ReportWords(QStringLiteral("basin.pdf"));
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    QVERIFY(!words.isEmpty());
+    QSet<QString> written;
+    for (const InBasin::Word& word : words) {
+        QVERIFY2(QRectF(QPointF(0, 0), word.page).contains(word.box),
+                 qPrintable(QStringLiteral("%1: \"%2\"").arg(QString::number(word.box.right()), word.text)));
+        // A word's box is 1.164 em high in DejaVu Sans, the report's type.
+        QVERIFY2(word.box.height() >= 6 * 1.16, qPrintable(word.text));
+        written.insert(word.text.normalized(QString::NormalizationForm_KC));  // the type's "ﬁ" read as "fi"
+    }
+    const auto everyWordWritten = [&](const QString& where, const QString& text) {
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            QVERIFY2(written.contains(word.normalized(QString::NormalizationForm_KC)),
+                     qPrintable(QStringLiteral("%1: \"%2\"").arg(where, word)));
+    };
+    // Every table of every kind, made and written whole.
+    auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
+    for (int i = 0; i < tables->count(); ++i) {
+        const QString name = tables->item(i)->text();
+        const korvane::Grid& table = c.Table(name.toUtf8().constData());
+        QVERIFY2(table.Rows() > 1, qPrintable(name));
+        for (int r = 0; r < table.Rows(); ++r)
+            for (const QString& cell : Row(table, r))
+                everyWordWritten(name, cell);
+    }
+    // And every line of the message strip: the defaults chosen, the notes.
+    QVERIFY(!c.Messages().isEmpty());
+    everyWordWritten(QStringLiteral("the message strip"), c.Messages());
+}
+
+// The series in acre-ft: capacities below one, whose ticks a tenth apart
+// once all read "0" on the capacity over time.
+void SeriesLevelsTest::chartAxesTakeTheDecimalsTheirTicksNeed()
+{
+    InBasin c;
+    c.SeriesOfTwo();
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("acre-ft")}});
+    c.Click("ComUnits");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    for (const char* chart : {"Chart Loss", "Chart Projection", "Chart Capacity by survey"}) {
+        const QChart* drawn = c.In<QChartView>(QLatin1String(chart))->chart();
+        for (QAbstractAxis* each : drawn->axes()) {
+            const auto* axis = qobject_cast<QValueAxis*>(each);
+            QVERIFY(axis);
+            // Ticks from the axis's start, or on round years from an anchor.
+            const bool anchored = axis->tickType() == QValueAxis::TicksDynamic;
+            const double spacing = anchored ? axis->tickInterval() : (axis->max() - axis->min()) / (axis->tickCount() - 1);
+            const double start = anchored ? axis->tickAnchor() : axis->min();
+            QStringList labels;
+            for (double value = start; value <= axis->max() + spacing / 1000; value += spacing) {
+                labels << QString::asprintf(axis->labelFormat().toLatin1().constData(), value);
+                QVERIFY2(std::abs(labels.back().toDouble() - value) <= spacing / 1000,
+                         qPrintable(QStringLiteral("%1, %2: %3").arg(QLatin1String(chart), axis->titleText(), labels.back())));
+            }
+            QVERIFY2(labels.removeDuplicates() == 0, qPrintable(labels.join(QLatin1Char(' '))));
+        }
+    }
+    QVERIFY(c.In<korvane::TimeChart>(QStringLiteral("Chart Loss"))->Points().front().y() < 1);
 }
 
 QTEST_MAIN(SeriesLevelsTest)

@@ -11,6 +11,7 @@
 #include "file_bytes.h"
 #include "file_detail.h"
 #include "form_basin.h"
+#include "level_list.h"
 #include "long_command.h"
 #include "messages.h"
 #include "pdf_report.h"
@@ -120,16 +121,19 @@ void Form_Basin::ShowBasin(const Basin& basin)
                                                                                           : basin.surveys.front().facts.lengthUnit));
     const std::vector<NamedLevel> shown =
         std::holds_alternative<std::vector<NamedLevel>>(levels) ? std::get<std::vector<NamedLevel>>(levels) : basin.levels;
-    {
-        const QSignalBlocker quiet(TableLevels);
-        TableLevels->setRowCount(static_cast<int>(shown.size()));
-        for (int r = 0; r < static_cast<int>(shown.size()); ++r) {
-            TableLevels->setItem(r, 0, new QTableWidgetItem(ToQString(shown[r].name)));
-            TableLevels->setItem(r, 1, new QTableWidgetItem(QString::number(shown[r].level, 'g', 15)));
-        }
-    }
+    ShowLevels(shown);
     showing_ = false;
     Rebuild();
+}
+
+void Form_Basin::ShowLevels(const std::vector<NamedLevel>& levels)
+{
+    const QSignalBlocker quiet(TableLevels);
+    TableLevels->setRowCount(static_cast<int>(levels.size()));
+    for (int r = 0; r < static_cast<int>(levels.size()); ++r) {
+        TableLevels->setItem(r, 0, new QTableWidgetItem(ToQString(levels[r].name)));
+        TableLevels->setItem(r, 1, new QTableWidgetItem(QString::number(levels[r].level, 'g', 15)));
+    }
 }
 
 void Form_Basin::Rebuild()
@@ -153,6 +157,8 @@ void Form_Basin::Rebuild()
         seriesWhy_.clear();
         if (surveys_.empty()) {
             seriesWhy_ = ToText(tr("Add the basin's surveys: a series takes two surveys or more."));
+        } else if (const std::string twice = SameFileTwice(surveys_); !twice.empty()) {
+            seriesWhy_ = ToText(QString::fromStdString(twice));
         } else if (auto ordered = InDateOrder(surveys_); std::holds_alternative<std::string>(ordered)) {
             seriesWhy_ = ToText(QString::fromStdString(std::get<std::string>(ordered)));
         } else {
@@ -286,14 +292,11 @@ void Form_Basin::SetMessages(const QStringList& lines)
 
 // --- the basin file ---
 
-std::vector<std::filesystem::path> Form_Basin::FilesRead() const
+std::vector<std::filesystem::path> Form_Basin::FilesRead(const std::filesystem::path& saved) const
 {
-    std::vector<std::filesystem::path> files = ReportAndSettingsFiles(openReport_ ? openReport_() : QString(), facts_);
-    for (const SurveyEntry& survey : surveys_)
-        files.push_back(survey.file);
-    if (after_)
-        files.push_back(after_->file);
-    return files;
+    std::vector<std::filesystem::path> others = ReportAndSettingsFiles(openReport_ ? openReport_() : QString(), facts_);
+    others.insert(others.end(), {basinFile_, surveyList_, levelList_});
+    return FilesTheBasinReads(surveys_, after_, std::move(others), saved);
 }
 
 bool Form_Basin::OpenBasinFile(const QString& file)
@@ -342,7 +345,7 @@ bool Form_Basin::SaveBasinAs()
                                 ? QDir(SaveDialogFolder(openReport_ ? openReport_() : QString())).filePath(QStringLiteral("basin.basin"))
                                 : QString::fromStdU16String(basinFile_.u16string());
     const auto choice = dialogs_.SaveFile({tr("Basin (*.basin)")}, initial, tr("Save the basin"));
-    if (!choice || RefusedAsRead(dialogs_, choice->fileName, FilesRead()))
+    if (!choice || RefusedAsRead(dialogs_, choice->fileName, FilesRead(basinFile_)))
         return false;
     try {
         WriteBasin(PathOf(choice->fileName), *basin);
@@ -356,6 +359,99 @@ bool Form_Basin::SaveBasinAs()
 }
 
 void Form_Basin::ComSaveBasin_Click() { SaveBasinAs(); }
+
+// --- the survey list and the level list ---
+
+QString Form_Basin::ListFolder() const
+{
+    return basinFile_.empty() ? SaveDialogFolder(openReport_ ? openReport_() : QString())
+                              : QFileInfo(QString::fromStdU16String(basinFile_.u16string())).absolutePath();
+}
+
+void Form_Basin::ComOpenSurveyList_Click()
+{
+    const auto file = dialogs_.OpenFile(tr("Survey list (.csv)|*.csv"), ListFolder(), tr("Open a survey list"));
+    if (!file)
+        return;
+    std::variant<std::vector<SurveyEntry>, SurveyListError> read;
+    try {
+        read = ReadSurveyList(PathOf(*file));
+    } catch (const FileError& error) {
+        dialogs_.Message(Translated(kOpenErrorMessage), FileDetail(*file, QString::fromLocal8Bit(error.what())));
+        return;
+    }
+    if (const auto* mistake = std::get_if<SurveyListError>(&read)) {
+        const QString where = mistake->row > 0 ? tr("row %1: ").arg(mistake->row) : QString();
+        dialogs_.Message(tr("The survey list cannot be used."),
+                         QDir::toNativeSeparators(*file) + QStringLiteral(": ") + where
+                             + QString::fromStdString(mistake->reason));
+        return;
+    }
+    surveys_ = std::get<std::vector<SurveyEntry>>(read);
+    surveyList_ = PathOf(*file);
+    ShowSurveys();
+    Rebuild();
+}
+
+void Form_Basin::ComSaveSurveyList_Click()
+{
+    const auto choice = dialogs_.SaveFile({tr("Survey list (*.csv)")}, QDir(ListFolder()).filePath(QStringLiteral("surveys.csv")),
+                                          tr("Save the survey list"));
+    if (!choice || RefusedAsRead(dialogs_, choice->fileName, FilesRead(surveyList_)))
+        return;
+    try {
+        WriteSurveyList(PathOf(choice->fileName), surveys_);
+    } catch (const FileError& error) {
+        dialogs_.Message(Translated(kExportErrorMessage), FileDetail(choice->fileName, QString::fromLocal8Bit(error.what())));
+        return;
+    }
+    surveyList_ = PathOf(choice->fileName);
+}
+
+void Form_Basin::ComOpenLevels_Click()
+{
+    const auto file = dialogs_.OpenFile(tr("Level list (.csv)|*.csv"), ListFolder(), tr("Open a level list"));
+    if (!file)
+        return;
+    std::variant<std::vector<NamedLevel>, LevelListError> read;
+    try {
+        read = ReadLevelList(PathOf(*file), LengthShown());
+    } catch (const FileError& error) {
+        dialogs_.Message(Translated(kOpenErrorMessage), FileDetail(*file, QString::fromLocal8Bit(error.what())));
+        return;
+    }
+    if (const auto* mistake = std::get_if<LevelListError>(&read)) {
+        dialogs_.Message(tr("The level list cannot be used."),
+                         tr("%1: row %2: %3")
+                             .arg(QDir::toNativeSeparators(*file), QString::number(mistake->row),
+                                  QString::fromStdString(mistake->reason)));
+        return;
+    }
+    ShowLevels(std::get<std::vector<NamedLevel>>(read));
+    levelList_ = PathOf(*file);
+    Rebuild();
+}
+
+void Form_Basin::ComSaveLevels_Click()
+{
+    QString why;
+    const std::optional<Basin> basin = BasinOfInputs(why);
+    if (!basin) {
+        dialogs_.Message(tr("The level list cannot be saved."), why);
+        return;
+    }
+    const auto choice = dialogs_.SaveFile({tr("Level list (*.csv)")}, QDir(ListFolder()).filePath(QStringLiteral("levels.csv")),
+                                          tr("Save the level list"));
+    if (!choice || RefusedAsRead(dialogs_, choice->fileName, FilesRead(levelList_)))
+        return;
+    try {
+        WriteLevelList(PathOf(choice->fileName), basin->levels, LengthShown());
+    } catch (const FileError& error) {
+        dialogs_.Message(Translated(kExportErrorMessage), FileDetail(choice->fileName, QString::fromLocal8Bit(error.what())));
+        return;
+    }
+    levelList_ = PathOf(choice->fileName);
+}
 
 // --- the report and the export ---
 

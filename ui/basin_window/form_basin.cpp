@@ -131,6 +131,10 @@ QWidget* Form_Basin::MakeSurveysGroup()
     column->addLayout(buttons);
     buttons->addWidget(Button("ComAddSurvey", tr("Add\u2026"), tr("Add survey"), &Form_Basin::ComAddSurvey_Click));
     buttons->addWidget(Button("ComRemoveSurvey", tr("Remove"), tr("Remove survey"), &Form_Basin::ComRemoveSurvey_Click));
+    buttons->addWidget(Button("ComOpenSurveyList", tr("Open list\u2026"), tr("Open survey list"),
+                              &Form_Basin::ComOpenSurveyList_Click));
+    buttons->addWidget(Button("ComSaveSurveyList", tr("Save list\u2026"), tr("Save survey list"),
+                              &Form_Basin::ComSaveSurveyList_Click));
     buttons->addStretch(1);
     LabelOpenReport = new QLabel(group);
     LabelOpenReport->setObjectName(QStringLiteral("LabelOpenReport"));
@@ -159,6 +163,10 @@ QWidget* Form_Basin::MakeLevelsGroup()
     buttons->addWidget(Button("ComAddLevel", tr("Add level"), tr("Add level"), &Form_Basin::ComAddLevel_Click));
     buttons->addWidget(
         Button("ComRemoveLevel", tr("Remove level"), tr("Remove level"), &Form_Basin::ComRemoveLevel_Click));
+    buttons->addWidget(Button("ComOpenLevels", tr("Open levels\u2026"), tr("Open level list"),
+                              &Form_Basin::ComOpenLevels_Click));
+    buttons->addWidget(Button("ComSaveLevels", tr("Save levels\u2026"), tr("Save level list"),
+                              &Form_Basin::ComSaveLevels_Click));
     LabelLevelsUnit = new QLabel(group);
     LabelLevelsUnit->setObjectName(QStringLiteral("LabelLevelsUnit"));
     buttons->addWidget(LabelLevelsUnit, 1, Qt::AlignRight);
@@ -392,6 +400,12 @@ void Form_Basin::ComAddSurvey_Click()
     if (!file)
         return;
     const std::filesystem::path path = PathOf(*file);
+    std::vector<SurveyEntry> with = surveys_;
+    with.push_back({path, {}, {}, {}, {}, {}});
+    if (const std::string twice = SameFileTwice(with); !twice.empty()) {
+        dialogs_.Message(tr("The survey cannot be added."), QString::fromStdString(twice));
+        return;
+    }
     // The column ends Suggest finds, read aside.
     std::optional<ColumnEndsChoice> suggestion;
     try {

@@ -50,8 +50,9 @@ public:
     // The basin as its inputs give it now; nothing, with why in `why`,
     // where one cannot be read.
     std::optional<Basin> BasinOfInputs(QString& why) const;
-    // The files the basin reads, which nothing saved replaces.
-    std::vector<std::filesystem::path> FilesRead() const;
+    // The files the basin reads, which nothing saved replaces but `saved`
+    // over itself.
+    std::vector<std::filesystem::path> FilesRead(const std::filesystem::path& saved = {}) const;
 
 protected:
     void Form_Load() override;
@@ -72,6 +73,10 @@ private:
     void ComRemoveSurvey_Click();
     void SurveyCell_Changed(QTableWidgetItem* item);
     void SurveyCell_Activated(int row, int column);
+    void ComOpenSurveyList_Click();
+    void ComSaveSurveyList_Click();
+    void ComOpenLevels_Click();
+    void ComSaveLevels_Click();
     void ComAddLevel_Click();
     void ComRemoveLevel_Click();
     void ComAfterDredging_Click();
@@ -87,6 +92,9 @@ private:
     // The basin's inputs shown from `basin`, as a basin file gives them.
     void ShowBasin(const Basin& basin);
     void ShowSurveys();
+    void ShowLevels(const std::vector<NamedLevel>& levels);
+    // Where the lists' dialogs start: the basin file's folder, else the open report's.
+    QString ListFolder() const;
     // The length unit the tables show: the one chosen, else the first survey's.
     std::optional<LengthUnit> LengthShown() const;
     std::optional<VolumeUnit> VolumeShown() const;
@@ -139,6 +147,7 @@ private:
     std::optional<AfterDredging> after_;
     OutputUnits output_;
     std::filesystem::path basinFile_;  // the file it was opened from or saved to
+    std::filesystem::path surveyList_, levelList_;  // the lists opened or saved, likewise
     std::optional<Basin> saved_;       // the basin as that file holds it
     bool showing_ = false;             // inputs being filled in: no rebuild for each
     // The series as read last, and what it was read from.
