@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -184,6 +185,7 @@ private slots:
     void payVolumesFollowTheDatumAndTheUnits();
     void everyTableOfTheReportStaysOnItsPages();
     void chartAxesTakeTheDecimalsTheirTicksNeed();
+    void theGridsAndChartsKeepTheirRoom();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
@@ -781,6 +783,26 @@ void SeriesLevelsTest::chartAxesTakeTheDecimalsTheirTicksNeed()
         }
     }
     QVERIFY(c.In<korvane::TimeChart>(QStringLiteral("Chart Loss"))->Points().front().y() < 1);
+}
+
+// At 1024 by 740: the survey grid shows four rows (a height counted in
+// headings showed two at 144 dpi), and the capacity chart's plot is as high
+// as its axis title is long (the legend below it cut the title short).
+void SeriesLevelsTest::theGridsAndChartsKeepTheirRoom()
+{
+    InBasin c;
+    c.SeriesOfTwo();
+    c.basin->resize(1024, 740);
+    c.In<QListWidget>(QStringLiteral("ListTables"))->setCurrentRow(1);
+    QApplication::processEvents();
+    auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    QVERIFY2(surveys->viewport()->height() >= 4 * surveys->verticalHeader()->defaultSectionSize(),
+             qPrintable(QString::number(surveys->viewport()->height())));
+    const QChart* chart = c.In<QChartView>(QStringLiteral("Chart Loss"))->chart();
+    const QAbstractAxis* capacity = chart->axes(Qt::Vertical).front();
+    const double title = QFontMetricsF(capacity->titleFont()).horizontalAdvance(capacity->titleText());
+    QVERIFY2(chart->plotArea().height() >= title,
+             qPrintable(QStringLiteral("%1 for %2").arg(chart->plotArea().height()).arg(title)));
 }
 
 QTEST_MAIN(SeriesLevelsTest)

@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGraphicsLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 
@@ -49,6 +51,25 @@ HeaderFacts OfferedBy(const std::filesystem::path& file)
     } catch (const FileError&) {
         return {};
     }
+}
+
+// The grid as high as its heading, `rows` rows and its scroll bar, at any
+// font size: a height counted in headings showed two rows at 144 dpi.
+void SetRowsInView(QTableWidget& grid, int rows)
+{
+    const int height = grid.horizontalHeader()->sizeHint().height() + rows * grid.verticalHeader()->defaultSectionSize()
+                       + grid.horizontalScrollBar()->sizeHint().height() + 2 * grid.frameWidth();
+    grid.setFixedHeight(height);
+}
+
+// A chart that gives its plot the height: the legend beside it, the
+// margins thin, so that the axis titles are not cut short.
+void GivePlotTheHeight(QChartView& view)
+{
+    view.chart()->legend()->setAlignment(Qt::AlignRight);
+    view.chart()->setMargins(QMargins(2, 2, 2, 2));
+    view.chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    view.chart()->setBackgroundRoundness(0);
 }
 
 }  // namespace
@@ -119,13 +140,13 @@ QWidget* Form_Basin::MakeSurveysGroup()
     TableSurveys->setToolTip(tr("Name and date are edited in place; Enter on the file, column ends or "
                                 "facts asks for them anew."));
     // A few rows in view: the tables below keep their height.
-    TableSurveys->setMaximumHeight(TableSurveys->horizontalHeader()->sizeHint().height() * 5);
+    SetRowsInView(*TableSurveys, 4);
     column->addWidget(TableSurveys, 1);
     connect(TableSurveys, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { SurveyCell_Changed(item); });
     });
-    connect(TableSurveys, &QTableWidget::cellActivated, this, [this](int row, int column) {
-        RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { SurveyCell_Activated(row, column); });
+    connect(TableSurveys, &QTableWidget::cellActivated, this, [this](int row, int cell) {
+        RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { SurveyCell_Activated(row, cell); });
     });
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
@@ -154,7 +175,7 @@ QWidget* Form_Basin::MakeLevelsGroup()
     TableLevels->setTabKeyNavigation(false);
     TableLevels->setHorizontalHeaderLabels({tr("Name"), tr("Elevation")});
     TableLevels->horizontalHeader()->setStretchLastSection(true);
-    TableLevels->setMaximumHeight(TableLevels->horizontalHeader()->sizeHint().height() * 4);
+    SetRowsInView(*TableLevels, 3);
     column->addWidget(TableLevels, 1);
     connect(TableLevels, &QTableWidget::itemChanged, this,
             [this] { RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [this] { Rebuild(); }); });
@@ -282,18 +303,20 @@ QWidget* Form_Basin::MakeResults()
             shown.overTime->setObjectName(QStringLiteral("Chart ") + name);
             shown.overTime->setAccessibleName(tr("Capacity over time"));
             shown.overTime->setMinimumHeight(200);
+            GivePlotTheHeight(*shown.overTime);
         } else if (kind != BasinTableKind::Pay) {
             shown.curve = new CurveView(shown.splitter, tr("Depth"), tr("Volume"));
             shown.curve->setObjectName(QStringLiteral("Chart ") + name);
             shown.curve->setAccessibleName(tr("Depth chart"));
             shown.curve->setMinimumHeight(200);
+            GivePlotTheHeight(*shown.curve);
         }
         shown.grid = new Grid(shown.splitter);
         shown.grid->setObjectName(QStringLiteral("Grid ") + name);
         shown.grid->setAccessibleName(name);
         shown.grid->setFont(FixedPitchFont(9));
-        shown.splitter->setStretchFactor(0, 3);
-        shown.splitter->setStretchFactor(1, 2);
+        shown.splitter->setStretchFactor(0, 2);
+        shown.splitter->setStretchFactor(1, 1);
         PagesTables->addWidget(page);
         pages_.push_back(shown);
     }
