@@ -64,8 +64,9 @@ TEST(BasinTables, EachTableMadeOrToldWhyNot)
             EXPECT_EQ(table.why.empty(), !expectedMissing) << c.fault << ": " << BasinTableName(table.kind);
         }
         // The reason names the level that cannot be used.
-        if (!c.notMade.empty())
+        if (!c.notMade.empty()) {
             EXPECT_NE(made.tables[int(BasinTableKind::Zones)].why.find(u"Conservation"), Text::npos) << c.fault;
+        }
         const BasinTable& pay = made.tables[int(BasinTableKind::Pay)];
         ASSERT_TRUE(pay.rows) << c.fault;
         EXPECT_EQ(pay.rows->Header().at(1), Text(c.payHeading)) << c.fault;
