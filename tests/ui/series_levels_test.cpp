@@ -186,6 +186,7 @@ private slots:
     void everyTableOfTheReportStaysOnItsPages();
     void chartAxesTakeTheDecimalsTheirTicksNeed();
     void theGridsAndChartsKeepTheirRoom();
+    void surveysThatCannotFormASeriesAreTold();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
@@ -803,6 +804,34 @@ void SeriesLevelsTest::theGridsAndChartsKeepTheirRoom()
     const double title = QFontMetricsF(capacity->titleFont()).horizontalAdvance(capacity->titleText());
     QVERIFY2(chart->plotArea().height() >= title,
              qPrintable(QStringLiteral("%1 for %2").arg(chart->plotArea().height()).arg(title)));
+}
+
+void SeriesLevelsTest::surveysThatCannotFormASeriesAreTold()
+{
+    InBasin c;
+    c.OpenBasin();
+    // Two surveys of one date are refused, naming both.
+    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2026-11-30"));
+    c.Add(Later(), QStringLiteral("2026-11-30"));
+    QVERIFY2(c.Messages().contains(QStringLiteral("are both of 2026-11-30")), qPrintable(c.Messages()));
+    // A date that is no date is asked again.
+    const QString third = c.f.programDir.filePath(QStringLiteral("third.txt"));
+    QVERIFY(QFile::copy(Later(), third));
+    c.f.dialogs.opens.push_back(third);
+    c.f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{QStringLiteral("Date (YYYY-MM-DD)"), QStringLiteral("30.11.2026")}});
+    c.f.dialogs.fieldsAnswers.push_back(std::nullopt);
+    auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    const int before = surveys->rowCount();
+    c.Click("ComAddSurvey");
+    QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("YYYY-MM-DD")));
+    QCOMPARE(surveys->rowCount(), before);
+    // A list that cannot be used names its row.
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("bad.csv"), "file,date\nx.txt,2020-01-01\n")};
+    c.Click("ComOpenSurveyList");
+    QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("survey list cannot be used")));
+    QVERIFY2(c.f.dialogs.details.last().contains(QStringLiteral("row 1: ")), qPrintable(c.f.dialogs.details.last()));
 }
 
 QTEST_MAIN(SeriesLevelsTest)
