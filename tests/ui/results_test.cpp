@@ -402,6 +402,9 @@ void ResultsTest::addedControlsFitALargerFont()
         const auto* label = qobject_cast<QLabel*>(control);
         if (label && label->wordWrap())
             return label->heightForWidth(label->width()) <= label->height();
+        // A button fits where its text shows whole, narrower than the style's 80 px or not.
+        if (const auto* button = qobject_cast<QPushButton*>(control))
+            return button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width();
         return control->sizeHint().width() <= control->width();
     };
     // Inside the window, or inside a page that scrolls to show it.

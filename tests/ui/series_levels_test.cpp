@@ -786,9 +786,11 @@ void SeriesLevelsTest::chartAxesTakeTheDecimalsTheirTicksNeed()
     QVERIFY(c.In<korvane::TimeChart>(QStringLiteral("Chart Loss"))->Points().front().y() < 1);
 }
 
-// At 1024 by 740: the survey grid shows four rows (a height counted in
-// headings showed two at 144 dpi), and the capacity chart's plot is as high
-// as its axis title is long (the legend below it cut the title short).
+// At 1024 by 740: the window fits (the buttons' rows and the levels' unit
+// beside them made it wider), every box's unit shows whole, the survey grid
+// shows four rows (a height counted in headings showed two at 144 dpi), and
+// the capacity chart's plot is as high as its axis title is long (the
+// legend below it cut the title short).
 void SeriesLevelsTest::theGridsAndChartsKeepTheirRoom()
 {
     InBasin c;
@@ -796,6 +798,9 @@ void SeriesLevelsTest::theGridsAndChartsKeepTheirRoom()
     c.basin->resize(1024, 740);
     c.In<QListWidget>(QStringLiteral("ListTables"))->setCurrentRow(1);
     QApplication::processEvents();
+    QVERIFY2(c.basin->width() <= 1024, qPrintable(QString::number(c.basin->width())));
+    for (const QLabel* unit : c.basin->findChildren<QLabel*>(QRegularExpression(QStringLiteral(" unit$"))))
+        QVERIFY2(unit->width() >= unit->fontMetrics().horizontalAdvance(unit->text()), qPrintable(unit->text()));
     auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
     QVERIFY2(surveys->viewport()->height() >= 4 * surveys->verticalHeader()->defaultSectionSize(),
              qPrintable(QString::number(surveys->viewport()->height())));

@@ -96,6 +96,8 @@ QPushButton* Form_Basin::Button(const char* objectName, const QString& text, con
     auto* button = new QPushButton(text, this);
     button->setObjectName(QLatin1String(objectName));
     button->setAccessibleName(name);
+    // As narrow as its text where the window is narrow, rather than the style's 80 px.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(text) + 3 * button->fontMetrics().averageCharWidth());
     connect(button, &QPushButton::clicked, this, [this, handler] {
         RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { (this->*handler)(); });
     });
@@ -112,7 +114,6 @@ TextBox* Form_Basin::Box(QFormLayout& fields, const char* objectName, const QStr
     row->addWidget(box, 1);
     unit = new QLabel(this);
     unit->setObjectName(QLatin1String(objectName) + QStringLiteral(" unit"));
-    unit->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("acre-ft")));
     row->addWidget(unit);
     fields.addRow(name, row);
     if (auto* label = qobject_cast<QLabel*>(fields.labelForField(row)))
@@ -181,16 +182,14 @@ QWidget* Form_Basin::MakeLevelsGroup()
             [this] { RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [this] { Rebuild(); }); });
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
-    buttons->addWidget(Button("ComAddLevel", tr("Add level"), tr("Add level"), &Form_Basin::ComAddLevel_Click));
+    buttons->addWidget(Button("ComAddLevel", tr("Add"), tr("Add level"), &Form_Basin::ComAddLevel_Click));
     buttons->addWidget(
-        Button("ComRemoveLevel", tr("Remove level"), tr("Remove level"), &Form_Basin::ComRemoveLevel_Click));
+        Button("ComRemoveLevel", tr("Remove"), tr("Remove level"), &Form_Basin::ComRemoveLevel_Click));
     buttons->addWidget(Button("ComOpenLevels", tr("Open levels\u2026"), tr("Open level list"),
                               &Form_Basin::ComOpenLevels_Click));
     buttons->addWidget(Button("ComSaveLevels", tr("Save levels\u2026"), tr("Save level list"),
                               &Form_Basin::ComSaveLevels_Click));
-    LabelLevelsUnit = new QLabel(group);
-    LabelLevelsUnit->setObjectName(QStringLiteral("LabelLevelsUnit"));
-    buttons->addWidget(LabelLevelsUnit, 1, Qt::AlignRight);
+    buttons->addStretch(1);
     auto* fields = new QFormLayout;
     column->addLayout(fields);
     QLabel* unit = nullptr;
@@ -602,7 +601,9 @@ void Form_Basin::ShowUnitLabels()
     const QString volumeName = volume ? tr("%1 or %").arg(ToQString(FactsOf(*volume).shown)) : tr("or %");
     for (const auto& [label, isVolume] : lengthLabels_)
         label->setText(isVolume ? volumeName : (length ? lengthName : QString()));
-    LabelLevelsUnit->setText(length ? tr("Elevations in %1").arg(lengthName) : QString());
+    // The levels' unit in their column's heading: beside the buttons it widened the window past 1024.
+    TableLevels->setHorizontalHeaderLabels(
+        {tr("Name"), length ? tr("Elevation (%1)").arg(lengthName) : tr("Elevation")});
     LabelUnits->setText(length || volume ? tr("Tables in %1, %2")
                                                .arg(length ? lengthName : tr("the report's length"),
                                                     volume ? ToQString(FactsOf(*volume).shown) : tr("the report's volume"))

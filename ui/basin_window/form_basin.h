@@ -132,7 +132,6 @@ private:
     QStackedWidget* PagesTables = nullptr;
     // The unit beside each box that takes a length or a volume.
     std::vector<std::pair<QLabel*, bool>> lengthLabels_;  // true: a volume
-    QLabel* LabelLevelsUnit = nullptr;
 
     struct TablePage {
         QLabel* why = nullptr;
