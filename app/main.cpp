@@ -48,6 +48,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::optional<std::string>& report = std::get<korvane::OpenWindow>(command).report;
+    const std::optional<std::string>& basin = std::get<korvane::OpenWindow>(command).basin;
 
     korvane::DepthRecords depthRecords;
     korvane::FormCollection forms;
@@ -60,5 +61,8 @@ int main(int argc, char** argv)
     // The caption names it by its full path, as the open dialog gives it.
     if (report)
         main->OpenReportFile(QFileInfo(QString::fromStdString(*report)).absoluteFilePath());
+    // `korvane --basin FILE` opens the basin window on it.
+    if (basin)
+        main->ShowBasin(QFileInfo(QString::fromStdString(*basin)).absoluteFilePath());
     return QApplication::exec();
 }

@@ -5,7 +5,7 @@
 namespace korvane {
 
 const char kWindowUsage[] =
-    "Usage: korvane [REPORT]\n"
+    "Usage: korvane [--basin FILE] [REPORT]\n"
     "  or:  korvane --help | --version\n"
     "\n"
     "Opens the Korvane window, with REPORT in it when one is given: the lines of\n"
@@ -13,6 +13,7 @@ const char kWindowUsage[] =
     "depth, end depth, cut volume and fill volume.\n"
     "\n"
     "  REPORT     a report to open at start-up\n"
+    "  --basin FILE  open the basin window on a basin file\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "\n"
@@ -31,9 +32,18 @@ WindowCommand ParseWindowCommand(const std::vector<std::string>& arguments)
     }
     OpenWindow open;
     bool optionsEnded = false;
-    for (const std::string& arg : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && arg == "--basin") {
+            if (i + 1 == arguments.size())
+                return WindowUsageMistake{"--basin needs a basin file"};
+            if (open.basin)
+                return WindowUsageMistake{"one basin at a time"};
+            open.basin = arguments[++i];
             continue;
         }
         if (!optionsEnded && arg.size() > 1 && arg.starts_with("-"))

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window program's command line: a report to open, or --help or
+// The window program's command line: a report to open, a basin file
+// (--basin FILE), or --help or
 // --version, or a usage mistake named in one line. The window system takes
 // its own options (-platform, -style, ...) out first; --help and --version
 // are answered before it starts, so they need no display.
@@ -14,6 +15,7 @@ namespace korvane {
 
 struct OpenWindow {
     std::optional<std::string> report;
+    std::optional<std::string> basin;  // --basin FILE: the basin window opened on it
 };
 struct ShowWindowHelp {};
 struct ShowWindowVersion {};

@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "form_basin.h"
 #include "form_calculate.h"
 #include "form_korvane.h"
 #include "grid.h"
@@ -242,9 +243,9 @@ int CapacityRun(std::size_t lines)
     return complete ? 0 : 1;
 }
 
-// A basin's series in the calculation window: the open report and four
-// other surveys of `lines` lines each, read from a survey list, their
-// tables made, then a projected date and a reference typed.
+// A basin of five surveys of `lines` lines each in the basin window, read
+// from a survey list, their tables made, then a projected date, a
+// reference and a step typed.
 int SeriesRun(std::size_t lines)
 {
     QTemporaryDir folder;
@@ -253,7 +254,9 @@ int SeriesRun(std::size_t lines)
     for (int s = 0; s < 5; ++s) {
         const QString name = QStringLiteral("survey%1.txt").arg(s);
         WriteReportFile(folder.filePath(name), lines, {-1000.0, 0.01, 1.0 - 0.05 * s});
-        list += name.toStdString() + "," + dates[s] + ",,,,,,,,,\r\n";
+        // A basin takes each survey's own column ends.
+        list += name.toStdString() + "," + dates[s] + "," + std::to_string(bench::kEnd1) + ","
+                + std::to_string(bench::kEnd2) + ",,,,,,,\r\n";
     }
     const QString listFile = folder.filePath(QStringLiteral("basin.csv"));
     std::ofstream(listFile.toStdString(), std::ios::binary) << list;
@@ -264,23 +267,28 @@ int SeriesRun(std::size_t lines)
     ScriptedDialogs dialogs;
     auto* window = StartWindow(folder, forms, depthRecords, dialogs);
     const auto click = Click;
-    Form* calculation = CalculationOf(window, forms, dialogs, folder.filePath(QStringLiteral("survey0.txt")));
-    if (!calculation)
+    Form_Basin* basin = nullptr;
+    Report("open the basin window", Measure([&] {
+               window->ShowBasin();
+               QApplication::processEvents();
+           }));
+    for (int i = 0; i < forms.Count() && !basin; ++i)
+        basin = qobject_cast<Form_Basin*>(forms.At(i));
+    if (!basin)
         return 1;
     const auto type = [&](const char* box, const QString& text) {
-        auto* typed = calculation->findChild<TextBox*>(QLatin1String(box));
+        auto* typed = basin->findChild<TextBox*>(QLatin1String(box));
         typed->selectAll();
         typed->insert(text);
         QApplication::processEvents();
     };
-    click(calculation, "ComSurveys");
     dialogs.opens = {listFile};
-    Report("open the survey list (four surveys read, the tables made)",
-           Measure([&] { click(calculation, "ComOpenSurveyList"); }));
+    Report("open the survey list (five surveys read, the tables made)",
+           Measure([&] { click(basin, "ComOpenSurveyList"); }));
     Report("projected date typed", Measure([&] { type("TextProjectedDate", QStringLiteral("2040-01-01")); }));
     Report("reference typed", Measure([&] { type("TextReference", QStringLiteral("-500")); }));
     Report("step typed", Measure([&] { type("TextStep", QStringLiteral("1")); }));
-    const auto* loss = calculation->findChild<Grid*>(QStringLiteral("GridLoss"));
+    const auto* loss = basin->findChild<Grid*>(QStringLiteral("Grid Loss"));
     const int surveys = loss ? loss->Rows() - 1 : -1;
     std::printf("%d surveys in the loss table; peak memory %.0f MB; messages: %s\n", surveys, PeakMegabytes(),
                 dialogs.messages.isEmpty() ? "none" : qPrintable(dialogs.messages.join(QStringLiteral(" / "))));

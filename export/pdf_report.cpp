@@ -18,6 +18,27 @@ namespace korvane {
 
 namespace {
 
+// The facts as lines that fit `width`, a fact too long for one going on
+// in the next at a space: a line cut at the page's edge loses its end.
+QStringList LinesWithin(const QStringList& facts, const QFontMetricsF& metrics, double width)
+{
+    QStringList lines;
+    for (const QString& fact : facts) {
+        QString line;
+        for (const QString& word : fact.split(QLatin1Char(' '))) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
 QString CellText(TextView text)
 {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -146,7 +167,8 @@ QByteArray PdfReportBytes(const PdfReport& report)
     front.page = upright;
     front.columns = LayOutPdfTable(table, upright.page.width(), pdf);
     double y = headingMetrics.height() * 1.2;
-    y += report.facts.size() * textMetrics.height() * 1.3 + textMetrics.height();
+    const QStringList factLines = LinesWithin(report.facts, textMetrics, upright.page.width());
+    y += factLines.size() * textMetrics.height() * 1.3 + textMetrics.height();
     QRectF curve;
     const QRectF pictured = report.curve.boundingRect();
     if (!pictured.isEmpty()) {
@@ -262,7 +284,7 @@ QByteArray PdfReportBytes(const PdfReport& report)
         painter.drawText(QPointF(0, headingMetrics.ascent()), report.title);
         painter.setFont(text);
         double factsY = headingMetrics.height() * 1.2 + textMetrics.ascent();
-        for (const QString& fact : report.facts) {
+        for (const QString& fact : factLines) {
             painter.drawText(QPointF(0, factsY), fact);
             factsY += textMetrics.height() * 1.3;
         }

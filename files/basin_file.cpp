@@ -401,6 +401,22 @@ private:
 
 }  // namespace
 
+std::vector<std::filesystem::path> FilesTheBasinReads(const std::vector<SurveyEntry>& surveys,
+                                                      const std::optional<AfterDredging>& after,
+                                                      std::vector<std::filesystem::path> others,
+                                                      const std::filesystem::path& saved)
+{
+    std::vector<std::filesystem::path> files = std::move(others);
+    for (const SurveyEntry& survey : surveys)
+        files.push_back(survey.file);
+    if (after)
+        files.push_back(after->file);
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&](const std::filesystem::path& file) { return file.empty() || file == saved; }),
+                files.end());
+    return files;
+}
+
 std::variant<Basin, BasinFileError> ParseBasin(std::string_view text)
 {
     auto read = SectionsOf(text);

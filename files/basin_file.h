@@ -70,6 +70,15 @@ struct Basin {
     bool operator==(const Basin&) const = default;
 };
 
+// The files a basin reads, which nothing saved from its window replaces:
+// its surveys and the survey after dredging, with `others` (the basin file,
+// the lists it was opened from); `saved` is left out, a file saved over
+// itself being what its Save… is for.
+std::vector<std::filesystem::path> FilesTheBasinReads(const std::vector<SurveyEntry>& surveys,
+                                                      const std::optional<AfterDredging>& after,
+                                                      std::vector<std::filesystem::path> others,
+                                                      const std::filesystem::path& saved = {});
+
 // Why a basin file cannot be used: its line (from 1) and the reason.
 struct BasinFileError {
     std::size_t line = 0;

@@ -56,6 +56,22 @@ std::variant<std::vector<SurveyEntry>, std::string> InDateOrder(std::vector<Surv
     return surveys;
 }
 
+std::string SameFileTwice(const std::vector<SurveyEntry>& surveys)
+{
+    for (std::size_t later = 1; later < surveys.size(); ++later)
+        for (std::size_t first = 0; first < later; ++first) {
+            const std::filesystem::path& a = surveys[first].file;
+            const std::filesystem::path& b = surveys[later].file;
+            std::error_code failed;
+            // A list's rows are its own; others are numbered as given, from 1.
+            const auto row = [&](std::size_t i) { return std::to_string(surveys[i].row ? surveys[i].row : i + 1); };
+            if (a.lexically_normal() == b.lexically_normal() || std::filesystem::equivalent(a, b, failed))
+                return b.filename().string() + " of row " + row(later) + " is the survey of row " + row(first)
+                       + " already: a basin holds each survey once";
+        }
+    return {};
+}
+
 std::variant<std::vector<SurveyEntry>, SurveyListError> ParseSurveyList(std::string_view text)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
@@ -111,6 +127,8 @@ std::variant<std::vector<SurveyEntry>, SurveyListError> ParseSurveyList(std::str
     }
     if (surveys.size() < 2)
         return SurveyListError{rows.size(), "a series needs two surveys or more"};
+    if (std::string twice = SameFileTwice(surveys); !twice.empty())
+        return SurveyListError{0, std::move(twice)};
     auto ordered = InDateOrder(std::move(surveys));
     if (auto* reason = std::get_if<std::string>(&ordered))
         return SurveyListError{0, *reason};

@@ -67,4 +67,10 @@ void WriteSurveyList(const std::filesystem::path& list, const std::vector<Survey
 // ("north.txt and south.txt are both of 1974-06-01").
 std::variant<std::vector<SurveyEntry>, std::string> InDateOrder(std::vector<SurveyEntry> surveys);
 
+// Why the surveys cannot be one basin where a file is listed twice (by
+// another path or through a link too), naming both rows (a list's own, else
+// from 1): "later.txt of row 3 is the survey of row 1 already"; empty where
+// each file is once.
+std::string SameFileTwice(const std::vector<SurveyEntry>& surveys);
+
 }  // namespace korvane

@@ -2,17 +2,19 @@
 // Makes the README's pictures from the current build: the real windows,
 // offscreen, with the sample reports, each grabbed as a user would see it
 // once the commands have run.
-// With REPORT_PDF, the PDF report of the last window (the series, the zones
-// and the pay volumes) is written there too, to be looked at.
+// With REPORT_PDF, the PDF report of the basin window (the series, the
+// zones and the pay volumes) is written there too, to be looked at.
 //   screenshots EXAMPLES_FOLDER OUTPUT_FOLDER [REPORT_PDF]
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
 #include <cstdio>
 
+#include "form_basin.h"
 #include "grid.h"
 #include "survey_facts_dialog.h"
 #include "window_fixture.h"
@@ -94,51 +96,23 @@ int main(int argc, char** argv)
     TypeStep(calculation, QStringLiteral("1"));
     saved = Save(calculation, out, "elevations.png") && saved;
 
-    // The later survey as the second of the basin's series, its loss in front.
-    const auto type = [&](const char* box, const QString& text) {
-        auto* typed = calculation->findChild<korvane::TextBox*>(QLatin1String(box));
-        typed->selectAll();
-        typed->insert(text);
-        QApplication::processEvents();
-    };
-    const auto click = [&](const char* button) {
-        QTest::mouseClick(calculation->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
-        QApplication::processEvents();
-    };
-    TypeStep(calculation, QString());
-    click("ComSurveys");
-    type("TextReportDate", QStringLiteral("2019-05-01"));
-    f.dialogs.opens = {examples.filePath(QStringLiteral("later-survey.txt"))};
-    f.dialogs.endsAnswers = {ColumnEndsAnswer{ColumnEndsAnswer::Press::SuggestThenOk, std::nullopt}};
-    f.dialogs.fieldsAnswers = {
-        std::vector<std::pair<QString, QString>>{{korvane::SurveyFactsLabels::Datum(), QStringLiteral("100")},
-                                                 {korvane::SurveyFactsLabels::DatumName(), QStringLiteral("site grid")}},
-        std::vector<std::pair<QString, QString>>{}};
-    click("ComAddSurvey");
-    type("TextProjectedDate", QStringLiteral("2040-01-01"));
-    auto* tabs = calculation->findChild<QTabWidget*>(QStringLiteral("TabsCapacity"));
-    tabs->setCurrentWidget(calculation->findChild<QWidget*>(QStringLiteral("GridLoss")));
-    saved = Save(calculation, out, "series.png") && saved;
-    tabs->setCurrentWidget(calculation->findChild<QWidget*>(QStringLiteral("ChartOverTime")));
-    saved = Save(calculation, out, "capacity-over-time.png") && saved;
-
-    // Two levels and a pay prism on the levels' page, the zones in front.
-    click("ComLevels");
-    auto* levels = calculation->findChild<QTableWidget*>(QStringLiteral("TableLevels"));
-    levels->setRowCount(2);
-    levels->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Dead pool")));
-    levels->setItem(0, 1, new QTableWidgetItem(QStringLiteral("316.0")));
-    levels->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Conservation")));
-    levels->setItem(1, 1, new QTableWidgetItem(QStringLiteral("322.0")));
-    type("TextWaterLevel", QStringLiteral("320"));
-    tabs->setCurrentWidget(calculation->findChild<QWidget*>(QStringLiteral("GridZones")));
-    saved = Save(calculation, out, "zones.png") && saved;
+    // The basin of the two example reports, at 1024 by 768: the loss in
+    // front, then the zones.
+    f.window->ShowBasin(examples.filePath(QStringLiteral("basin.txt")));
+    auto* basin = f.Basin();
+    if (!basin) {
+        std::fputs("screenshots: the basin window did not open\n", stderr);
+        return 1;
+    }
+    basin->resize(basin->size().boundedTo(QSize(1024, 740)).expandedTo(QSize(1024, 740)));
+    auto* tables = basin->findChild<QListWidget*>(QStringLiteral("ListTables"));
+    tables->setCurrentRow(1);
+    saved = Save(basin, out, "basin.png") && saved;
+    tables->setCurrentRow(5);
+    saved = Save(basin, out, "basin-zones.png") && saved;
     if (argc == 4) {
-        // The report of all of it: the zones in front, the series' tables after.
-        type("TextRequiredDepth", QStringLiteral("-3.0"));
-        type("TextOverdepth", QStringLiteral("0.5"));
         f.dialogs.saves = {korvane::SaveChoice{QString::fromLocal8Bit(argv[3]), 0}};
-        click("ComReport");
+        QTest::mouseClick(basin->findChild<QPushButton*>(QStringLiteral("ComReport")), Qt::LeftButton);
     }
     if (!f.dialogs.messages.isEmpty())
         std::fprintf(stderr, "screenshots: the windows said: %s\n", qPrintable(f.dialogs.messages.join(u" / ")));

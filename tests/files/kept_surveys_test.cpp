@@ -118,6 +118,9 @@ TEST(SurveyList, ReadWrittenAndRefused)
     } refused[] = {
         {"a.txt,1974-06-01,,,,,,,,,\r\nb.txt,1974-06-01,,,,,,,,,\r\n", 0, "a.txt and b.txt are both of 1974-06-01"},
         {"a.txt,1974-06-01,,,,,,,,,\r\n", 2, "a series needs two surveys or more"},
+        // One report listed twice under two dates moved the projection by years.
+        {"a.txt,1974-06-01,,,,,,,,,\r\n./a.txt,1978-06-01,,,,,,,,,\r\n", 0,
+         "a.txt of row 3 is the survey of row 2 already: a basin holds each survey once"},
         {"a.txt,1974-6-1,,,,,,,,,\r\nb.txt,1975-06-01,,,,,,,,,\r\n", 2, "date '1974-6-1' is not a date written YYYY-MM-DD"},
         {"a.txt,1974-06-01,,,,,,yd,,,\r\nb.txt,1975-06-01,,,,,,,,,\r\n", 2, "length_unit 'yd' is none of m, ft, ftUS"},
         {"a.txt,1974-06-01,,,,,,,,\r\n", 2, "it has 10 cells, not 11"},

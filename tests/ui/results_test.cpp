@@ -413,6 +413,9 @@ void ResultsTest::addedControlsFitALargerFont()
         const auto* label = qobject_cast<QLabel*>(control);
         if (label && label->wordWrap())
             return label->heightForWidth(label->width()) <= label->height();
+        // A button fits where its text shows whole, narrower than the style's 80 px or not.
+        if (const auto* button = qobject_cast<QPushButton*>(control))
+            return button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width();
         return control->sizeHint().width() <= control->width();
     };
     // Inside the window, or inside a page that scrolls to show it.
@@ -427,19 +430,16 @@ void ResultsTest::addedControlsFitALargerFont()
         auto* button = c.f.Control<QPushButton>(name);
         QVERIFY2(fits(button) && inside(button, c.f.window), name);
     }
-    // Each page of the tabs as it is shown: the window as it opens, the
-    // survey series' page and the levels' page.
-    for (const char* page : {"", "ComSurveys", "ComLevels"}) {
-        if (*page) {
-            QTest::mouseClick(c.Control<QPushButton>(QLatin1String(page)), Qt::LeftButton);
-            QApplication::processEvents();
-        }
-        for (auto* control : c.calculation->findChildren<QWidget*>()) {
+    // The calculation window as it opens, and the basin window Basin… opens.
+    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComBasin")), Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(c.f.Basin());
+    for (QWidget* window : {static_cast<QWidget*>(c.calculation), static_cast<QWidget*>(c.f.Basin())}) {
+        for (auto* control : window->findChildren<QWidget*>()) {
             if ((!qobject_cast<QLabel*>(control) && !qobject_cast<QPushButton*>(control))
-                || !control->isVisibleTo(c.calculation))
+                || !control->isVisibleTo(window))
                 continue;
-            QVERIFY2(fits(control) && inside(control, c.calculation),
-                     qPrintable(QLatin1String(page) + QLatin1Char(' ') + control->objectName()));
+            QVERIFY2(fits(control) && inside(control, window), qPrintable(control->objectName()));
         }
     }
 

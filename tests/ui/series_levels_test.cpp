@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The calculation window's survey series and levels, driven as a user
-// would: a second survey added, the list saved and opened again, the loss,
-// the projection and the curves; a level list typed, saved and opened
-// again, the zones, the pay volumes before and after dredging, and the
-// levels on the chart.
+// The basin window's survey series and levels, driven as a user would:
+// two surveys added, the basin saved and opened again, the loss, the
+// projection and the curves; levels typed, the zones, the pay volumes
+// before and after dredging, the levels on the chart; the keyboard's way
+// through the window.
 #include <QtTest>
 
 #include <filesystem>
@@ -11,11 +11,15 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QListWidget>
+#include <QSet>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QValueAxis>
 
@@ -34,40 +38,80 @@ QStringList Row(const korvane::Grid& grid, int row) { return GridRowCells(grid, 
 
 QString Later() { return QFileInfo(QStringLiteral(KORVANE_SAMPLE_REPORT)).dir().filePath(QStringLiteral("later-survey.txt")); }
 
-struct Calculated : CalculatedSample {
+// The calculation window open on the sample, and the basin window Basin… opens.
+struct InBasin : CalculatedSample {
     using CalculatedSample::CalculatedSample;
-    korvane::Grid& Table(const char* name) const { return *Control<korvane::Grid>(QLatin1String(name)); }
-    QString Notes(const char* label) const { return Control<QLabel>(QLatin1String(label))->text(); }
+    korvane::Form_Basin* basin = nullptr;
+    void OpenBasin()
+    {
+        QTest::mouseClick(Control<QPushButton>(QStringLiteral("ComBasin")), Qt::LeftButton);
+        QApplication::processEvents();
+        basin = f.Basin();
+        QVERIFY(basin);
+    }
+    template <typename T>
+    T* In(const QString& name) const
+    {
+        return basin->findChild<T*>(name);
+    }
+    korvane::Grid& Table(const char* name) const { return *In<korvane::Grid>(QStringLiteral("Grid ") + QLatin1String(name)); }
+    QString Messages() const { return In<QLabel>(QStringLiteral("LabelMessages"))->text(); }
     void Click(const char* button) const
     {
-        QTest::mouseClick(Control<QPushButton>(QLatin1String(button)), Qt::LeftButton);
+        QTest::mouseClick(In<QPushButton>(QLatin1String(button)), Qt::LeftButton);
         QApplication::processEvents();
     }
     void Type(const char* box, const QString& text) const
     {
-        auto* typed = Control<korvane::TextBox>(QLatin1String(box));
+        auto* typed = In<korvane::TextBox>(QLatin1String(box));
         typed->selectAll();
         typed->insert(text);
         QApplication::processEvents();
     }
-    // The later survey added at the ends the records were cut at, its
-    // facts as they are and the date its header gives.
-    void AddLater()
+    // A survey added at the ends the records were cut at, the units its
+    // header names, on `date`.
+    void Add(const QString& file, const QString& date, const Answer& facts = {})
     {
-        f.dialogs.opens.push_back(Later());
+        f.dialogs.opens.push_back(file);
         f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
-        f.dialogs.fieldsAnswers.push_back(Answer{});
-        f.dialogs.fieldsAnswers.push_back(Answer{});
+        f.dialogs.fieldsAnswers.push_back(facts);
+        f.dialogs.fieldsAnswers.push_back(Answer{{QStringLiteral("Date (YYYY-MM-DD)"), date}});
         Click("ComAddSurvey");
     }
-    // The sample in the units its header names, dated 2019-05-01, and the later survey.
     void SeriesOfTwo()
     {
-        f.dialogs.fieldsAnswers.push_back(Answer{});
-        Click("ComSurveyFacts");
-        Click("ComSurveys");
-        Type("TextReportDate", QStringLiteral("2019-05-01"));
-        AddLater();
+        OpenBasin();
+        Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"));
+        Add(Later(), QStringLiteral("2026-11-30"));
+    }
+    // The basin window made active again a few times, as a message's closing
+    // and every return to it from the main window do.
+    void ActivateAgain() const
+    {
+        for (int i = 0; i < 3; ++i) {
+            WindowFixture::Activate(f.window);
+            WindowFixture::Activate(basin);
+        }
+    }
+    // Closes the basin window, its question answered No; true once it is closed.
+    bool CloseBasin() const
+    {
+        QPointer<korvane::Form_Basin> closing = basin;
+        closing->close();
+        QApplication::processEvents();
+        return !closing || closing->Closed();
+    }
+    // Export… of the table `shown`, to `file` as CSV; what it wrote.
+    QByteArray ExportTable(const char* shown, const QString& file)
+    {
+        auto* tables = In<QListWidget>(QStringLiteral("ListTables"));
+        for (int i = 0; i < tables->count(); ++i)
+            if (tables->item(i)->text().startsWith(QLatin1String(shown)))
+                tables->setCurrentRow(i);
+        f.dialogs.saves = {korvane::SaveChoice{file, 0}};
+        Click("ComExport");
+        QFile written(file);
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
     }
     // Writes Report… to `name` and gives its words as pdftotext reads them;
     // each word's box against its page is checked by the caller.
@@ -94,43 +138,26 @@ struct Calculated : CalculatedSample {
             if (!m.captured(1).isEmpty())
                 page = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
             else
-                found.push_back({m.captured(7).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                found.push_back({m.captured(7)
+                                     .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+                                     .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                                     .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                                     .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                                     .replace(QStringLiteral("&amp;"), QStringLiteral("&")),
                                  QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
                                         QPointF(m.captured(5).toDouble(), m.captured(6).toDouble())),
                                  page});
         }
         return found;
     }
-    // The window made active again a few times, as a message's closing and
-    // every return to it from the main window do.
-    void ActivateAgain() const
+    void Level(int row, const QString& name, const QString& elevation) const
     {
-        for (int i = 0; i < 3; ++i) {
-            WindowFixture::Activate(f.window);
-            WindowFixture::Activate(calculation);
-        }
-    }
-    // Closes the calculation window; true once it is closed.
-    bool CloseCalculation() const
-    {
-        QPointer<korvane::Form_Calculate> closing = calculation;
-        closing->close();
+        auto* levels = In<QTableWidget>(QStringLiteral("TableLevels"));
+        if (levels->rowCount() <= row)
+            levels->setRowCount(row + 1);
+        levels->setItem(row, 0, new QTableWidgetItem(name));
+        levels->setItem(row, 1, new QTableWidgetItem(elevation));
         QApplication::processEvents();
-        return !closing || closing->Closed();
-    }
-    // The grid's own Export…, to `file` as CSV; what it wrote.
-    QByteArray ExportGrid(const char* grid, const QString& file)
-    {
-        f.dialogs.saves = {korvane::SaveChoice{file, 0}};
-        Table(grid).findChild<QAction*>(QStringLiteral("Export\u2026"))->trigger();
-        QApplication::processEvents();
-        QFile written(file);
-        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
-    }
-    // The volume the report's own table ends with.
-    QString TotalOf(const korvane::Grid& volumes) const
-    {
-        return korvane::ToQString(volumes.TextMatrix(volumes.Rows() - 1, 1));
     }
 };
 
@@ -143,289 +170,392 @@ private slots:
     void init() { qunsetenv("USERPROFILE"); }
 
     void twoSurveysMakeTheSeriesTables();
-    void theSurveyListIsSavedAndOpenedAgain();
-    void surveysThatCannotFormASeriesAreTold();
+    void theBasinIsSavedAndOpenedAgain();
+    void anotherReportLeavesTheBasinAsItIs();
+    void levelsMakeZonesOnTheChart();
+    void typedValuesStayTheSameQuantityInOtherUnits();
+    void payVolumesBeforeAndAfterDredging();
+    void theKeyboardReachesEveryControlAndTable();
+    void theListsAreOpenedAndSavedAgain();
     void aSeriesThatCannotFollowTheFactsIsToldOnce();
     void aSeriesThatCannotFollowTheUnitsLeavesOnce();
     void exportsWriteWhatTheInputsGiveNow();
     void noExportReplacesAFileTheBasinReads();
-    void levelsMakeZonesOnTheChart();
     void theZonesShownFollowTheSeriesAtOnce();
-    void payVolumesBeforeAndAfterDredging();
+    void payVolumesFollowTheDatumAndTheUnits();
     void everyTableOfTheReportStaysOnItsPages();
     void chartAxesTakeTheDecimalsTheirTicksNeed();
-    void tabLeavesTheSurveyAndLevelLists();
+    void theGridsAndChartsKeepTheirRoom();
+    void surveysThatCannotFormASeriesAreTold();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
 {
-    Calculated c;
-    // In the units the header names, accepted as offered.
-    c.f.dialogs.fieldsAnswers.push_back(Answer{});
-    c.Click("ComSurveyFacts");
-    const QString ownTotal = c.TotalOf(c.Table("MSFlexGrid1"));
-    c.Click("ComSurveys");
-    // The header's date is offered for the open report.
-    QCOMPARE(c.Control<korvane::TextBox>(QStringLiteral("TextReportDate"))->text(), QStringLiteral("2026-11-30"));
-    QVERIFY2(c.Notes("LabelSeries").contains(QStringLiteral("Printed: 2026-11-30")), qPrintable(c.Notes("LabelSeries")));
-    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
-    QVERIFY(c.Notes("LabelSeries").contains(QStringLiteral("a series takes two surveys or more")));
-    c.AddLater();
+    InBasin c;
+    c.OpenBasin();
+    QVERIFY(c.Messages().contains(QStringLiteral("a series takes two surveys or more")));
+    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"));
+    QVERIFY(c.Messages().contains(QStringLiteral("two surveys or more")));
+    c.Add(Later(), QStringLiteral("2026-11-30"));
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
     // The date was asked, offered from the later survey's header.
     QCOMPARE(c.f.dialogs.fieldsRequests.back().fields.front().text, QStringLiteral("2026-11-30"));
-
-    auto* list = c.Control<QTableWidget>(QStringLiteral("TableSurveys"));
+    auto* list = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
     QCOMPARE(list->rowCount(), 2);
-    QVERIFY(list->item(0, 0)->text().contains(QStringLiteral("(open report)")));
-    QCOMPARE(list->item(1, 1)->text(), QStringLiteral("2026-11-30"));
+    QCOMPARE(list->item(1, 2)->text(), QStringLiteral("2026-11-30"));
 
     // Both reports end at the same depth: the loss at the top is their totals' difference.
-    auto& loss = c.Table("GridLoss");
+    auto& loss = c.Table("Loss");
     QCOMPARE(Row(loss, 0).mid(0, 3), (QStringList{QStringLiteral("Survey"), QStringLiteral("Date"), QStringLiteral("Capacity (m³)")}));
-    QCOMPARE(Row(loss, 1).at(2), ownTotal);
+    QCOMPARE(Row(loss, 1).at(2), QStringLiteral("329.8"));
     QCOMPARE(Row(loss, 1).at(3), QString());  // the first survey has no loss
-    const double later = Row(loss, 2).at(2).toDouble();
-    QCOMPARE(Row(loss, 2).at(3).toDouble(), ownTotal.toDouble() - later);
+    QCOMPARE(Row(loss, 2).at(3).toDouble(), 329.8 - Row(loss, 2).at(2).toDouble());
     QCOMPARE(Row(loss, 2).at(5), QStringLiteral("7.58"));  // 2019-05-01 to 2026-11-30: 2770 days
-
-    auto& capacity = c.Table("GridCapacityBySurvey");
+    auto& capacity = c.Table("Capacity by survey");
     QCOMPARE(Row(capacity, 0), (QStringList{QStringLiteral("Depth (m)"), QStringLiteral("Capacity 2019-05-01 (m³)"),
                                             QStringLiteral("Capacity 2026-11-30 (m³)")}));
-    QVERIFY(c.Table("GridDistribution").Rows() > 1);
-    QVERIFY(c.Table("GridProjection").Rows() == 2);
+    QVERIFY(c.Table("Sediment distribution").Rows() > 1);
+    QCOMPARE(c.Table("Projection").Rows(), 2);
+    // The reference actually used, and the target chosen, said in the strip.
+    QVERIFY2(c.Messages().contains(QStringLiteral("Reference elevation: 0.00, the highest level every survey reaches.")),
+             qPrintable(c.Messages()));
+    QVERIFY(c.Messages().contains(QStringLiteral("Target: 50% of the first survey's capacity.")));
+    // A table that cannot be made stays listed, its reason in its place.
+    auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
+    QCOMPARE(tables->count(), 7);
+    QCOMPARE(tables->item(4)->text(), QStringLiteral("Projected capacity (not made)"));
+    QVERIFY(c.In<QLabel>(QStringLiteral("Why Projected capacity"))->text().contains(QStringLiteral("projected date")));
+    QVERIFY(c.Messages().contains(QStringLiteral("Projected capacity: Type the projected date.")));
+    c.Type("TextProjectedDate", QStringLiteral("2040-01-01"));
+    QCOMPARE(tables->item(4)->text(), QStringLiteral("Projected capacity"));
+    QVERIFY(c.Table("Projected capacity").Rows() > 1);
 
-    // Every survey's curve, named by its date; the capacity against the date.
-    auto* curve = c.Control<korvane::CurveView>(QStringLiteral("Curve"));
+    // Every survey's curve on the depth chart, named by its name or file and date.
+    auto* curve = c.In<korvane::CurveView>(QStringLiteral("Chart Capacity by survey"));
     QCOMPARE(curve->CurveNames(), (QStringList{QStringLiteral("sample-report.txt 2019-05-01"),
                                                QStringLiteral("later-survey.txt 2026-11-30")}));
-    auto* overTime = c.Control<korvane::TimeChart>(QStringLiteral("ChartOverTime"));
-    QCOMPARE(overTime->Points().size(), 2);
-    QCOMPARE(overTime->Points().front().y(), ownTotal.toDouble());
-    QVERIFY(overTime->Points().front().x() > 2019.3 && overTime->Points().front().x() < 2019.4);
-    QCOMPARE(overTime->Line().size(), 2);
-
-    // A projected date adds the projected curve; one before the last survey is told.
-    QVERIFY(!c.Table("GridProjected").isVisibleTo(c.calculation) || c.Table("GridProjected").Rows() <= 1);
-    c.Type("TextProjectedDate", QStringLiteral("2040-01-01"));
-    QCOMPARE(Row(c.Table("GridProjected"), 0).last(), QStringLiteral("Projected 2040-01-01 (m³)"));
-    c.Type("TextProjectedDate", QStringLiteral("2020-01-01"));
-    QVERIFY2(c.Notes("LabelSeries").contains(QStringLiteral("Projected capacity: ")), qPrintable(c.Notes("LabelSeries")));
-
-    // A dry density adds the mass, in tonnes; one without a unit is told.
-    c.Type("TextDryDensity", QStringLiteral("1200kg/m3"));
-    QCOMPARE(Row(loss, 0).size(), 14);
-    QCOMPARE(Row(loss, 0).at(11), QStringLiteral("Mass lost since first (t)"));
-    QCOMPARE(Row(loss, 2).at(11).toDouble(), QString::number(Row(loss, 2).at(3).toDouble() * 1.2, 'f', 1).toDouble());
-    c.Type("TextDryDensity", QStringLiteral("1200"));
-    QVERIFY(c.Notes("LabelSeries").contains(QStringLiteral("Dry density: type it with its unit")));
-
-    // The workbook takes a sheet for each table there is.
-    const QString book = c.f.programDir.filePath(QStringLiteral("series.xlsx"));
-    c.f.dialogs.saves = {korvane::SaveChoice{book, 2}};
-    c.Click("ComExport");
-    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
-    QVERIFY(QFileInfo(book).size() > 0);
-
-    // The report carries the series' tables on pages of their own.
-    const QString pdf = c.f.programDir.filePath(QStringLiteral("series.pdf"));
-    c.f.dialogs.saves = {korvane::SaveChoice{pdf, 0}};
-    c.Click("ComReport");
-    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
-    const QByteArray written = c.f.ReadFile(QStringLiteral("series.pdf"));
-    QVERIFY(written.startsWith("%PDF-"));
-    // The loss shown first, then capacity by survey, projection, distribution and the projected curve.
-    QVERIFY2(written.count("/Type /Page\n") >= 5, written.left(200).constData());
-    // The loss table is too wide for an upright page even in the smallest type: its page is turned.
-    QVERIFY(written.contains("/MediaBox [0 0 842.000000 595.000000]"));
-    QVERIFY(written.contains("/MediaBox [0 0 595.000000 842.000000]"));
-}
-
-void SeriesLevelsTest::theSurveyListIsSavedAndOpenedAgain()
-{
-    // The list and the third survey outlive the first window's folder.
-    const QString list = QDir(QDir::tempPath()).filePath(QStringLiteral("korvane-series-test.csv"));
-    const QString third = QDir(QDir::tempPath()).filePath(QStringLiteral("korvane-series-third.txt"));
-    QFile::remove(list);
-    {
-        Calculated c;
-        c.Click("ComSurveys");
-        c.Type("TextReportDate", QStringLiteral("2019-05-01"));
-        c.AddLater();
-        // A third survey, dated as typed rather than as its header says.
-        QFile::remove(third);
-        QVERIFY(QFile::copy(Later(), third));
-        c.f.dialogs.opens.push_back(third);
-        c.f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
-        c.f.dialogs.fieldsAnswers.push_back(Answer{});
-        c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::Form_Calculate::tr("Date (YYYY-MM-DD)"), QStringLiteral("2031-07-01")}});
-        c.Click("ComAddSurvey");
-        QCOMPARE(c.Table("GridLoss").Rows(), 4);
-        c.f.dialogs.saves = {korvane::SaveChoice{list, 0}};
-        c.Click("ComSaveSurveyList");
-        QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
-    }
-    QFile saved(list);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    const QByteArray text = saved.readAll();
-    QVERIFY(text.startsWith("file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name"));
-    QVERIFY2(text.contains("2019-05-01") && text.contains("2026-11-30") && text.contains("korvane-series-third.txt,2031-07-01"),
-             text.constData());
-
-    // Another window opens it: the open report's row gives its date, the other is added.
-    Calculated c;
-    c.Click("ComSurveys");
-    c.Type("TextReportDate", QString());
-    c.f.dialogs.opens = {list};
-    c.Click("ComOpenSurveyList");
-    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
-    QCOMPARE(c.Control<korvane::TextBox>(QStringLiteral("TextReportDate"))->text(), QStringLiteral("2019-05-01"));
-    QCOMPARE(c.Control<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 3);
-    QCOMPARE(c.Table("GridLoss").Rows(), 4);
-    QCOMPARE(c.Control<korvane::TimeChart>(QStringLiteral("ChartOverTime"))->Points().size(), 3);
-
-    // The open report stays; the other goes.
-    auto* rows = c.Control<QTableWidget>(QStringLiteral("TableSurveys"));
-    rows->setCurrentCell(0, 0);
-    c.Click("ComRemoveSurvey");
-    QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("is the open report")));
-    rows->setCurrentCell(2, 0);
-    c.Click("ComRemoveSurvey");
-    QCOMPARE(rows->rowCount(), 2);
-    QCOMPARE(c.Table("GridLoss").Rows(), 3);
-    rows->setCurrentCell(1, 0);
-    c.Click("ComRemoveSurvey");
-    QCOMPARE(rows->rowCount(), 1);
-    QVERIFY(c.Table("GridLoss").Rows() <= 1);
-    QFile::remove(list);
-    QFile::remove(third);
-}
-
-void SeriesLevelsTest::surveysThatCannotFormASeriesAreTold()
-{
-    Calculated c;
-    c.Click("ComSurveys");
-    // Two surveys of one date are refused, naming both.
-    c.Type("TextReportDate", QStringLiteral("2026-11-30"));
-    c.AddLater();
-    QVERIFY2(c.Notes("LabelSeries").contains(QStringLiteral("are both of 2026-11-30")), qPrintable(c.Notes("LabelSeries")));
-    // A date that is no date is asked again.
-    c.f.dialogs.opens.push_back(Later());
-    c.f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
-    c.f.dialogs.fieldsAnswers.push_back(Answer{});
-    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::Form_Calculate::tr("Date (YYYY-MM-DD)"), QStringLiteral("30.11.2026")}});
-    c.f.dialogs.fieldsAnswers.push_back(std::nullopt);
-    const int before = c.Control<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount();
-    c.Click("ComAddSurvey");
+    QCOMPARE(c.In<korvane::TimeChart>(QStringLiteral("Chart Loss"))->Points().size(), 2);
+    // A name typed in place names the survey in the tables.
+    list->item(0, 0)->setText(QStringLiteral("First"));
+    QApplication::processEvents();
+    QCOMPARE(Row(loss, 1).at(0), QStringLiteral("First"));
+    // A date typed in place that is no date is told, and the date stays.
+    list->item(0, 2)->setText(QStringLiteral("1974-13-40"));
+    QApplication::processEvents();
     QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("YYYY-MM-DD")));
-    QCOMPARE(c.Control<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), before);
-    // A list that cannot be used names its row.
-    const QString bad = c.f.WriteFile(QStringLiteral("bad.csv"), "file,date\nx.txt,2020-01-01\n");
-    c.f.dialogs.opens = {bad};
+    QCOMPARE(list->item(0, 2)->text(), QStringLiteral("2019-05-01"));
+    // The same report added again under another date is refused, naming both rows.
+    const qsizetype told = c.f.dialogs.messages.size();
+    c.f.dialogs.opens.push_back(Later());
+    c.Click("ComAddSurvey");
+    QCOMPARE(c.f.dialogs.messages.size(), told + 1);
+    QCOMPARE(c.f.dialogs.details.last(),
+             QStringLiteral("later-survey.txt of row 3 is the survey of row 2 already: a basin holds each survey once"));
+    QCOMPARE(list->rowCount(), 2);
+}
+
+void SeriesLevelsTest::theBasinIsSavedAndOpenedAgain()
+{
+    InBasin c;
+    c.SeriesOfTwo();
+    c.Level(0, QStringLiteral("Dead pool"), QStringLiteral("-3.5"));
+    c.Type("TextRequiredDepth", QStringLiteral("-3"));
+    c.Type("TextOverdepth", QStringLiteral("0.5"));
+    c.Type("TextStep", QStringLiteral("0.5"));
+    const QStringList loss = Row(c.Table("Loss"), 2);
+    const QString file = c.f.programDir.filePath(QStringLiteral("two.basin"));
+    c.f.dialogs.saves = {korvane::SaveChoice{file, 0}};
+    c.Click("ComSaveBasin");
+    QVERIFY(QFileInfo::exists(file));
+    // Saved: closing asks nothing.
+    QPointer<korvane::Form_Basin> first = c.basin;
+    first->close();
+    QApplication::processEvents();
+    QVERIFY(c.f.dialogs.questions.isEmpty());
+
+    // Opened again in a new window: the surveys with their facts, the levels, the prism, the same tables.
+    c.OpenBasin();
+    QVERIFY(c.basin != first);
+    c.f.dialogs.opens = {file};
+    c.Click("ComOpenBasin");
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 2);
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableSurveys"))->item(0, 4)->text(),
+             QStringLiteral("m, m³"));
+    QCOMPARE(Row(c.Table("Loss"), 2), loss);
+    QCOMPARE(c.Table("Zones").Rows() > 1, true);
+    QCOMPARE(Row(c.Table("Pay volumes"), 1).at(0), QStringLiteral("Required"));
+    QCOMPARE(c.In<korvane::TextBox>(QStringLiteral("TextStep"))->text(), QStringLiteral("0.5"));
+
+    // Changed since: the close asks, and Yes saves where the user says.
+    c.Type("TextStep", QStringLiteral("1"));
+    c.f.dialogs.answers = {true};
+    c.f.dialogs.saves = {korvane::SaveChoice{file, 0}};
+    c.basin->close();
+    QApplication::processEvents();
+    QCOMPARE(c.f.dialogs.questions.size(), 1);
+    QVERIFY(c.f.ReadFile(QStringLiteral("two.basin")).contains("step = 1"));
+}
+
+void SeriesLevelsTest::anotherReportLeavesTheBasinAsItIs()
+{
+    InBasin c;
+    c.SeriesOfTwo();
+    const QString said = c.In<QLabel>(QStringLiteral("LabelOpenReport"))->text();
+    QVERIFY2(said.contains(QStringLiteral("Survey 1")), qPrintable(said));
+    const QStringList loss = Row(c.Table("Loss"), 2);
+    // The later survey opened in the main window: the basin stays, and names it.
+    c.f.dialogs.opens = {Later()};
+    c.f.Click("ComOpen");
+    c.f.Click("ComFillGrid");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    QVERIFY2(korvane::ToQString(c.f.window->Caption()).contains(QStringLiteral("later")), qPrintable(korvane::ToQString(c.f.window->Caption())));
+    WindowFixture::Activate(c.f.window);
+    WindowFixture::Activate(c.basin);
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 2);
+    QCOMPARE(Row(c.Table("Loss"), 2), loss);
+    QVERIFY2(c.In<QLabel>(QStringLiteral("LabelOpenReport"))->text().contains(QStringLiteral("Survey 2")),
+             qPrintable(c.In<QLabel>(QStringLiteral("LabelOpenReport"))->text()));
+}
+
+void SeriesLevelsTest::levelsMakeZonesOnTheChart()
+{
+    InBasin c;
+    c.SeriesOfTwo();
+    QVERIFY(c.In<QListWidget>(QStringLiteral("ListTables"))->item(5)->text().contains(QStringLiteral("not made")));
+    c.Level(0, QStringLiteral("Dead pool"), QStringLiteral("-3.5"));
+    c.Level(1, QStringLiteral("Conservation"), QStringLiteral("-1.5"));
+    auto& zones = c.Table("Zones");
+    QVERIFY(zones.Rows() > 2);
+    QCOMPARE(Row(zones, 0).at(0), QStringLiteral("Survey"));
+    // The levels across every depth chart.
+    QCOMPARE(c.In<korvane::CurveView>(QStringLiteral("Chart Zones"))->LevelLines(), (QList<double>{-3.5, -1.5}));
+    // A level above every survey is refused, the table listed with why.
+    c.Level(1, QStringLiteral("Conservation"), QStringLiteral("40"));
+    QVERIFY(c.In<QListWidget>(QStringLiteral("ListTables"))->item(5)->text().contains(QStringLiteral("not made")));
+    QVERIFY(c.Messages().contains(QStringLiteral("Zones: ")));
+    // A row that cannot be read is told.
+    c.Level(1, QString(), QStringLiteral("-1.5"));
+    QVERIFY(c.Messages().contains(QStringLiteral("Level list, row 2")));
+}
+
+void SeriesLevelsTest::typedValuesStayTheSameQuantityInOtherUnits()
+{
+    InBasin c;
+    c.SeriesOfTwo();
+    c.Level(0, QStringLiteral("Dead pool"), QStringLiteral("-3.5"));
+    c.Type("TextReference", QStringLiteral("-1"));
+    const QString zonesInMetres = Row(c.Table("Zones"), 1).at(4);
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("ft")}});
+    c.Click("ComUnits");
+    // -3.5 m and -1 m are the same depths in ft: the zones keep their capacity.
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableLevels"))->item(0, 1)->text(), QStringLiteral("-11.48293963"));
+    QCOMPARE(c.In<korvane::TextBox>(QStringLiteral("TextReference"))->text(), QStringLiteral("-3.280839895"));
+    QCOMPARE(c.In<QLabel>(QStringLiteral("TextReference unit"))->text(), QStringLiteral("ft"));
+    QCOMPARE(Row(c.Table("Zones"), 1).at(4), zonesInMetres);
+}
+
+void SeriesLevelsTest::payVolumesBeforeAndAfterDredging()
+{
+    InBasin c;
+    c.OpenBasin();
+    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"));
+    c.Type("TextRequiredDepth", QStringLiteral("-3.0"));
+    QVERIFY(c.Messages().contains(QStringLiteral("give the required depth and the overdepth")));
+    c.Type("TextOverdepth", QStringLiteral("0.5"));
+    auto& pay = c.Table("Pay volumes");
+    QCOMPARE(Row(pay, 1), (QStringList{QStringLiteral("Required"), QStringLiteral("221.1")}));
+    QCOMPARE(Row(pay, 2), (QStringList{QStringLiteral("Allowable overdepth"), QStringLiteral("25.6")}));
+    QCOMPARE(Row(pay, 3), (QStringList{QStringLiteral("Non-pay"), QStringLiteral("83.1")}));
+    QCOMPARE(Row(pay, 4), (QStringList{QStringLiteral("Total cut"), QStringLiteral("329.8")}));
+    QVERIFY(c.Messages().contains(QStringLiteral("divided in proportion")));
+
+    // The survey after dredging: Before, After and Removed, then what was paid.
+    c.f.dialogs.opens = {Later()};
+    c.Click("ComAfterDredging");
+    QCOMPARE(Row(pay, 0), (QStringList{QStringLiteral("Band"), QStringLiteral("Before (m³)"), QStringLiteral("After (m³)"),
+                                       QStringLiteral("Removed (m³)")}));
+    const QStringList removed = Row(pay, 1);
+    QCOMPARE(removed.at(3).toDouble(), removed.at(1).toDouble() - removed.at(2).toDouble());
+    // One of other depths is refused as the comparison refuses it.
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("far.txt"), "   -20.000 >   -19.750          16.0           0.0\r\n")};
+    c.Click("ComAfterDredging");
+    QVERIFY(c.Messages().contains(korvane::Translated(korvane::kNoOverlapMessage)));
+    c.Click("ComClearAfter");
+    QCOMPARE(Row(pay, 0).size(), 2);
+}
+
+void SeriesLevelsTest::theKeyboardReachesEveryControlAndTable()
+{
+    InBasin c;
+    c.OpenBasin();
+    WindowFixture::Activate(c.basin);
+    // The focus starts in the first input.
+    QCOMPARE(QApplication::focusWidget(), c.In<QWidget>(QStringLiteral("TableSurveys")));
+    // Tab leaves the grid forwards, Shift+Tab comes back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), c.In<QWidget>(QStringLiteral("ComAddSurvey")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), c.In<QWidget>(QStringLiteral("TableSurveys")));
+    // Every control is reached by Tab, and the same ring backwards; none without a name.
+    QList<QWidget*> forwards;
+    for (int i = 0; i < 60 && !forwards.contains(QApplication::focusWidget()); ++i) {
+        forwards << QApplication::focusWidget();
+        QVERIFY2(!QApplication::focusWidget()->accessibleName().isEmpty() || qobject_cast<QAbstractItemView*>(QApplication::focusWidget()),
+                 qPrintable(QApplication::focusWidget()->objectName()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (const char* name : {"TableLevels", "TextReference", "TextStep", "ComSaveBasin", "ListTables"})
+        QVERIFY2(forwards.contains(c.In<QWidget>(QLatin1String(name))), name);
+    QList<QWidget*> backwards;
+    for (int i = 0; i < forwards.size(); ++i) {
+        backwards << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    }
+    QCOMPARE(QSet<QWidget*>(backwards.begin(), backwards.end()), QSet<QWidget*>(forwards.begin(), forwards.end()));
+    // Ctrl+Tab and Ctrl+PgDn go from table to table wherever the focus is.
+    auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
+    c.In<QWidget>(QStringLiteral("TextStep"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tables->currentRow(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(tables->currentRow(), 2);
+    QCOMPARE(c.In<QStackedWidget>(QStringLiteral("PagesTables"))->currentIndex(), 2);
+    QVERIFY(!c.In<QLabel>(QStringLiteral("LabelMessages"))->accessibleName().isEmpty());
+}
+
+void SeriesLevelsTest::theListsAreOpenedAndSavedAgain()
+{
+    InBasin c;
+    c.SeriesOfTwo();
+    c.Level(0, QStringLiteral("Dead pool"), QStringLiteral("-3.5"));
+    c.Level(1, QStringLiteral("Flood"), QStringLiteral("-1"));
+    const QStringList loss = Row(c.Table("Loss"), 2);
+    const QStringList zones = Row(c.Table("Zones"), 1);
+    const QString list = c.f.programDir.filePath(QStringLiteral("surveys.csv"));
+    const QString levels = c.f.programDir.filePath(QStringLiteral("levels.csv"));
+    c.f.dialogs.saves = {korvane::SaveChoice{list, 0}, korvane::SaveChoice{levels, 0}};
+    c.Click("ComSaveSurveyList");
+    c.Click("ComSaveLevels");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
+    QVERIFY(c.f.ReadFile(QStringLiteral("surveys.csv"))
+                .startsWith("file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name"));
+    QVERIFY2(c.f.ReadFile(QStringLiteral("levels.csv")).contains("Dead pool,-3.5"), c.f.ReadFile(QStringLiteral("levels.csv")).constData());
+
+    // Another basin window opens them: the surveys with their facts, the levels, the same tables.
+    QVERIFY(c.CloseBasin());
+    c.OpenBasin();
+    c.f.dialogs.opens = {list, levels};
     c.Click("ComOpenSurveyList");
-    QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("survey list cannot be used")));
+    c.Click("ComOpenLevels");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
+    auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    QCOMPARE(surveys->rowCount(), 2);
+    QCOMPARE(surveys->item(0, 4)->text(), QStringLiteral("m, m³"));
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableLevels"))->rowCount(), 2);
+    QCOMPARE(Row(c.Table("Loss"), 2), loss);
+    QCOMPARE(Row(c.Table("Zones"), 1), zones);
+
+    // A list that cannot be used is told with its row, and the basin stays as it was.
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("bad.csv"),
+                                       "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n"
+                                       "a.txt,1974-6-1,,,,,,,,,\r\nb.txt,1975-06-01,,,,,,,,,\r\n")};
+    c.Click("ComOpenSurveyList");
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    QVERIFY2(c.f.dialogs.details.last().contains(QStringLiteral("row 2: ")), qPrintable(c.f.dialogs.details.last()));
+    QCOMPARE(surveys->rowCount(), 2);
 }
 
 void SeriesLevelsTest::aSeriesThatCannotFollowTheFactsIsToldOnce()
 {
-    Calculated c;
-    c.Click("ComSurveys");
-    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
-    // The later survey without units: the series is summed as the numbers stand.
-    c.f.dialogs.opens.push_back(Later());
-    c.f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
-    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("not given")},
-                                               {korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("not given")}});
-    c.f.dialogs.fieldsAnswers.push_back(Answer{});
-    c.Click("ComAddSurvey");
-    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
-    const QStringList headings = Row(c.Table("MSFlexGrid1"), 0);
-    const QStringList loss = Row(c.Table("GridLoss"), 2);
+    InBasin c;
+    c.OpenBasin();
+    // Both surveys without units: the series is summed as the numbers stand.
+    const Answer none{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("not given")},
+                      {korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("not given")}};
+    const QString later = c.f.programDir.filePath(QStringLiteral("later.txt"));
+    QVERIFY(QFile::copy(Later(), later));
+    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"), none);
+    c.Add(later, QStringLiteral("2026-11-30"), none);
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
+    QCOMPARE(c.Table("Loss").Rows(), 3);
 
-    // The open report given m and m³: the later survey has no units to be converted from.
-    c.f.dialogs.fieldsAnswers.push_back(Answer{});
-    c.Click("ComSurveyFacts");
-    QCOMPARE(c.f.dialogs.messages.size(), 1);
-    // The message's closing activates the window again, as every later activation does: none reads the surveys again.
+    // The first survey given m and m³: the later one has no units to be converted from.
+    auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    surveys->setFocus();
+    surveys->setCurrentCell(0, 4);
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("m")},
+                                               {korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("m³")}});
+    QTest::keyClick(surveys, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(surveys->item(0, 4)->text(), QStringLiteral("m, m³"));
+    const QString told = c.Messages();
+    QVERIFY2(told.contains(QStringLiteral("units are not given")), qPrintable(told));
+    QVERIFY(c.In<QListWidget>(QStringLiteral("ListTables"))->item(1)->text().contains(QStringLiteral("not made")));
+    // Told in the strip, not in a message; no later activation reads the surveys again:
+    // with the later survey gone, the reason stays the one told.
+    QVERIFY(QFile::remove(later));
     c.ActivateAgain();
-    QCOMPARE(c.f.dialogs.messages.size(), 1);
-    QVERIFY2(c.f.dialogs.messages.front().contains(QStringLiteral("were not changed")),
-             qPrintable(c.f.dialogs.messages.front()));
-    QVERIFY2(c.f.dialogs.details.front().contains(QStringLiteral("units are not given")),
-             qPrintable(c.f.dialogs.details.front()));
-    // The facts and the tables are as they were.
-    QCOMPARE(Row(c.Table("MSFlexGrid1"), 0), headings);
-    QCOMPARE(Row(c.Table("GridLoss"), 2), loss);
-
-    QVERIFY(c.CloseCalculation());
-    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    QCOMPARE(c.Messages(), told);
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    QVERIFY(c.CloseBasin());
+    QVERIFY(c.f.dialogs.messages.isEmpty());
 }
 
 void SeriesLevelsTest::aSeriesThatCannotFollowTheUnitsLeavesOnce()
 {
-    Calculated c;
-    c.f.dialogs.fieldsAnswers.push_back(Answer{});  // m and m³, as the header says
-    c.Click("ComSurveyFacts");
-    c.Click("ComSurveys");
-    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
+    InBasin c;
+    c.OpenBasin();
+    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"));
     // A later survey whose file is gone by the time the units change.
     const QString gone = c.f.programDir.filePath(QStringLiteral("gone.txt"));
     QVERIFY(QFile::copy(Later(), gone));
-    c.f.dialogs.opens.push_back(gone);
-    c.f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
-    c.f.dialogs.fieldsAnswers.push_back(Answer{});
-    c.f.dialogs.fieldsAnswers.push_back(Answer{});
-    c.Click("ComAddSurvey");
-    QCOMPARE(c.Table("GridLoss").Rows(), 3);
+    c.Add(gone, QStringLiteral("2026-11-30"));
+    QCOMPARE(c.Table("Loss").Rows(), 3);
     QVERIFY(QFile::remove(gone));
 
     c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("ft")}});
     c.Click("ComUnits");
-    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    const QString told = c.Messages();
+    QVERIFY2(told.contains(QStringLiteral("gone.txt")), qPrintable(told));
     c.ActivateAgain();
-    QCOMPARE(c.f.dialogs.messages.size(), 1);
-    // The series goes, with a note; the open report's tables take the new units.
-    QVERIFY2(c.Notes("LabelSeries").contains(QStringLiteral("have left the series")), qPrintable(c.Notes("LabelSeries")));
-    QVERIFY(c.Table("GridLoss").Rows() <= 1);
-    QCOMPARE(c.Control<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 1);
-    QCOMPARE(Row(c.Table("MSFlexGrid1"), 0).at(0), QStringLiteral("Depth (ft)"));
-    QVERIFY(c.CloseCalculation());
+    QCOMPARE(c.Messages(), told);
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    // The tables wait, listed with why; the basin keeps its surveys; the window closes.
+    QVERIFY(c.In<QListWidget>(QStringLiteral("ListTables"))->item(1)->text().contains(QStringLiteral("not made")));
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 2);
+    QVERIFY(c.CloseBasin());
+    QVERIFY(c.f.dialogs.messages.isEmpty());
 }
 
 void SeriesLevelsTest::exportsWriteWhatTheInputsGiveNow()
 {
-    Calculated c;
-    c.Click("ComSurveys");
-    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
-    c.AddLater();
-    // A step typed again: the series' tables follow it at once.
+    InBasin c;
+    c.SeriesOfTwo();
+    // A step typed again: the tables follow it at once, and so does Export….
     c.Type("TextStep", QStringLiteral("0.5"));
     c.Type("TextStep", QStringLiteral("1"));
-    auto& capacity = c.Table("GridCapacityBySurvey");
+    auto& capacity = c.Table("Capacity by survey");
     QCOMPARE(Row(capacity, 2).at(0).toDouble() - Row(capacity, 1).at(0).toDouble(), 1.0);
-    const QByteArray written =
-        c.ExportGrid("GridCapacityBySurvey", c.f.programDir.filePath(QStringLiteral("capacity.csv")));
+    const QByteArray written = c.ExportTable("Capacity by survey", c.f.programDir.filePath(QStringLiteral("capacity.csv")));
     QCOMPARE(written.count('\n'), capacity.Rows());
 
-    // Zones of a series that changed since they were shown: the export writes
-    // them as the levels and the surveys give them now, as the window then shows them.
-    c.Click("ComLevels");
-    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("levels.csv"), "name,elevation\r\nHigh,-1\r\nLow,-3\r\n")};
-    c.Click("ComOpenLevels");
-    c.Click("ComSurveys");
-    c.Type("TextReportDate", QStringLiteral("2019-05-02"));
-    const QByteArray zones = c.ExportGrid("GridZones", c.f.programDir.filePath(QStringLiteral("zones.csv")));
+    // Zones of a series that changed since they were shown: written as the
+    // levels and the surveys give them now, as the window then shows them.
+    c.Level(0, QStringLiteral("High"), QStringLiteral("-1"));
+    c.Level(1, QStringLiteral("Low"), QStringLiteral("-3"));
+    c.In<QTableWidget>(QStringLiteral("TableSurveys"))->item(0, 2)->setText(QStringLiteral("2019-05-02"));
+    QApplication::processEvents();
+    const QByteArray zones = c.ExportTable("Zones", c.f.programDir.filePath(QStringLiteral("zones.csv")));
     QVERIFY2(zones.contains("2019-05-02"), zones.constData());
-    WindowFixture::Activate(c.f.window);
-    WindowFixture::Activate(c.calculation);
-    QCOMPARE(c.ExportGrid("GridZones", c.f.programDir.filePath(QStringLiteral("zones-again.csv"))), zones);
+    c.ActivateAgain();
+    QCOMPARE(c.ExportTable("Zones", c.f.programDir.filePath(QStringLiteral("zones-again.csv"))), zones);
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
 }
 
 void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
 {
-    // The open report, its list and its levels as a user keeps them, side by side.
-    Calculated c(QStringLiteral("sample.txt"));
+    // The open report, the basin's lists and its file as a user keeps them, side by side.
+    InBasin c(QStringLiteral("sample.txt"));
     const QString later = c.f.programDir.filePath(QStringLiteral("later.txt"));
     QVERIFY(QFile::copy(Later(), later));
     const QString after = c.f.programDir.filePath(QStringLiteral("after.txt"));
@@ -434,18 +564,18 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
                                        "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n"
                                        "sample.txt,2019-05-01,22,36,,,,,,,\r\nlater.txt,2026-11-30,22,36,,,,,,,\r\n");
     const QString levels = c.f.WriteFile(QStringLiteral("levels.csv"), "name,elevation\r\nHigh,-1\r\nLow,-3\r\n");
-    c.Click("ComSurveys");
-    c.f.dialogs.opens = {list};
+    const QString basin = c.f.programDir.filePath(QStringLiteral("two.basin"));
+    c.OpenBasin();
+    c.f.dialogs.opens = {list, levels, after};
     c.Click("ComOpenSurveyList");
-    c.Click("ComLevels");
-    c.f.dialogs.opens = {levels, after};
     c.Click("ComOpenLevels");
-    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
     c.Click("ComAfterDredging");
+    c.f.dialogs.saves = {korvane::SaveChoice{basin, 0}};
+    c.Click("ComSaveBasin");
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
-    QCOMPARE(c.Table("GridLoss").Rows(), 3);
+    QCOMPARE(c.Table("Loss").Rows(), 3);
 
-    // A link of a table's name leads an export to the file it names. Windows
+    // A link of a table's name leads a save to the file it names. Windows
     // makes no symbolic links without rights a user seldom has: there it is
     // a hard link.
     const auto link = [&](const QString& name, const QString& to) {
@@ -458,35 +588,38 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
         return path;
     };
     const QString report = c.f.programDir.filePath("sample.txt");
+    const QString settings = c.f.programDir.filePath("settings.ini");
     const struct {
         const char* fault;
         const char* button;
         QString chosen, read;
-        bool mainWindow = false;  // the main window's button, the calculation window open
+        bool mainWindow = false;  // the main window's button, the basin window open
     } cases[] = {
         {"the survey list overwritten", "ComExport", list, list},
         {"the level list overwritten", "ComExport", levels, levels},
+        {"the basin file, through a link", "ComExport", link("basin.csv", basin), basin},
         {"the open report, through a link", "ComExport", link("report.csv", report), report},
         {"a listed survey, through a link", "ComExport", link("later.csv", later), later},
         {"the survey after dredging, through a link", "ComExport", link("after.csv", after), after},
-        {"the settings file, through a link", "ComExport", link("settings.csv", c.f.programDir.filePath("settings.ini")),
-         c.f.programDir.filePath("settings.ini")},
+        {"the settings file, through a link", "ComExport", link("settings.csv", settings), settings},
         {"the open report under Report…", "ComReport", link("report.pdf", report), report},
-        {"the records over the open report, through a link", "ComExport", c.f.programDir.filePath("report.csv"), report,
+        {"the basin file under Report…, through a link", "ComReport", link("basin.pdf", basin), basin},
+        {"the records over the level list", "ComExport", levels, levels, true},
+        {"the records over the basin file, through a link", "ComExport", c.f.programDir.filePath("basin.csv"), basin,
          true},
-        {"the records over the settings file, through a link", "ComExport", c.f.programDir.filePath("settings.csv"),
-         c.f.programDir.filePath("settings.ini"), true},
         {"the records over a listed survey, through a link", "ComExport", c.f.programDir.filePath("later.csv"), later,
          true},
-        {"the records over the level list", "ComExport", levels, levels, true},
         {"the survey list saved over the level list", "ComSaveSurveyList", levels, levels},
         {"the survey list saved over a listed survey", "ComSaveSurveyList", later, later},
-        {"the survey list saved over the open report, through a link", "ComSaveSurveyList",
-         c.f.programDir.filePath("report.csv"), report},
+        {"the survey list saved over the basin file", "ComSaveSurveyList", basin, basin},
         {"the level list saved over the survey list", "ComSaveLevels", list, list},
         {"the level list saved over the survey after dredging", "ComSaveLevels", after, after},
         {"the level list saved over the settings file, through a link", "ComSaveLevels",
-         c.f.programDir.filePath("settings.csv"), c.f.programDir.filePath("settings.ini")},
+         c.f.programDir.filePath("settings.csv"), settings},
+        {"the basin saved over the survey list", "ComSaveBasin", list, list},
+        {"the basin saved over a listed survey", "ComSaveBasin", later, later},
+        {"the basin saved over the survey after dredging, through a link", "ComSaveBasin",
+         c.f.programDir.filePath("after.csv"), after},
     };
     for (const auto& refused : cases) {
         QFile file(refused.read);
@@ -495,238 +628,145 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
         file.close();
         const qsizetype told = c.f.dialogs.messages.size();
         c.f.dialogs.saves = {korvane::SaveChoice{refused.chosen, 0}};
-        if (refused.mainWindow)
+        if (refused.mainWindow) {
             c.f.Click(refused.button);
-        else
+            QApplication::processEvents();
+        } else {
             c.Click(refused.button);
+        }
         QVERIFY2(c.f.dialogs.messages.size() == told + 1 && c.f.dialogs.messages.last().contains(QStringLiteral("is read for these tables")),
                  qPrintable(QString::fromUtf8(refused.fault) + QStringLiteral(": ") + c.f.dialogs.messages.join(u'|')));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(file.readAll() == before, refused.fault);
     }
-    // Another file is written as ever, and a list saved over itself.
-    c.f.dialogs.saves = {korvane::SaveChoice{c.f.programDir.filePath(QStringLiteral("loss.csv")), 0}};
-    c.Click("ComExport");
-    c.f.dialogs.saves = {korvane::SaveChoice{c.f.programDir.filePath(QStringLiteral("records.csv")), 0}};
-    c.f.Click("ComExport");
-    c.f.dialogs.saves = {korvane::SaveChoice{list, 0}, korvane::SaveChoice{levels, 0}};
+    // Another file is written as ever, and each list and the basin saved over itself.
+    QVERIFY(c.ExportTable("Loss", c.f.programDir.filePath(QStringLiteral("loss.csv"))).size() > 0);
+    c.f.dialogs.saves = {korvane::SaveChoice{list, 0}, korvane::SaveChoice{levels, 0}, korvane::SaveChoice{basin, 0}};
     c.Click("ComSaveSurveyList");
     c.Click("ComSaveLevels");
+    c.Click("ComSaveBasin");
     QCOMPARE(c.f.dialogs.messages.size(), qsizetype(std::size(cases)));
-    QVERIFY(c.f.ReadFile(QStringLiteral("loss.csv")).size() > 0);
-    QVERIFY(c.f.ReadFile(QStringLiteral("records.csv")).startsWith("Initial Depth"));
+    QVERIFY(c.f.ReadFile(QStringLiteral("surveys.csv")).contains("later.txt,2026-11-30"));
 }
 
-void SeriesLevelsTest::levelsMakeZonesOnTheChart()
-{
-    Calculated c;
-    c.Click("ComLevels");
-    auto* levels = c.Control<QTableWidget>(QStringLiteral("TableLevels"));
-    // Typed in the grid as a user types them, the lower one last.
-    const auto typeLevel = [&](const QString& name, const QString& elevation) {
-        c.Click("ComAddLevel");
-        const int row = levels->rowCount() - 1;
-        levels->setItem(row, 0, new QTableWidgetItem(name));
-        levels->setItem(row, 1, new QTableWidgetItem(elevation));
-        QApplication::processEvents();
-    };
-    typeLevel(QStringLiteral("High"), QStringLiteral("-1.0"));
-    typeLevel(QStringLiteral("Low"), QStringLiteral("-3.0"));
-    auto& zones = c.Table("GridZones");
-    QCOMPARE(Row(zones, 0), (QStringList{QStringLiteral("Zone"), QStringLiteral("Bottom"), QStringLiteral("Top"),
-                                         QStringLiteral("Capacity")}));
-    QCOMPARE(Row(zones, 1).at(0), QStringLiteral("Low"));
-    QCOMPARE(Row(zones, 2).at(0), QStringLiteral("High"));
-    // The zones add up to the volume read off at the highest level.
-    c.Type("Volume at depth", QStringLiteral("-1"));
-    const double total = c.Notes("Volume at depth result").toDouble();
-    QCOMPARE(Row(zones, 1).at(3).toDouble() + Row(zones, 2).at(3).toDouble(), total);
-    QCOMPARE(c.Control<korvane::CurveView>(QStringLiteral("Curve"))->LevelLines(), (QList<double>{-1.0, -3.0}));
-
-    // A water level adds the storage; a level beyond the table is told.
-    c.Type("TextWaterLevel", QStringLiteral("-2.0"));
-    QCOMPARE(Row(zones, 0).mid(4), (QStringList{QStringLiteral("Storage at -2.000"), QStringLiteral("Full %")}));
-    QCOMPARE(Row(zones, 2).at(5).toDouble() < 100, true);
-    typeLevel(QStringLiteral("Sky"), QStringLiteral("50"));
-    QVERIFY2(c.Notes("LabelLevels").contains(QStringLiteral("Sky")), qPrintable(c.Notes("LabelLevels")));
-    levels->setCurrentCell(2, 0);
-    c.Click("ComRemoveLevel");
-    QCOMPARE(zones.Rows(), 3);
-
-    // Saved, cleared and opened again.
-    const QString file = c.f.programDir.filePath(QStringLiteral("levels.csv"));
-    c.f.dialogs.saves = {korvane::SaveChoice{file, 0}};
-    c.Click("ComSaveLevels");
-    QCOMPARE(c.f.ReadFile(QStringLiteral("levels.csv")), QByteArray("name,elevation\r\nHigh,-1\r\nLow,-3\r\n"));
-    levels->setRowCount(0);
-    c.f.dialogs.opens = {file};
-    c.Click("ComOpenLevels");
-    QCOMPARE(levels->rowCount(), 2);
-    QCOMPARE(levels->item(1, 0)->text(), QStringLiteral("Low"));
-    QCOMPARE(zones.Rows(), 3);
-}
-
-// The zones' grid changes with the series it is made of, without waiting
-// for the window to be made active again.
 void SeriesLevelsTest::theZonesShownFollowTheSeriesAtOnce()
 {
-    Calculated c;
-    c.Click("ComLevels");
+    InBasin c;
+    c.SeriesOfTwo();
     c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("levels.csv"), "name,elevation\r\nHigh,-1\r\nLow,-3\r\n")};
     c.Click("ComOpenLevels");
-    auto& zones = c.Table("GridZones");
-    QCOMPARE(zones.Rows(), 3);  // the open report's two zones
-    c.Click("ComSurveys");
-    c.Type("TextReportDate", QStringLiteral("2019-05-01"));
+    auto& zones = c.Table("Zones");
     const auto surveysShown = [&] {
-        QStringList dates;
+        QStringList shown;
         for (int row = 1; row < zones.Rows(); ++row)
-            dates << Row(zones, row).at(0);
-        dates.removeDuplicates();
-        return dates;
+            shown << Row(zones, row).at(0);
+        shown.removeDuplicates();
+        return shown;
     };
-    c.AddLater();
     QCOMPARE(surveysShown(), (QStringList{QStringLiteral("sample-report.txt 2019-05-01"),
                                           QStringLiteral("later-survey.txt 2026-11-30")}));
-    // The open report's date typed again.
-    c.Type("TextReportDate", QStringLiteral("2019-05-02"));
+    // The first survey's date typed again.
+    auto* list = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    list->item(0, 2)->setText(QStringLiteral("2019-05-02"));
+    QApplication::processEvents();
     QCOMPARE(surveysShown().front(), QStringLiteral("sample-report.txt 2019-05-02"));
-    // The later survey removed: the open report's zones alone.
-    auto* list = c.Control<QTableWidget>(QStringLiteral("TableSurveys"));
+    // A third survey added: its zones at once.
+    const QString third = c.f.programDir.filePath(QStringLiteral("third.txt"));
+    QVERIFY(QFile::copy(Later(), third));
+    c.Add(third, QStringLiteral("2031-07-01"));
+    QCOMPARE(surveysShown().back(), QStringLiteral("third.txt 2031-07-01"));
+    // The later survey removed: the zones of the two left.
     list->setCurrentCell(1, 0);
     c.Click("ComRemoveSurvey");
-    QCOMPARE(Row(zones, 0).at(0), QStringLiteral("Zone"));
-    QCOMPARE(zones.Rows(), 3);
+    QCOMPARE(surveysShown(), (QStringList{QStringLiteral("sample-report.txt 2019-05-02"),
+                                          QStringLiteral("third.txt 2031-07-01")}));
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
 }
 
-void SeriesLevelsTest::payVolumesBeforeAndAfterDredging()
+void SeriesLevelsTest::payVolumesFollowTheDatumAndTheUnits()
 {
-    Calculated c;
-    c.Click("ComLevels");
-    c.Type("TextRequiredDepth", QStringLiteral("-3.0"));
-    QVERIFY(c.Notes("LabelLevels").contains(QStringLiteral("give the required depth and the overdepth")));
+    InBasin c;
+    c.OpenBasin();
+    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"),
+          Answer{{korvane::SurveyFactsLabels::Datum(), QStringLiteral("100")}});
+    // The prism typed on the datum the tables show: 97 is the report's depth -3.
+    c.Type("TextRequiredDepth", QStringLiteral("97"));
     c.Type("TextOverdepth", QStringLiteral("0.5"));
-    auto& pay = c.Table("GridPay");
+    auto& pay = c.Table("Pay volumes");
+    QCOMPARE(Row(pay, 0), (QStringList{QStringLiteral("Band"), QStringLiteral("Cut (m³)")}));
     QCOMPARE(Row(pay, 1), (QStringList{QStringLiteral("Required"), QStringLiteral("221.1")}));
-    QCOMPARE(Row(pay, 2), (QStringList{QStringLiteral("Allowable overdepth"), QStringLiteral("25.6")}));
-    QCOMPARE(Row(pay, 3), (QStringList{QStringLiteral("Non-pay"), QStringLiteral("83.1")}));
-    QCOMPARE(Row(pay, 4), (QStringList{QStringLiteral("Total cut"), QStringLiteral("329.8")}));
-    QVERIFY(c.Notes("LabelLevels").contains(QStringLiteral("divided in proportion")));
-
-    // The survey after dredging: Before, After and Removed, then what was paid.
-    c.f.dialogs.opens = {Later()};
-    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
-    c.Click("ComAfterDredging");
-    QCOMPARE(Row(pay, 0), (QStringList{QStringLiteral("Band"), QStringLiteral("Before"), QStringLiteral("After"),
-                                       QStringLiteral("Removed")}));
-    QCOMPARE(Row(pay, 1).at(1), QStringLiteral("221.1"));
-    const QStringList removed = Row(pay, 1);
-    QCOMPARE(removed.at(3).toDouble(), removed.at(1).toDouble() - removed.at(2).toDouble());
-    bool paid = false;
-    for (int r = 1; r < pay.Rows(); ++r)
-        paid = paid || Row(pay, r).at(0) == QStringLiteral("Paid");
-    QVERIFY(paid);
-
-    // A survey after dredging of part of the depths: the bands over the
-    // shared depths, and the note names those left out; one of other
-    // depths is refused as the comparison refuses it.
-    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("upper.txt"),
-                                       "    -1.000 >    -0.750           4.6           2.8\r\n"
-                                       "    -0.750 >    -0.500           0.0           9.3\r\n")};
-    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
-    c.Click("ComAfterDredging");
-    QCOMPARE(Row(pay, 4), (QStringList{QStringLiteral("Total cut"), QStringLiteral("4.6"), QStringLiteral("4.6"),
-                                       QStringLiteral("0.0")}));
-    QVERIFY2(c.Notes("LabelLevels").contains(QStringLiteral("left out: -5.000 to -1.000 and -0.500 to 0.000 of the "
-                                                            "survey before dredging.")),
-             qPrintable(c.Notes("LabelLevels")));
-    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("far.txt"), "   -20.000 >   -19.750          16.0           0.0\r\n")};
-    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
-    c.Click("ComAfterDredging");
-    QVERIFY(c.Notes("LabelLevels").contains(korvane::Translated(korvane::kNoOverlapMessage)));
-    c.Click("ComClearAfter");
-    QCOMPARE(Row(pay, 0).size(), 2);
+    // In acre-ft: the report's 0.1 m3 shows.
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("acre-ft")}});
+    c.Click("ComUnits");
+    QCOMPARE(Row(pay, 0).at(1), QStringLiteral("Cut (acre-ft)"));
+    QCOMPARE(Row(pay, 1).at(1), QStringLiteral("0.17925"));
+    // Fewer decimals asked for in Units….
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::VolumeDecimals(), QStringLiteral("at most 3")}});
+    c.Click("ComUnits");
+    QCOMPARE(Row(pay, 1).at(1), QStringLiteral("0.179"));
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
 }
 
-// Every table kind in Report…, in front or on pages of its own: no word
-// outside its page, none in a type below 6 pt, every heading and every cell
-// written. The loss with its masses is wider than any page.
 void SeriesLevelsTest::everyTableOfTheReportStaysOnItsPages()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) reads the report's words");
-    Calculated c;
+    InBasin c;
     c.SeriesOfTwo();
     c.Type("TextDryDensity", QStringLiteral("1200kg/m3"));
     c.Type("TextProjectedDate", QStringLiteral("2040-01-01"));
-    c.Click("ComLevels");
-    auto* levels = c.Control<QTableWidget>(QStringLiteral("TableLevels"));
-    for (const auto& [name, elevation] : {std::pair{"High", "-1.0"}, std::pair{"Low", "-3.0"}}) {
-        c.Click("ComAddLevel");
-        levels->setItem(levels->rowCount() - 1, 0, new QTableWidgetItem(QLatin1String(name)));
-        levels->setItem(levels->rowCount() - 1, 1, new QTableWidgetItem(QLatin1String(elevation)));
-        QApplication::processEvents();
-    }
+    c.Level(0, QStringLiteral("High"), QStringLiteral("-1.0"));
+    c.Level(1, QStringLiteral("Low"), QStringLiteral("-3.0"));
     c.Type("TextWaterLevel", QStringLiteral("-2.0"));
     c.Type("TextRequiredDepth", QStringLiteral("-3.0"));
     c.Type("TextOverdepth", QStringLiteral("0.5"));
     c.f.dialogs.opens = {Later()};
-    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
     c.Click("ComAfterDredging");
     c.Type("TextStep", QStringLiteral("0.5"));
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
 
-    const QStringList further = {"GridCapacityBySurvey", "GridLoss", "GridProjection", "GridDistribution",
-                                 "GridProjected", "GridZones", "GridPay"};
-    auto* tabs = c.Control<QTabWidget>(QStringLiteral("TabsCapacity"));
-    const auto check = [&](const QString& name, const QStringList& grids) {
-        const QList<Calculated::Word> words = c.ReportWords(name);
-        QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
-        QVERIFY(!words.isEmpty());
-        QSet<QString> written;
-        for (const Calculated::Word& word : words) {
-            QVERIFY2(QRectF(QPointF(0, 0), word.page).contains(word.box),
-                     qPrintable(QStringLiteral("%1 in %2: \"%3\"").arg(name, QString::number(word.box.right()), word.text)));
-            // A word's box is 1.164 em high in DejaVu Sans, the report's type.
-            QVERIFY2(word.box.height() >= 6 * 1.16, qPrintable(QStringLiteral("%1: \"%2\"").arg(name, word.text)));
-            written.insert(word.text.normalized(QString::NormalizationForm_KC));  // the type's "ﬁ" read as "fi"
-        }
-        for (const QString& grid : grids) {
-            const korvane::Grid& table = c.Table(grid.toLatin1().constData());
-            QVERIFY2(table.Rows() > 1, qPrintable(grid));
-            for (int r = 0; r < table.Rows(); ++r)
-                for (const QString& cell : Row(table, r))
-                    for (const QString& word : cell.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                        QVERIFY2(written.contains(word.normalized(QString::NormalizationForm_KC)), qPrintable(QStringLiteral("%1, %2: \"%3\"").arg(name, grid, word)));
-        }
+    const QList<InBasin::Word> words = c.ReportWords(QStringLiteral("basin.pdf"));
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    QVERIFY(!words.isEmpty());
+    QSet<QString> written;
+    for (const InBasin::Word& word : words) {
+        QVERIFY2(QRectF(QPointF(0, 0), word.page).contains(word.box),
+                 qPrintable(QStringLiteral("%1: \"%2\"").arg(QString::number(word.box.right()), word.text)));
+        // A word's box is 1.164 em high in DejaVu Sans, the report's type.
+        QVERIFY2(word.box.height() >= 6 * 1.16, qPrintable(word.text));
+        written.insert(word.text.normalized(QString::NormalizationForm_KC));  // the type's "ﬁ" read as "fi"
+    }
+    const auto everyWordWritten = [&](const QString& where, const QString& text) {
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            QVERIFY2(written.contains(word.normalized(QString::NormalizationForm_KC)),
+                     qPrintable(QStringLiteral("%1: \"%2\"").arg(where, word)));
     };
-    // The steps in front, every further table after them.
-    tabs->setCurrentWidget(&c.Table("GridSteps"));
-    check(QStringLiteral("steps.pdf"), QStringList{"GridSteps"} + further);
-    // The loss in front, on upright pages.
-    tabs->setCurrentWidget(&c.Table("GridLoss"));
-    check(QStringLiteral("loss.pdf"), {"GridLoss"});
-    // The comparison in front.
-    c.f.dialogs.opens = {Later()};
-    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
-    c.f.dialogs.fieldsAnswers.push_back(Answer{});
-    c.Click("ComCompare");
-    tabs->setCurrentWidget(&c.Table("GridComparison"));
-    check(QStringLiteral("comparison.pdf"), {"GridComparison"});
+    // Every table of every kind, made and written whole.
+    auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
+    for (int i = 0; i < tables->count(); ++i) {
+        const QString name = tables->item(i)->text();
+        const korvane::Grid& table = c.Table(name.toUtf8().constData());
+        QVERIFY2(table.Rows() > 1, qPrintable(name));
+        for (int r = 0; r < table.Rows(); ++r)
+            for (const QString& cell : Row(table, r))
+                everyWordWritten(name, cell);
+    }
+    // And every line of the message strip: the defaults chosen, the notes.
+    QVERIFY(!c.Messages().isEmpty());
+    everyWordWritten(QStringLiteral("the message strip"), c.Messages());
 }
 
 // The series in acre-ft: capacities below one, whose ticks a tenth apart
 // once all read "0" on the capacity over time.
 void SeriesLevelsTest::chartAxesTakeTheDecimalsTheirTicksNeed()
 {
-    Calculated c;
+    InBasin c;
     c.SeriesOfTwo();
     c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("acre-ft")}});
     c.Click("ComUnits");
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
-    for (const char* chart : {"ChartOverTime", "Curve"}) {
-        const QChart* drawn = c.Control<QChartView>(QLatin1String(chart))->chart();
+    for (const char* chart : {"Chart Loss", "Chart Projection", "Chart Capacity by survey"}) {
+        const QChart* drawn = c.In<QChartView>(QLatin1String(chart))->chart();
         for (QAbstractAxis* each : drawn->axes()) {
             const auto* axis = qobject_cast<QValueAxis*>(each);
             QVERIFY(axis);
@@ -743,29 +783,61 @@ void SeriesLevelsTest::chartAxesTakeTheDecimalsTheirTicksNeed()
             QVERIFY2(labels.removeDuplicates() == 0, qPrintable(labels.join(QLatin1Char(' '))));
         }
     }
-    QVERIFY(c.Control<korvane::TimeChart>(QStringLiteral("ChartOverTime"))->Points().front().y() < 1);
+    QVERIFY(c.In<korvane::TimeChart>(QStringLiteral("Chart Loss"))->Points().front().y() < 1);
+}
+
+// At 1024 by 740: the window fits (the buttons' rows and the levels' unit
+// beside them made it wider), every box's unit shows whole, the survey grid
+// shows four rows (a height counted in headings showed two at 144 dpi), and
+// the capacity chart's plot is as high as its axis title is long (the
+// legend below it cut the title short).
+void SeriesLevelsTest::theGridsAndChartsKeepTheirRoom()
+{
+    InBasin c;
+    c.SeriesOfTwo();
+    c.basin->resize(1024, 740);
+    c.In<QListWidget>(QStringLiteral("ListTables"))->setCurrentRow(1);
+    QApplication::processEvents();
+    QVERIFY2(c.basin->width() <= 1024, qPrintable(QString::number(c.basin->width())));
+    for (const QLabel* unit : c.basin->findChildren<QLabel*>(QRegularExpression(QStringLiteral(" unit$"))))
+        QVERIFY2(unit->width() >= unit->fontMetrics().horizontalAdvance(unit->text()), qPrintable(unit->text()));
+    auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    QVERIFY2(surveys->viewport()->height() >= 4 * surveys->verticalHeader()->defaultSectionSize(),
+             qPrintable(QString::number(surveys->viewport()->height())));
+    const QChart* chart = c.In<QChartView>(QStringLiteral("Chart Loss"))->chart();
+    const QAbstractAxis* capacity = chart->axes(Qt::Vertical).front();
+    const double title = QFontMetricsF(capacity->titleFont()).horizontalAdvance(capacity->titleText());
+    QVERIFY2(chart->plotArea().height() >= title,
+             qPrintable(QStringLiteral("%1 for %2").arg(chart->plotArea().height()).arg(title)));
+}
+
+void SeriesLevelsTest::surveysThatCannotFormASeriesAreTold()
+{
+    InBasin c;
+    c.OpenBasin();
+    // Two surveys of one date are refused, naming both.
+    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2026-11-30"));
+    c.Add(Later(), QStringLiteral("2026-11-30"));
+    QVERIFY2(c.Messages().contains(QStringLiteral("are both of 2026-11-30")), qPrintable(c.Messages()));
+    // A date that is no date is asked again.
+    const QString third = c.f.programDir.filePath(QStringLiteral("third.txt"));
+    QVERIFY(QFile::copy(Later(), third));
+    c.f.dialogs.opens.push_back(third);
+    c.f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
+    c.f.dialogs.fieldsAnswers.push_back(Answer{});
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{QStringLiteral("Date (YYYY-MM-DD)"), QStringLiteral("30.11.2026")}});
+    c.f.dialogs.fieldsAnswers.push_back(std::nullopt);
+    auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    const int before = surveys->rowCount();
+    c.Click("ComAddSurvey");
+    QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("YYYY-MM-DD")));
+    QCOMPARE(surveys->rowCount(), before);
+    // A list that cannot be used names its row.
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("bad.csv"), "file,date\nx.txt,2020-01-01\n")};
+    c.Click("ComOpenSurveyList");
+    QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("survey list cannot be used")));
+    QVERIFY2(c.f.dialogs.details.last().contains(QStringLiteral("row 1: ")), qPrintable(c.f.dialogs.details.last()));
 }
 
 QTEST_MAIN(SeriesLevelsTest)
 #include "series_levels_test.moc"
-
-// The survey list and the level list give the keyboard back: Tab goes on
-// to the buttons under them and Shift+Tab comes back.
-void SeriesLevelsTest::tabLeavesTheSurveyAndLevelLists()
-{
-    Calculated c;
-    for (const auto& [page, list, next] : {std::tuple{"ComSurveys", "TableSurveys", "ComAddSurvey"},
-                                           std::tuple{"ComLevels", "TableLevels", "ComAddLevel"}}) {
-        c.Click(page);
-        auto* table = c.Control<QTableWidget>(QLatin1String(list));
-        auto* button = c.Control<QPushButton>(QLatin1String(next));
-        table->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(table->window()));
-        table->setFocus();
-        QVERIFY2(table->hasFocus(), list);
-        QTest::keyClick(table, Qt::Key_Tab);
-        QVERIFY2(button->hasFocus(), list);
-        QTest::keyClick(button, Qt::Key_Backtab);
-        QVERIFY2(table->hasFocus(), list);
-    }
-}

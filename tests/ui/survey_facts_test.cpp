@@ -115,18 +115,6 @@ void SurveyFactsTest::payVolumesAndDecimalsFollowTheUnits()
 {
     Calculated c;
     c.GiveFacts({{SurveyFactsLabels::Datum(), QStringLiteral("100")}});
-    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComLevels")), Qt::LeftButton);
-    QApplication::processEvents();
-    // The prism typed on the datum the tables show: 97 is the report's depth -3.
-    for (const auto& [box, text] : {std::pair("TextRequiredDepth", "97"), std::pair("TextOverdepth", "0.5")}) {
-        auto* typed = c.Control<korvane::TextBox>(QLatin1String(box));
-        typed->selectAll();
-        typed->insert(QLatin1String(text));
-        QApplication::processEvents();
-    }
-    auto& pay = *c.Control<korvane::Grid>(QStringLiteral("GridPay"));
-    QCOMPARE(Row(pay, 0), (QStringList{QStringLiteral("Band"), QStringLiteral("Cut (m³)")}));
-    QCOMPARE(Row(pay, 1), (QStringList{QStringLiteral("Required"), QStringLiteral("221.1")}));
     // The read-offs and the pointer's volume at 95.5 (the report's -4.5, 53.3 m3)
     // and the depth at a volume, or the volumes the table runs between.
     const auto readOffs = [&](const QString& volume) {
@@ -151,8 +139,6 @@ void SurveyFactsTest::payVolumesAndDecimalsFollowTheUnits()
     // In acre-ft: the report's 0.1 m3 shows, in every table.
     c.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::VolumeUnit(), QStringLiteral("acre-ft")}});
     c.Click("ComUnits");
-    QCOMPARE(Row(pay, 0).at(1), QStringLiteral("Cut (acre-ft)"));
-    QCOMPARE(Row(pay, 1).at(1), QStringLiteral("0.17925"));
     QCOMPARE(Row(c.Volumes(), 2).at(1), QStringLiteral(".01297"));
     // Read off with the converted tables' decimals, never rounded to a tenth of an acre-ft.
     QCOMPARE(readOffs(QStringLiteral("0.04321")),
@@ -162,7 +148,6 @@ void SurveyFactsTest::payVolumesAndDecimalsFollowTheUnits()
     // Fewer decimals asked for in Units…, and offered again as chosen.
     c.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::VolumeDecimals(), QStringLiteral("at most 3")}});
     c.Click("ComUnits");
-    QCOMPARE(Row(pay, 1).at(1), QStringLiteral("0.179"));
     QCOMPARE(Row(c.Volumes(), 2).at(1), QStringLiteral(".013"));
     QCOMPARE(readOffs(QStringLiteral("0.043")).at(3), QStringLiteral("Depth 95.500: volume 0.043"));
     c.f.dialogs.fieldsAnswers.push_back(Answer{});
@@ -302,10 +287,16 @@ void SurveyFactsTest::theHeaderIsOfferedForEveryLineEnd()
         QVERIFY2(asked.heading.contains(QStringLiteral("Filled in from the report's header")), qPrintable(asked.heading));
         QCOMPARE(asked.fields.at(3).choices.at(asked.fields.at(3).choice), QStringLiteral("m"));
         QCOMPARE(asked.fields.at(4).choices.at(asked.fields.at(4).choice), QStringLiteral("m³"));
-        QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComSurveys")), Qt::LeftButton);
+        // Added to the basin, its header's date is offered.
+        QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComBasin")), Qt::LeftButton);
         QApplication::processEvents();
-        QCOMPARE(calculation->findChild<korvane::TextBox*>(QStringLiteral("TextReportDate"))->text(),
-                 QStringLiteral("2026-11-30"));
+        QVERIFY(f.Basin());
+        f.dialogs.opens = {f.programDir.filePath(QStringLiteral("ended.txt"))};
+        f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+        f.dialogs.fieldsAnswers = {Answer{}, Answer{}};
+        QTest::mouseClick(f.Basin()->findChild<QPushButton*>(QStringLiteral("ComAddSurvey")), Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(f.dialogs.fieldsRequests.back().fields.front().text, QStringLiteral("2026-11-30"));
     }
 }
 

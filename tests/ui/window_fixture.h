@@ -20,6 +20,7 @@
 
 #include "depth_records.h"
 #include "form.h"
+#include "form_basin.h"
 #include "form_calculate.h"
 #include "form_korvane.h"
 #include "grid.h"
@@ -137,6 +138,14 @@ struct WindowFixture {
     {
         for (int i = 0; i < forms.Count(); ++i)
             if (auto* form = qobject_cast<korvane::Form_Calculate*>(forms.At(i)))
+                return form;
+        return nullptr;
+    }
+
+    korvane::Form_Basin* Basin() const
+    {
+        for (int i = 0; i < forms.Count(); ++i)
+            if (auto* form = qobject_cast<korvane::Form_Basin*>(forms.At(i)))
                 return form;
         return nullptr;
     }

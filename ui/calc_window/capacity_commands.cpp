@@ -23,12 +23,7 @@
 
 namespace korvane {
 
-// The series' tables are read at the step too.
-void Form_Calculate::TextStep_Change()
-{
-    RebuildCapacityTables();
-    RebuildSeriesTables();
-}
+void Form_Calculate::TextStep_Change() { RebuildCapacityTables(); }
 
 void Form_Calculate::ComCompare_Click()
 {
@@ -266,15 +261,7 @@ void Form_Calculate::ShowCapacityTables()
     const int front = comparison_ ? 1 : 0;
     TabsCapacity->setTabVisible(0, steps_ != nullptr);
     TabsCapacity->setTabVisible(1, comparison_ != nullptr);
-    // The series' and the levels' pages once asked for, each table once there is one.
-    TabsCapacity->setTabVisible(TabsCapacity->indexOf(PageSurveys), surveysShown_);
-    TabsCapacity->setTabVisible(TabsCapacity->indexOf(ChartOverTime), surveysShown_ && !ChartOverTime->Points().isEmpty());
-    TabsCapacity->setTabVisible(TabsCapacity->indexOf(PageLevels), levelsShown_);
-    for (const MoreTable& more : MoreTables()) {
-        ShowTextTable(*more.grid, more.rows);
-        TabsCapacity->setTabVisible(TabsCapacity->indexOf(more.grid), more.rows != nullptr);
-    }
-    const bool shown = steps_ || comparison_ || surveysShown_ || levelsShown_;
+    const bool shown = steps_ || comparison_;
     const bool appearing = shown && !TabsCapacity->isVisible();
     TabsCapacity->setVisible(shown);
     // The tables take room from the curve: a window still about its first
@@ -282,7 +269,7 @@ void Form_Calculate::ShowCapacityTables()
     // once the handler has returned.
     if (appearing)
         QTimer::singleShot(0, this, &Form_Calculate::GrowForTables);
-    if ((steps_ || comparison_) && !surveysShown_ && !levelsShown_)
+    if (shown)
         TabsCapacity->setCurrentIndex(steps_ && !comparison_ ? 0 : front);
     ComClearComparison->setEnabled(compared_.has_value());
 
@@ -311,9 +298,6 @@ void Form_Calculate::GrowForTables()
 
 const Grid& Form_Calculate::TableShown() const
 {
-    for (const MoreTable& more : MoreTables())
-        if (more.rows && TabsCapacity->currentWidget() == more.grid)
-            return *more.grid;
     if (TabsCapacity->currentIndex() == 1 && comparison_)
         return *GridComparison;
     if (TabsCapacity->currentIndex() == 0 && steps_)

@@ -7,7 +7,6 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QGridLayout>
-#include <QScrollArea>
 #include <QFileInfo>
 
 #include "fixed_pitch_font.h"
@@ -53,9 +52,9 @@ const std::vector<CurvePoint> kNoCurve;
 
 Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthRecords, UserDialogs& dialogs,
                                AppFacts facts, std::function<QString()> reportFile,
-                               std::function<ColumnEndsChoice()> recordEnds)
+                               std::function<ColumnEndsChoice()> recordEnds, std::function<void()> openBasin)
     : Form(forms, 12770, 8160), depthRecords_(depthRecords), dialogs_(dialogs), facts_(std::move(facts)),
-      reportFile_(std::move(reportFile)), recordEnds_(std::move(recordEnds))
+      reportFile_(std::move(reportFile)), recordEnds_(std::move(recordEnds)), openBasin_(std::move(openBasin))
 {
     SetCaption(ToText(tr("Calculate")));
     // Every table of the window copies as the volume table does.
@@ -151,46 +150,17 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     };
     GridSteps = capacityGrid("GridSteps", tr("Steps"));
     GridComparison = capacityGrid("GridComparison", tr("Comparison"));
-    // The survey series and the levels: each a page of its own, its tables beside it.
-    // A page taller than the room the tabs have scrolls.
-    const auto scrolled = [&](QWidget* page) {
-        auto* scroll = new QScrollArea(TabsCapacity);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(page);
-        return scroll;
-    };
-    PageSurveys = scrolled(MakeSurveysPage(TabsCapacity));
-    PageSurveys->setAccessibleName(tr("Surveys"));
-    TabsCapacity->addTab(PageSurveys, tr("Surveys"));
-    GridCapacityBySurvey = capacityGrid("GridCapacityBySurvey", tr("Capacity by survey"));
-    GridLoss = capacityGrid("GridLoss", tr("Loss"));
-    GridProjection = capacityGrid("GridProjection", tr("Projection"));
-    GridDistribution = capacityGrid("GridDistribution", tr("Sediment distribution"));
-    GridProjected = capacityGrid("GridProjected", tr("Projected capacity"));
-    ChartOverTime = new TimeChart(TabsCapacity, tr("Capacity"));
-    ChartOverTime->setObjectName(QStringLiteral("ChartOverTime"));
-    ChartOverTime->setAccessibleName(tr("Capacity over time"));
-    TabsCapacity->addTab(ChartOverTime, tr("Capacity over time"));
-    PageLevels = scrolled(MakeLevelsPage(TabsCapacity));
-    PageLevels->setAccessibleName(tr("Levels"));
-    TabsCapacity->addTab(PageLevels, tr("Levels"));
-    GridZones = capacityGrid("GridZones", tr("Zones"));
-    GridPay = capacityGrid("GridPay", tr("Pay volumes"));
     TabsCapacity->hide();
     column->addWidget(TabsCapacity, 1);
 
-    // The survey series and the levels open pages of their own in the tabs.
+    // The basin's surveys and levels have a window of their own.
     auto* pages = new QHBoxLayout;
     column->addLayout(pages);
-    ComSurveys = new QPushButton(tr("Surveys\u2026"), side);
-    ComSurveys->setObjectName(QStringLiteral("ComSurveys"));
-    ComSurveys->setAccessibleName(tr("Surveys"));
-    pages->addWidget(ComSurveys);
-    ComLevels = new QPushButton(tr("Levels\u2026"), side);
-    ComLevels->setObjectName(QStringLiteral("ComLevels"));
-    ComLevels->setAccessibleName(tr("Levels"));
-    pages->addWidget(ComLevels);
+    ComBasin = new QPushButton(tr("Basin\u2026"), side);
+    ComBasin->setObjectName(QStringLiteral("ComBasin"));
+    ComBasin->setAccessibleName(tr("Basin"));
+    ComBasin->setEnabled(static_cast<bool>(openBasin_));
+    pages->addWidget(ComBasin);
     pages->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
@@ -233,10 +203,10 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     connect(MSFlexGrid1, &Grid::ExportRequested, this, exportOf(MSFlexGrid1));
     connect(GridSteps, &Grid::ExportRequested, this, exportOf(GridSteps));
     connect(GridComparison, &Grid::ExportRequested, this, exportOf(GridComparison));
-    for (const MoreTable& more : MoreTables())
-        connect(more.grid, &Grid::ExportRequested, this, exportOf(more.grid));
-    connect(ComSurveys, &QPushButton::clicked, this, trapped(&Form_Calculate::ComSurveys_Click, kCapacityErrorMessage));
-    connect(ComLevels, &QPushButton::clicked, this, trapped(&Form_Calculate::ComLevels_Click, kCapacityErrorMessage));
+    connect(ComBasin, &QPushButton::clicked, this, [this] {
+        if (openBasin_)
+            openBasin_();
+    });
     connect(TextStep, &TextBox::Change, this, trapped(&Form_Calculate::TextStep_Change, kCapacityErrorMessage));
     connect(ComCompare, &QPushButton::clicked, this, trapped(&Form_Calculate::ComCompare_Click, kCapacityErrorMessage));
     connect(ComClearComparison, &QPushButton::clicked, this,
@@ -250,33 +220,6 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     });
     // Beside settings.ini in the user's folder, under the one name it has.
     RememberPlacement(QStringLiteral("Form_Calculate"), QString::fromStdU16String(facts_.userConfigDirectory.u16string()));
-}
-
-TextBox* Form_Calculate::PageBox(QFormLayout& fields, const char* objectName, const QString& name,
-                                 void (Form_Calculate::*handler)())
-{
-    auto* box = new TextBox(fields.parentWidget());
-    box->setObjectName(QLatin1String(objectName));
-    box->setAccessibleName(name);
-    box->setFixedWidth(TwipsToPixels(1500));
-    fields.addRow(name, box);
-    connect(box, &TextBox::Change, this, [this, handler] {
-        RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { (this->*handler)(); });
-    });
-    return box;
-}
-
-QPushButton* Form_Calculate::PageButton(QBoxLayout& row, const char* objectName, const QString& text,
-                                        const QString& name, void (Form_Calculate::*handler)())
-{
-    auto* button = new QPushButton(text, row.parentWidget());
-    button->setObjectName(QLatin1String(objectName));
-    button->setAccessibleName(name);
-    row.addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, handler] {
-        RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { (this->*handler)(); });
-    });
-    return button;
 }
 
 void Form_Calculate::resizeEvent(QResizeEvent* event)
@@ -335,8 +278,6 @@ void Form_Calculate::Form_Activate()
     // The step and comparison tables follow the volume table.
     RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [this] {
         RebuildCapacityTables(false, true);
-        RebuildSeriesTables();
-        RebuildLevelTables();
     });
 }
 
@@ -499,10 +440,6 @@ QString Form_Calculate::SaveFolder() const { return SaveDialogFolder(reportFile_
 std::vector<std::filesystem::path> Form_Calculate::FilesRead(const std::filesystem::path& replaced) const
 {
     std::vector<std::filesystem::path> files = ReportAndSettingsFiles(reportFile_ ? reportFile_() : QString(), facts_);
-    for (const std::filesystem::path& list : {surveyListFile_, levelListFile_, PathOf(afterFile_)})
-        files.push_back(list);
-    for (const SurveyEntry& survey : otherSurveys_)
-        files.push_back(survey.file);
     if (compared_)
         files.push_back(PathOf(compared_->file));
     // A list saved over itself is what its Save… is for.
@@ -512,9 +449,7 @@ std::vector<std::filesystem::path> Form_Calculate::FilesRead(const std::filesyst
 
 bool Form_Calculate::TablesFollowInputs()
 {
-    if (RebuildCapacityTables() != Made::Made)
-        return false;
-    return MakeSeriesTables() && MakeLevelTables();
+    return RebuildCapacityTables() == Made::Made;
 }
 
 void Form_Calculate::ComExport_Click(const Grid* table)
@@ -529,9 +464,6 @@ void Form_Calculate::ComExport_Click(const Grid* table)
     QString name = &delimited == GridComparison ? QStringLiteral("comparison.csv")
                    : &delimited == GridSteps    ? QStringLiteral("steps.csv")
                                                 : QStringLiteral("volumes.csv");
-    for (const MoreTable& more : MoreTables())
-        if (&delimited == more.grid)
-            name = more.file;
     RunExport(*this, longWorkTiming_, dialogs_, kinds, QDir(folder).filePath(name),
               [&](const QString& fileName, ExportFormat kind) -> ExportJob {
                   const auto image = [&](CurveView::ImageFormat format) -> ExportJob {
@@ -552,9 +484,6 @@ void Form_Calculate::ComExport_Click(const Grid* table)
                           sheets.push_back({SheetName(TableKind::Steps), TableOfGrid(*GridSteps)});
                       if (comparison_)
                           sheets.push_back({SheetName(TableKind::Comparison), TableOfGrid(*GridComparison)});
-                      for (const MoreTable& more : MoreTables())
-                          if (more.rows)
-                              sheets.push_back({more.sheet, TableOfGrid(*more.grid)});
                       return [fileName, kind, sheets, title = report.fileName().toStdString()](
                                  const ExportProgress& progress) mutable {
                           for (auto& sheet : sheets)

@@ -49,7 +49,8 @@ public:
     // of an exported workbook.
     // `recordEnds` gives the column ends the records were cut at.
     Form_Calculate(FormCollection& forms, const DepthRecords& depthRecords, UserDialogs& dialogs, AppFacts facts,
-                   std::function<QString()> reportFile, std::function<ColumnEndsChoice()> recordEnds = {});
+                   std::function<QString()> reportFile, std::function<ColumnEndsChoice()> recordEnds = {},
+                   std::function<void()> openBasin = {});
 
     // Fill Grid has replaced the record table: the next activation builds
     // the volume rows anew; until then the rows built last are the table's.
@@ -58,8 +59,8 @@ public:
     // When a long command lets the window repaint and shows its progress.
     void SetLongWorkTiming(LongWork::Timing timing) { longWorkTiming_ = timing; }
 
-    // The files the open basin reads, which nothing saved replaces, but
-    // `replaced`: the list a Save… of that list writes anew.
+    // The files the window reads, which nothing saved replaces, but
+    // `replaced`: a file a Save… writes anew.
     std::vector<std::filesystem::path> FilesRead(const std::filesystem::path& replaced = {}) const;
 
 protected:
@@ -108,73 +109,6 @@ private:
     // What a report's header offers; nothing where it cannot be read.
     static HeaderFacts OfferedBy(const std::filesystem::path& file);
     static QString BothOrNeitherDatum();
-
-    // A basin's survey series: the open report on the date typed for it,
-    // with the other surveys added or opened from a survey list, read and
-    // summed in the tables' units.
-    void ComSurveys_Click();
-    void ComAddSurvey_Click();
-    void ComRemoveSurvey_Click();
-    void ComOpenSurveyList_Click();
-    void ComSaveSurveyList_Click();
-    QWidget* MakeSurveysPage(QWidget* parent);
-    // A box or a button of a page, named for screen readers and tests; each
-    // change or click runs `handler`, its failure told as the capacity
-    // tables' are.
-    TextBox* PageBox(QFormLayout& fields, const char* objectName, const QString& name,
-                     void (Form_Calculate::*handler)());
-    QPushButton* PageButton(QBoxLayout& row, const char* objectName, const QString& text, const QString& name,
-                            void (Form_Calculate::*handler)());
-    static QString SurveyDateLabel();
-    std::optional<SurveyDate> AskSurveyDate(const QString& name, const std::optional<SurveyDate>& offered);
-    // The open report as a survey of its series; nothing before its date is typed.
-    std::optional<SurveyEntry> ReportEntry() const;
-    // Reads and sums the other surveys aside in the tables' units; nothing
-    // where one cannot be used (why in `failure`) or the user cancelled.
-    std::optional<std::shared_ptr<const Series>> ReadOtherSurveys(const std::vector<SurveyEntry>& entries,
-                                                                  QString& failure);
-    // The other surveys as listed and as read, in the tables' units now.
-    void TakeOtherSurveys(std::vector<SurveyEntry> entries, std::shared_ptr<const Series> loaded);
-    // The other surveys were read in the units and on the datum the tables have now.
-    bool OthersInTablesUnits() const;
-    // Reads and sums the other surveys aside; false, once told, where one
-    // cannot be used or the user cancelled, and then nothing changes.
-    bool LoadOtherSurveys(std::vector<SurveyEntry> entries);
-    // The series with the open report; nothing, with why in `why`, before
-    // there are two surveys.
-    std::optional<Series> SeriesShown(QString& why) const;
-    // The series' tables and charts, made anew when what they are made of
-    // changed; false where the user cancelled, and they stay as they were.
-    // The rebuild makes the zones of the series again with them.
-    void RebuildSeriesTables();
-    bool MakeSeriesTables();
-    void ShowSurveyList();
-
-    // A report's volumes between named levels: its storage zones, and the
-    // dredging pay volumes of its records.
-    void ComLevels_Click();
-    void ComAddLevel_Click();
-    void ComRemoveLevel_Click();
-    void ComOpenLevels_Click();
-    void ComSaveLevels_Click();
-    void ComAfterDredging_Click();
-    void ComClearAfter_Click();
-    QWidget* MakeLevelsPage(QWidget* parent);
-    // The levels as typed in the list; nothing, with why in `why`, where a row cannot be used.
-    std::optional<std::vector<NamedLevel>> LevelsTyped(QString& why) const;
-    void ShowLevels(const std::vector<NamedLevel>& levels);
-    void RebuildLevelTables();
-    bool MakeLevelTables();
-
-    // The tables beyond the volume, step and comparison tables, with the
-    // grids that show them and their sheets' and files' names.
-    struct MoreTable {
-        Grid* grid;
-        std::shared_ptr<const TextRows> rows;
-        const char* sheet;
-        QString file;
-    };
-    std::vector<MoreTable> MoreTables() const;
 
     // A report read aside for a survey: its text and the column ends
     // suggested for it; nothing when cancelled or failed, once told.
@@ -250,47 +184,14 @@ private:
     QPushButton* ComReport = nullptr;
     QPushButton* ComSurveyFacts = nullptr;
     QPushButton* ComUnits = nullptr;
-    QPushButton* ComSurveys = nullptr;
-    QPushButton* ComLevels = nullptr;
+    QPushButton* ComBasin = nullptr;
     QLabel* LabelCapacity = nullptr;
     QTabWidget* TabsCapacity = nullptr;
     Grid* GridSteps = nullptr;
     Grid* GridComparison = nullptr;
-    QWidget* PageSurveys = nullptr;
-    TextBox* TextReportDate = nullptr;
-    QTableWidget* TableSurveys = nullptr;
-    QPushButton* ComAddSurvey = nullptr;
-    QPushButton* ComRemoveSurvey = nullptr;
-    QPushButton* ComOpenSurveyList = nullptr;
-    QPushButton* ComSaveSurveyList = nullptr;
-    TextBox* TextReference = nullptr;
-    TextBox* TextTarget = nullptr;
-    TextBox* TextProjectedDate = nullptr;
-    TextBox* TextDryDensity = nullptr;
-    QLabel* LabelSeries = nullptr;
-    Grid* GridCapacityBySurvey = nullptr;
-    Grid* GridLoss = nullptr;
-    Grid* GridProjection = nullptr;
-    Grid* GridDistribution = nullptr;
-    Grid* GridProjected = nullptr;
-    TimeChart* ChartOverTime = nullptr;
-    QWidget* PageLevels = nullptr;
-    QTableWidget* TableLevels = nullptr;
-    QPushButton* ComAddLevel = nullptr;
-    QPushButton* ComRemoveLevel = nullptr;
-    QPushButton* ComOpenLevels = nullptr;
-    QPushButton* ComSaveLevels = nullptr;
-    TextBox* TextWaterLevel = nullptr;
-    TextBox* TextRequiredDepth = nullptr;
-    TextBox* TextOverdepth = nullptr;
-    TextBox* TextAdvanceMaintenance = nullptr;
-    QPushButton* ComAfterDredging = nullptr;
-    QPushButton* ComClearAfter = nullptr;
-    QLabel* LabelLevels = nullptr;
-    Grid* GridZones = nullptr;
-    Grid* GridPay = nullptr;
     ResizeRules resizeRules_;
     std::function<ColumnEndsChoice()> recordEnds_;
+    std::function<void()> openBasin_;
 
     // Every row, as the grid shows them; only a sample of the curve is drawn.
     std::shared_ptr<const VolumeRows> volumeRows_;
@@ -318,47 +219,6 @@ private:
     CapacityInputs capacityInputs_;
     std::optional<CapacityInputs> cancelledInputs_;
 
-    // The series: the other surveys as listed, and as read in the units and
-    // on the datum they were read for; what its tables were made of.
-    bool surveysShown_ = false;
-    QString seriesNotes_;
-    QString seriesLeft_;  // why the other surveys left the series, where they had to
-    std::vector<SurveyEntry> otherSurveys_;
-    std::filesystem::path surveyListFile_;  // the list they were opened from
-    std::shared_ptr<const Series> loadedOthers_;
-    OutputUnits loadedUnits_;
-    bool loadedDatum_ = false;
-    struct SeriesInputs {
-        std::shared_ptr<const VolumeRows> volumes;
-        std::shared_ptr<const Series> others;
-        QStringList typed;
-        bool operator==(const SeriesInputs&) const = default;
-    };
-    std::optional<SeriesInputs> seriesInputs_;
-    // What each group of the series' tables was made of, and why any is not there.
-    struct SeriesMadeOf {
-        std::optional<SeriesInputs> levels, loss, distribution, projected;
-        QString capacityNote, lossNote, projectionNote, distributionNote, projectedNote;
-    };
-    SeriesMadeOf seriesMade_;
-    std::shared_ptr<const std::optional<CapacityBySurvey>> seriesLevels_;
-    std::optional<std::variant<CapacityOverTime, Text>> seriesOverTime_;
-    std::shared_ptr<const TextRows> capacityBySurvey_, loss_, projection_, distribution_, projected_;
-
-    // The levels, and the survey after dredging: its file and records.
-    bool levelsShown_ = false;
-    QString afterFile_;
-    std::filesystem::path levelListFile_;  // the list the levels were opened from
-    std::shared_ptr<const DepthRecords> afterRecords_;
-    std::shared_ptr<const TextRows> zones_, pay_;
-    struct LevelInputs {
-        std::shared_ptr<const VolumeRows> volumes;
-        std::shared_ptr<const Series> others;
-        std::shared_ptr<const DepthRecords> after;
-        QStringList typed;
-        bool operator==(const LevelInputs&) const = default;
-    };
-    std::optional<LevelInputs> levelInputs_;
 };
 
 }  // namespace korvane

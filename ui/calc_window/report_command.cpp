@@ -11,7 +11,6 @@
 #include "table_export.h"
 #include "text_conversion.h"
 
-#include <algorithm>
 
 namespace korvane {
 
@@ -49,38 +48,9 @@ void Form_Calculate::ComReport_Click()
                                    .arg(QFileInfo(compared_->file).fileName(), SurveyFactsText(compared_->facts));
                   if (steps_ || (comparison_ && !TextStep->text().trimmed().isEmpty()))
                       facts << tr("Step: %1").arg(TextStep->text().trimmed());
-                  // The series' surveys with their facts, and the levels' prism.
-                  if (capacityBySurvey_ || loss_) {
-                      std::vector<SurveyEntry> surveys = otherSurveys_;
-                      if (const std::optional<SurveyEntry> own = ReportEntry())
-                          surveys.push_back(*own);
-                      std::stable_sort(surveys.begin(), surveys.end(),
-                                       [](const SurveyEntry& a, const SurveyEntry& b) { return a.date < b.date; });
-                      for (const SurveyEntry& survey : surveys)
-                          facts << tr("Survey of %1: %2 (%3)")
-                                       .arg(ToQString(DateText(survey.date)), ToQString(SurveyLabel(survey)),
-                                            SurveyFactsText(survey.facts));
-                  }
-                  if (pay_)
-                      facts << tr("Required depth %1, overdepth %2%3")
-                                   .arg(TextRequiredDepth->text().trimmed(), TextOverdepth->text().trimmed(),
-                                        TextAdvanceMaintenance->text().trimmed().isEmpty()
-                                            ? QString()
-                                            : tr(", advance maintenance %1").arg(TextAdvanceMaintenance->text().trimmed()));
                   facts << tr("Date: %1").arg(QDate::currentDate().toString(Qt::ISODate));
                   pdf.curve = Curve->Picture(PdfCurveSize(Curve->logicalDpiX()));
                   pdf.table = TableOfGrid(TableShown());
-                  // Every further table on pages of its own; the loss with the capacity against the date.
-                  for (const MoreTable& more : MoreTables()) {
-                      if (!more.rows || more.grid == &TableShown())
-                          continue;
-                      PdfSection section;
-                      section.title = QString::fromUtf8(more.sheet);
-                      section.table = TableOfGrid(*more.grid);
-                      if (more.grid == GridLoss && !ChartOverTime->Points().isEmpty())
-                          section.picture = ChartPicture(*ChartOverTime, PdfCurveSize(Curve->logicalDpiX()));
-                      pdf.more.push_back(std::move(section));
-                  }
                   pdf.pageNumber = tr("Page %1 of %2");
                   return [fileName, pdf](const ExportProgress& progress) mutable {
                       pdf.table.progress = progress;

@@ -145,31 +145,15 @@ void Form_Calculate::ComSurveyFacts_Click()
         factsKept_ = true;
         return;
     }
-    // The compared survey and the series' other surveys follow into the new
-    // units; where they cannot (told, or cancelled), nothing changes.
+    // The compared survey follows into the new units; where it cannot
+    // (told, or cancelled), nothing changes.
     const SurveyFacts before = std::exchange(reportFacts_, *facts);
     std::optional<ComparedSurvey> converted = compared_;
     if (converted && !ConvertCompared(*converted)) {
         reportFacts_ = before;
         return;
     }
-    std::optional<std::shared_ptr<const Series>> others;
-    if (loadedOthers_ && !OthersInTablesUnits()) {
-        QString failure;
-        others = ReadOtherSurveys(otherSurveys_, failure);
-        if (!others) {
-            reportFacts_ = before;
-            if (!failure.isEmpty())
-                dialogs_.Message(tr("The survey facts of %1 were not changed: the other surveys of its series "
-                                    "cannot follow them.")
-                                     .arg(ReportName()),
-                                 failure);
-            return;
-        }
-    }
     compared_ = std::move(converted);
-    if (others)
-        TakeOtherSurveys(otherSurveys_, std::move(*others));
     KeepFacts(file, *facts, recordEnds_ ? std::optional(recordEnds_()) : std::nullopt);
     factsKept_ = true;
     // The tables are built anew from the records, as an activation builds them.

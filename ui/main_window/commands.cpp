@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "form_basin.h"
 #include "form_calculate.h"
 #include "file_detail.h"
 #include "handler_trap.h"
@@ -86,9 +87,19 @@ void Form_Korvane::Com_Calculate_Click()
     // A window closed is gone, even while the event loop has yet to delete it.
     if (!calculation_ || calculation_->Closed())
         calculation_ = new Form_Calculate(forms_, depthRecords_, dialogs_, facts_, [this] { return reportFile_; },
-                                          [this] { return recordEnds_; });
+                                          [this] { return recordEnds_; }, [this] { ShowBasin(); });
     calculation_->SetLongWorkTiming(longWorkTiming_);
     calculation_->Show();
+}
+
+void Form_Korvane::ShowBasin(const QString& basinFile)
+{
+    if (!basin_ || basin_->Closed())
+        basin_ = new Form_Basin(forms_, dialogs_, facts_, [this] { return reportFile_; }, [this] { return recordEnds_; });
+    basin_->SetLongWorkTiming(longWorkTiming_);
+    basin_->Show();
+    if (!basinFile.isEmpty())
+        basin_->OpenBasinFile(basinFile);
 }
 
 void Form_Korvane::ComSaveSettings_Click()
@@ -102,10 +113,13 @@ void Form_Korvane::ComSaveSettings_Click()
 void Form_Korvane::ComExport_Click()
 {
     const QFileInfo report(reportFile_);
-    // With the calculation window open, every file its basin reads is kept too.
-    const std::vector<std::filesystem::path> filesRead = calculation_ && !calculation_->Closed()
-                                                             ? calculation_->FilesRead()
-                                                             : ReportAndSettingsFiles(reportFile_, facts_);
+    // With the calculation or the basin window open, every file they read is kept too.
+    std::vector<std::filesystem::path> filesRead = calculation_ && !calculation_->Closed()
+                                                       ? calculation_->FilesRead()
+                                                       : ReportAndSettingsFiles(reportFile_, facts_);
+    if (basin_ && !basin_->Closed())
+        for (const std::filesystem::path& file : basin_->FilesRead())
+            filesRead.push_back(file);
     RunExport(*this, longWorkTiming_, dialogs_, SaveDialogFormats(false),
               QDir(SaveDialogFolder(reportFile_)).filePath(QStringLiteral("records.csv")),
               [&](const QString& fileName, ExportFormat kind) {

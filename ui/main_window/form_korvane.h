@@ -26,6 +26,7 @@
 
 namespace korvane {
 
+class Form_Basin;
 class Form_Calculate;
 
 class Form_Korvane : public Form {
@@ -41,6 +42,9 @@ public:
     // Opens a report without the dialog (a path given at start-up), exactly
     // as the open button opens the file chosen in it.
     void OpenReportFile(const QString& fileName);
+    // Shows the basin window, one for the program, with the basin file
+    // opened in it where one is given.
+    void ShowBasin(const QString& basinFile = {});
 
     // When a long command lets the window repaint and shows its progress.
     void SetLongWorkTiming(LongWork::Timing timing) { longWorkTiming_ = timing; }
@@ -117,6 +121,7 @@ private:
     bool opening_ = false;  // a report is going into the box; another must wait
     LongWork::Timing longWorkTiming_;
     QPointer<Form_Calculate> calculation_;
+    QPointer<Form_Basin> basin_;
     // The column ends the records were cut at by the last Fill Grid.
     ColumnEndsChoice recordEnds_;
     ResizeRules resizeRules_;

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every table of a basin, as its window lists them: the series' tables,
+// the zones of its levels and the pay volumes of its latest survey, each
+// made or with why not; and what the run chose where the basin leaves a
+// choice open (the reference elevation, the target), to be said beside them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "basin_file.h"
+#include "level_tables.h"
+#include "series_tables.h"
+
+namespace korvane {
+
+// The tables in the order they are listed; their names are the sheets'.
+enum class BasinTableKind { Capacity, Loss, Projection, Distribution, Projected, Zones, Pay };
+inline constexpr int kBasinTableCount = 7;
+const char* BasinTableName(BasinTableKind kind);
+
+struct BasinTable {
+    BasinTableKind kind;
+    std::optional<TextRows> rows;
+    Text why;   // why it cannot be made; empty where it was
+    Text note;  // what its reader is told beside it
+};
+
+struct BasinTables {
+    std::vector<BasinTable> tables;  // one of each kind, in their order
+    std::vector<Text> defaults;      // the choices made where the basin gives none
+    std::optional<CapacityOverTime> overTime;
+};
+
+// The tables of `series` (nothing where it could not be read, `seriesWhy`
+// saying why) with the basin's choices; `levels` in the length unit the
+// tables show. The pay volumes are of the basin's latest survey, cut at
+// its column ends and read on its facts, before and after dredging where
+// the survey after is given.
+BasinTables MakeBasinTables(const Series* series, const Text& seriesWhy, const Basin& basin,
+                            const std::vector<NamedLevel>& levels);
+
+}  // namespace korvane

@@ -1,0 +1,639 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The basin window's layout and inputs: the surveys, the levels with the
+// pay prism, and the choices, in three groups side by side above the tables.
+#include "form_basin.h"
+
+#include <QAccessible>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGraphicsLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+
+#include "column_suggestion.h"
+#include "file_bytes.h"
+#include "file_detail.h"
+#include "fixed_pitch_font.h"
+#include "handler_trap.h"
+#include "kept_surveys.h"
+#include "long_command.h"
+#include "messages.h"
+#include "report_reader.h"
+#include "report_tables.h"
+#include "column_ends.h"
+#include "survey_facts_dialog.h"
+#include "text_conversion.h"
+#include "translated.h"
+#include "typed_units.h"
+
+namespace korvane {
+
+namespace {
+
+enum SurveyColumn { kName, kFile, kDate, kEnds, kFacts, kSurveyColumns };
+
+QString NativeName(const std::filesystem::path& file)
+{
+    return QDir::toNativeSeparators(QString::fromStdU16String(file.u16string()));
+}
+
+HeaderFacts OfferedBy(const std::filesystem::path& file)
+{
+    try {
+        return ReportHeaderFacts(file);
+    } catch (const FileError&) {
+        return {};
+    }
+}
+
+// The grid as high as its heading, `rows` rows and its scroll bar, at any
+// font size: a height counted in headings showed two rows at 144 dpi.
+void SetRowsInView(QTableWidget& grid, int rows)
+{
+    const int height = grid.horizontalHeader()->sizeHint().height() + rows * grid.verticalHeader()->defaultSectionSize()
+                       + grid.horizontalScrollBar()->sizeHint().height() + 2 * grid.frameWidth();
+    grid.setFixedHeight(height);
+}
+
+// A chart that gives its plot the height: the legend beside it, the
+// margins thin, so that the axis titles are not cut short.
+void GivePlotTheHeight(QChartView& view)
+{
+    view.chart()->legend()->setAlignment(Qt::AlignRight);
+    view.chart()->setMargins(QMargins(2, 2, 2, 2));
+    view.chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    view.chart()->setBackgroundRoundness(0);
+}
+
+}  // namespace
+
+Form_Basin::Form_Basin(FormCollection& forms, UserDialogs& dialogs, AppFacts facts,
+                       std::function<QString()> openReport, std::function<ColumnEndsChoice()> recordEnds)
+    : Form(forms, 14400, 10200), dialogs_(dialogs), facts_(std::move(facts)), openReport_(std::move(openReport)),
+      recordEnds_(std::move(recordEnds))
+{
+    SetCaption(ToText(tr("Basin")));
+    auto* column = new QVBoxLayout(this);
+    auto* inputs = new QHBoxLayout;
+    column->addLayout(inputs);
+    inputs->addWidget(MakeSurveysGroup(), 4);
+    inputs->addWidget(MakeLevelsGroup(), 3);
+    inputs->addWidget(MakeChoicesGroup(), 3);
+    column->addWidget(MakeResults(), 1);
+    RememberPlacement(QStringLiteral("Form_Basin"), QString::fromStdU16String(facts_.userConfigDirectory.u16string()));
+}
+
+QPushButton* Form_Basin::Button(const char* objectName, const QString& text, const QString& name,
+                                void (Form_Basin::*handler)())
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QLatin1String(objectName));
+    button->setAccessibleName(name);
+    // As narrow as its text where the window is narrow, rather than the style's 80 px.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(text) + 3 * button->fontMetrics().averageCharWidth());
+    connect(button, &QPushButton::clicked, this, [this, handler] {
+        RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { (this->*handler)(); });
+    });
+    return button;
+}
+
+TextBox* Form_Basin::Box(QFormLayout& fields, const char* objectName, const QString& name, QLabel*& unit)
+{
+    auto* box = new TextBox(this);
+    box->setObjectName(QLatin1String(objectName));
+    box->setAccessibleName(name);
+    box->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("1200kg/m3 00")));
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    unit = new QLabel(this);
+    unit->setObjectName(QLatin1String(objectName) + QStringLiteral(" unit"));
+    row->addWidget(unit);
+    fields.addRow(name, row);
+    if (auto* label = qobject_cast<QLabel*>(fields.labelForField(row)))
+        label->setBuddy(box);
+    connect(box, &TextBox::Change, this,
+            [this] { RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { Rebuild(); }); });
+    return box;
+}
+
+QWidget* Form_Basin::MakeSurveysGroup()
+{
+    auto* group = new QGroupBox(tr("Surveys"), this);
+    auto* column = new QVBoxLayout(group);
+    TableSurveys = new QTableWidget(0, kSurveyColumns, group);
+    TableSurveys->setObjectName(QStringLiteral("TableSurveys"));
+    TableSurveys->setAccessibleName(tr("Survey list"));
+    TableSurveys->setTabKeyNavigation(false);  // Tab goes on to the buttons under the list
+    TableSurveys->setHorizontalHeaderLabels(
+        {tr("Name"), tr("File"), tr("Date"), tr("Column ends"), tr("Survey facts")});
+    TableSurveys->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TableSurveys->setSelectionMode(QAbstractItemView::SingleSelection);
+    TableSurveys->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                  | QAbstractItemView::AnyKeyPressed);
+    TableSurveys->horizontalHeader()->setStretchLastSection(true);
+    TableSurveys->setToolTip(tr("Name and date are edited in place; Enter on the file, column ends or "
+                                "facts asks for them anew."));
+    // A few rows in view: the tables below keep their height.
+    SetRowsInView(*TableSurveys, 4);
+    column->addWidget(TableSurveys, 1);
+    connect(TableSurveys, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { SurveyCell_Changed(item); });
+    });
+    connect(TableSurveys, &QTableWidget::cellActivated, this, [this](int row, int cell) {
+        RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { SurveyCell_Activated(row, cell); });
+    });
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    buttons->addWidget(Button("ComAddSurvey", tr("Add\u2026"), tr("Add survey"), &Form_Basin::ComAddSurvey_Click));
+    buttons->addWidget(Button("ComRemoveSurvey", tr("Remove"), tr("Remove survey"), &Form_Basin::ComRemoveSurvey_Click));
+    buttons->addWidget(Button("ComOpenSurveyList", tr("Open list\u2026"), tr("Open survey list"),
+                              &Form_Basin::ComOpenSurveyList_Click));
+    buttons->addWidget(Button("ComSaveSurveyList", tr("Save list\u2026"), tr("Save survey list"),
+                              &Form_Basin::ComSaveSurveyList_Click));
+    buttons->addStretch(1);
+    LabelOpenReport = new QLabel(group);
+    LabelOpenReport->setObjectName(QStringLiteral("LabelOpenReport"));
+    LabelOpenReport->setAccessibleName(tr("Open report"));
+    LabelOpenReport->setWordWrap(true);
+    column->addWidget(LabelOpenReport);
+    return group;
+}
+
+QWidget* Form_Basin::MakeLevelsGroup()
+{
+    auto* group = new QGroupBox(tr("Levels and pay prism"), this);
+    auto* column = new QVBoxLayout(group);
+    TableLevels = new QTableWidget(0, 2, group);
+    TableLevels->setObjectName(QStringLiteral("TableLevels"));
+    TableLevels->setAccessibleName(tr("Level list"));
+    TableLevels->setTabKeyNavigation(false);
+    TableLevels->setHorizontalHeaderLabels({tr("Name"), tr("Elevation")});
+    TableLevels->horizontalHeader()->setStretchLastSection(true);
+    SetRowsInView(*TableLevels, 3);
+    column->addWidget(TableLevels, 1);
+    connect(TableLevels, &QTableWidget::itemChanged, this,
+            [this] { RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [this] { Rebuild(); }); });
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    buttons->addWidget(Button("ComAddLevel", tr("Add"), tr("Add level"), &Form_Basin::ComAddLevel_Click));
+    buttons->addWidget(
+        Button("ComRemoveLevel", tr("Remove"), tr("Remove level"), &Form_Basin::ComRemoveLevel_Click));
+    buttons->addWidget(Button("ComOpenLevels", tr("Open levels\u2026"), tr("Open level list"),
+                              &Form_Basin::ComOpenLevels_Click));
+    buttons->addWidget(Button("ComSaveLevels", tr("Save levels\u2026"), tr("Save level list"),
+                              &Form_Basin::ComSaveLevels_Click));
+    buttons->addStretch(1);
+    auto* fields = new QFormLayout;
+    column->addLayout(fields);
+    QLabel* unit = nullptr;
+    TextWaterLevel = Box(*fields, "TextWaterLevel", tr("Water level"), unit);
+    lengthLabels_.push_back({unit, false});
+    TextRequiredDepth = Box(*fields, "TextRequiredDepth", tr("Required depth"), unit);
+    lengthLabels_.push_back({unit, false});
+    TextOverdepth = Box(*fields, "TextOverdepth", tr("Overdepth"), unit);
+    lengthLabels_.push_back({unit, false});
+    TextAdvanceMaintenance = Box(*fields, "TextAdvanceMaintenance", tr("Advance maintenance"), unit);
+    lengthLabels_.push_back({unit, false});
+    auto* after = new QHBoxLayout;
+    column->addLayout(after);
+    after->addWidget(Button("ComAfterDredging", tr("After dredging\u2026"), tr("After dredging"),
+                            &Form_Basin::ComAfterDredging_Click));
+    ComClearAfter = Button("ComClearAfter", tr("Clear after"), tr("Clear after dredging"), &Form_Basin::ComClearAfter_Click);
+    ComClearAfter->setEnabled(false);
+    after->addWidget(ComClearAfter);
+    after->addStretch(1);
+    LabelAfter = new QLabel(group);
+    LabelAfter->setObjectName(QStringLiteral("LabelAfter"));
+    LabelAfter->setAccessibleName(tr("Survey after dredging"));
+    column->addWidget(LabelAfter);
+    return group;
+}
+
+QWidget* Form_Basin::MakeChoicesGroup()
+{
+    auto* group = new QGroupBox(tr("Choices"), this);
+    auto* column = new QVBoxLayout(group);
+    auto* fields = new QFormLayout;
+    column->addLayout(fields);
+    QLabel* unit = nullptr;
+    TextReference = Box(*fields, "TextReference", tr("Reference elevation"), unit);
+    lengthLabels_.push_back({unit, false});
+    TextReference->setPlaceholderText(tr("highest common"));
+    TextTarget = Box(*fields, "TextTarget", tr("Target"), unit);
+    lengthLabels_.push_back({unit, true});
+    TextTarget->setPlaceholderText(QStringLiteral("50%"));
+    TextProjectedDate = Box(*fields, "TextProjectedDate", tr("Projected date"), unit);
+    unit->setText(tr("date"));
+    TextProjectedDate->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    TextDryDensity = Box(*fields, "TextDryDensity", tr("Dry density"), unit);
+    unit->setText(tr("with unit"));
+    TextDryDensity->setPlaceholderText(QStringLiteral("1200kg/m3"));
+    TextStep = Box(*fields, "TextStep", tr("Step"), unit);
+    lengthLabels_.push_back({unit, false});
+    auto* units = new QHBoxLayout;
+    column->addLayout(units);
+    units->addWidget(Button("ComUnits", tr("Units\u2026"), tr("Output units"), &Form_Basin::ComUnits_Click));
+    LabelUnits = new QLabel(group);
+    LabelUnits->setObjectName(QStringLiteral("LabelUnits"));
+    LabelUnits->setAccessibleName(tr("Output units shown"));
+    units->addWidget(LabelUnits, 1);
+    auto* files = new QGridLayout;
+    column->addLayout(files);
+    files->addWidget(Button("ComOpenBasin", tr("Open basin\u2026"), tr("Open basin"), &Form_Basin::ComOpenBasin_Click), 0, 0);
+    files->addWidget(Button("ComSaveBasin", tr("Save basin\u2026"), tr("Save basin"), &Form_Basin::ComSaveBasin_Click), 0, 1);
+    files->addWidget(Button("ComReport", tr("Report\u2026"), tr("Report"), &Form_Basin::ComReport_Click), 1, 0);
+    files->addWidget(Button("ComExport", tr("Export\u2026"), tr("Export"), &Form_Basin::ComExport_Click), 1, 1);
+    column->addStretch(1);
+    return group;
+}
+
+QWidget* Form_Basin::MakeResults()
+{
+    auto* results = new QWidget(this);
+    auto* column = new QVBoxLayout(results);
+    column->setContentsMargins(0, 0, 0, 0);
+    LabelMessages = new QLabel(results);
+    LabelMessages->setObjectName(QStringLiteral("LabelMessages"));
+    LabelMessages->setAccessibleName(tr("Messages"));
+    LabelMessages->setWordWrap(true);
+    LabelMessages->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    LabelMessages->setFocusPolicy(Qt::TabFocus);
+    LabelMessages->setFrameShape(QFrame::StyledPanel);
+    column->addWidget(LabelMessages);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row, 1);
+    // A list beside the tables: every table is a click or an arrow key away
+    // whatever the width, and one that cannot be made stays in its place.
+    ListTables = new QListWidget(results);
+    ListTables->setObjectName(QStringLiteral("ListTables"));
+    ListTables->setAccessibleName(tr("Tables"));
+    PagesTables = new QStackedWidget(results);
+    PagesTables->setObjectName(QStringLiteral("PagesTables"));
+    row->addWidget(ListTables);
+    row->addWidget(PagesTables, 1);
+    int widest = 0;
+    for (int k = 0; k < kBasinTableCount; ++k) {
+        const auto kind = static_cast<BasinTableKind>(k);
+        const QString name = QString::fromUtf8(BasinTableName(kind));
+        ListTables->addItem(name);
+        widest = std::max(widest, fontMetrics().horizontalAdvance(name));
+        auto* page = new QWidget(PagesTables);
+        page->setAccessibleName(name);
+        auto* pageColumn = new QVBoxLayout(page);
+        pageColumn->setContentsMargins(0, 0, 0, 0);
+        TablePage shown;
+        shown.why = new QLabel(page);
+        shown.why->setObjectName(QStringLiteral("Why ") + name);
+        shown.why->setWordWrap(true);
+        shown.why->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        pageColumn->addWidget(shown.why);
+        shown.splitter = new QSplitter(Qt::Vertical, page);
+        shown.splitter->setObjectName(QStringLiteral("Splitter ") + name);
+        pageColumn->addWidget(shown.splitter, 1);
+        if (kind == BasinTableKind::Loss || kind == BasinTableKind::Projection) {
+            shown.overTime = new TimeChart(shown.splitter, tr("Capacity"));
+            shown.overTime->setObjectName(QStringLiteral("Chart ") + name);
+            shown.overTime->setAccessibleName(tr("Capacity over time"));
+            shown.overTime->setMinimumHeight(200);
+            GivePlotTheHeight(*shown.overTime);
+        } else if (kind != BasinTableKind::Pay) {
+            shown.curve = new CurveView(shown.splitter, tr("Depth"), tr("Volume"));
+            shown.curve->setObjectName(QStringLiteral("Chart ") + name);
+            shown.curve->setAccessibleName(tr("Depth chart"));
+            shown.curve->setMinimumHeight(200);
+            GivePlotTheHeight(*shown.curve);
+        }
+        shown.grid = new Grid(shown.splitter);
+        shown.grid->setObjectName(QStringLiteral("Grid ") + name);
+        shown.grid->setAccessibleName(name);
+        shown.grid->setFont(FixedPitchFont(9));
+        shown.splitter->setStretchFactor(0, 2);
+        shown.splitter->setStretchFactor(1, 1);
+        PagesTables->addWidget(page);
+        pages_.push_back(shown);
+    }
+    ListTables->setFixedWidth(widest + 3 * fontMetrics().averageCharWidth() + 8);
+    connect(ListTables, &QListWidget::currentRowChanged, PagesTables, &QStackedWidget::setCurrentIndex);
+    ListTables->setCurrentRow(0);
+    // Ctrl+Tab and Ctrl+PgDn go to the next table wherever the focus is.
+    for (const auto& [keys, by] : {std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1),
+                                   std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, by = by] { StepTable(by); });
+    }
+    qApp->installEventFilter(this);
+    return results;
+}
+
+bool Form_Basin::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ctrl+Tab is taken by the widget in focus before any shortcut sees it.
+    if (event->type() == QEvent::KeyPress && isActiveWindow()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this) {
+                StepTable(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier) ? 1 : -1);
+                return true;
+            }
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void Form_Basin::StepTable(int by)
+{
+    const int count = ListTables->count();
+    ListTables->setCurrentRow((ListTables->currentRow() + by + count) % count);
+}
+
+void Form_Basin::Form_Load()
+{
+    ShowUnitLabels();
+    Rebuild();
+}
+
+void Form_Basin::Form_Activate()
+{
+    ShowSurveys();  // which survey is the report open in the main window
+    if (!focusWidget() || focusWidget() == this)
+        TableSurveys->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void Form_Basin::Form_Unload()
+{
+    qApp->removeEventFilter(this);
+    // As the main window asks of the column ends: the close is never
+    // cancelled, a basin changed is saved where the user says so.
+    RunTrapped(dialogs_, Translated(kExportErrorMessage), [this] {
+        QString why;
+        const std::optional<Basin> now = BasinOfInputs(why);
+        const bool changed = saved_ ? now != saved_ : (now != Basin{} && !(now && now->surveys.empty() && now->levels.empty()));
+        if (changed && dialogs_.AskYesNo(tr("The basin has changed. Save it?")))
+            SaveBasinAs();
+    });
+}
+
+// --- the surveys ---
+
+void Form_Basin::ShowSurveys()
+{
+    const QSignalBlocker quiet(TableSurveys);
+    TableSurveys->setRowCount(static_cast<int>(surveys_.size()));
+    const QString open = openReport_ ? openReport_() : QString();
+    QString openOne;
+    std::error_code failed;
+    for (int r = 0; r < static_cast<int>(surveys_.size()); ++r) {
+        const SurveyEntry& entry = surveys_[r];
+        const QString ends = entry.end1 && entry.end2
+                                 ? tr("%1 and %2").arg(QString::number(*entry.end1), QString::number(*entry.end2))
+                                 : QString();
+        const QString cells[] = {ToQString(entry.name), QFileInfo(NativeName(entry.file)).fileName(),
+                                 ToQString(DateText(entry.date)), ends, SurveyFactsText(entry.facts)};
+        for (int c = 0; c < kSurveyColumns; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c != kName && c != kDate)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (c == kFile)
+                item->setToolTip(NativeName(entry.file));
+            TableSurveys->setItem(r, c, item);
+        }
+        if (!open.isEmpty() && std::filesystem::equivalent(entry.file, PathOf(open), failed))
+            openOne = tr("Survey %1, %2 of %3, is the report open in the main window.")
+                          .arg(QString::number(r + 1), ToQString(SurveyLabel(entry)), ToQString(DateText(entry.date)));
+    }
+    TableSurveys->resizeColumnsToContents();
+    LabelOpenReport->setText(openOne.isEmpty() ? tr("No survey is the report open in the main window.") : openOne);
+}
+
+void Form_Basin::ComAddSurvey_Click()
+{
+    const QString open = openReport_ ? openReport_() : QString();
+    const auto file = dialogs_.OpenFile(tr("Text (.txt)|*.txt"), open.isEmpty() ? QString() : QFileInfo(open).absolutePath(),
+                                        tr("Add a survey"));
+    if (!file)
+        return;
+    const std::filesystem::path path = PathOf(*file);
+    std::vector<SurveyEntry> with = surveys_;
+    with.push_back({path, {}, {}, {}, {}, {}});
+    if (const std::string twice = SameFileTwice(with); !twice.empty()) {
+        dialogs_.Message(tr("The survey cannot be added."), QString::fromStdString(twice));
+        return;
+    }
+    // The column ends Suggest finds, read aside.
+    std::optional<ColumnEndsChoice> suggestion;
+    try {
+        const auto read = RunLongCommand(*this, tr("Reading %1").arg(QFileInfo(*file).fileName()), longWorkTiming_,
+                                         [&](const AsideProgress& progress) {
+                                             const Text text = ReadReportFile(path, progress);
+                                             const auto outcome = SuggestColumnEnds(ReportLines(text));
+                                             if (const auto* found = std::get_if<ColumnSuggestion>(&outcome))
+                                                 return std::optional(ColumnEndsChoice{found->end1, found->end2});
+                                             return std::optional<ColumnEndsChoice>();
+                                         });
+        if (!read || Closed())
+            return;
+        suggestion = *read;
+    } catch (const FileError& error) {
+        dialogs_.Message(Translated(kOpenErrorMessage), FileDetail(*file, QString::fromLocal8Bit(error.what())));
+        return;
+    }
+    const std::filesystem::path keptFile =
+        facts_.userConfigDirectory.empty() ? std::filesystem::path() : facts_.userConfigDirectory / kKeptSurveysFileName;
+    const std::optional<KeptSurvey> kept = keptFile.empty() ? std::nullopt : KeptSurveyOf(keptFile, path);
+    ColumnEndsChoice given = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
+    if (kept && kept->end1 && kept->end2)
+        given = {*kept->end1, *kept->end2};
+    const QString name = QFileInfo(*file).fileName();
+    const auto ends = AskColumnEnds(dialogs_, tr("Column ends of %1").arg(name), given, kLargestColumnEnd, suggestion);
+    if (!ends || Closed())
+        return;
+    const HeaderFacts offered = OfferedBy(path);
+    const auto facts = AskSurveyFacts(dialogs_, tr("What the numbers of %1 are").arg(name),
+                                      kept ? kept->facts : SurveyFacts{}, kept.has_value(), offered);
+    if (!facts || Closed())
+        return;
+    QString typed = offered.date ? ToQString(DateText(offered.date->fact)) : QString();
+    std::optional<SurveyDate> date;
+    while (!date) {
+        const auto answer = dialogs_.AskFields(
+            {tr("Survey date"), tr("The date %1 was surveyed").arg(name), {{tr("Date (YYYY-MM-DD)"), {}, typed, 0}}});
+        if (!answer || Closed())
+            return;
+        typed = answer->front().text.trimmed();
+        if (!(date = ParseSurveyDate(ToText(typed))))
+            dialogs_.Message(tr("Type the date as YYYY-MM-DD, such as 1974-06-01."), typed);
+    }
+    surveys_.push_back({path, *date, static_cast<std::int16_t>(ends->end1), static_cast<std::int16_t>(ends->end2),
+                        *facts, {}});
+    ShowSurveys();
+    TableSurveys->setCurrentCell(static_cast<int>(surveys_.size()) - 1, kName);
+    Rebuild();
+}
+
+void Form_Basin::ComRemoveSurvey_Click()
+{
+    const int row = TableSurveys->currentRow();
+    if (row < 0 || row >= static_cast<int>(surveys_.size()))
+        return;
+    surveys_.erase(surveys_.begin() + row);
+    ShowSurveys();
+    Rebuild();
+}
+
+void Form_Basin::SurveyCell_Changed(QTableWidgetItem* item)
+{
+    const int row = item->row();
+    if (row < 0 || row >= static_cast<int>(surveys_.size()))
+        return;
+    SurveyEntry& entry = surveys_[row];
+    const QString typed = item->text().trimmed();
+    if (item->column() == kName) {
+        entry.name = ToText(typed);
+    } else if (item->column() == kDate) {
+        if (const std::optional<SurveyDate> date = ParseSurveyDate(ToText(typed))) {
+            entry.date = *date;
+        } else {
+            dialogs_.Message(tr("Type the date as YYYY-MM-DD, such as 1974-06-01."), typed);
+            ShowSurveys();
+            return;
+        }
+    }
+    Rebuild();
+}
+
+void Form_Basin::SurveyCell_Activated(int row, int column)
+{
+    if (row < 0 || row >= static_cast<int>(surveys_.size()))
+        return;
+    SurveyEntry& entry = surveys_[row];
+    const QString name = QFileInfo(NativeName(entry.file)).fileName();
+    if (column == kEnds) {
+        const ColumnEndsChoice given{entry.end1.value_or(0), entry.end2.value_or(0)};
+        const auto ends = AskColumnEnds(dialogs_, tr("Column ends of %1").arg(name), given, kLargestColumnEnd, std::nullopt);
+        if (!ends || Closed())
+            return;
+        entry.end1 = static_cast<std::int16_t>(ends->end1);
+        entry.end2 = static_cast<std::int16_t>(ends->end2);
+    } else if (column == kFacts) {
+        const auto facts = AskSurveyFacts(dialogs_, tr("What the numbers of %1 are").arg(name), entry.facts, true,
+                                          OfferedBy(entry.file));
+        if (!facts || Closed())
+            return;
+        entry.facts = *facts;
+    } else {
+        return;
+    }
+    ShowSurveys();
+    Rebuild();
+}
+
+// --- the levels and the pay prism ---
+
+void Form_Basin::ComAddLevel_Click()
+{
+    const int row = TableLevels->rowCount();
+    TableLevels->insertRow(row);
+    TableLevels->setCurrentCell(row, 0);
+    TableLevels->setFocus();
+    TableLevels->editItem(TableLevels->item(row, 0));
+}
+
+void Form_Basin::ComRemoveLevel_Click()
+{
+    const int row = TableLevels->currentRow();
+    if (row < 0)
+        return;
+    TableLevels->removeRow(row);
+    Rebuild();
+}
+
+void Form_Basin::ComAfterDredging_Click()
+{
+    const QString open = openReport_ ? openReport_() : QString();
+    const auto file = dialogs_.OpenFile(tr("Text (.txt)|*.txt"), open.isEmpty() ? QString() : QFileInfo(open).absolutePath(),
+                                        tr("The survey after dredging"));
+    if (!file)
+        return;
+    after_ = AfterDredging{PathOf(*file), std::nullopt, std::nullopt};
+    ComClearAfter->setEnabled(true);
+    LabelAfter->setText(tr("After dredging: %1").arg(QFileInfo(*file).fileName()));
+    Rebuild();
+}
+
+void Form_Basin::ComClearAfter_Click()
+{
+    after_.reset();
+    ComClearAfter->setEnabled(false);
+    LabelAfter->clear();
+    Rebuild();
+}
+
+// --- the units: a value typed stays the quantity it was ---
+
+std::optional<LengthUnit> Form_Basin::LengthShown() const
+{
+    if (output_.length)
+        return output_.length;
+    return series_ ? series_->firstFacts.lengthUnit : (surveys_.empty() ? std::nullopt : surveys_.front().facts.lengthUnit);
+}
+
+std::optional<VolumeUnit> Form_Basin::VolumeShown() const
+{
+    if (output_.volume)
+        return output_.volume;
+    return series_ ? series_->firstFacts.volumeUnit : (surveys_.empty() ? std::nullopt : surveys_.front().facts.volumeUnit);
+}
+
+void Form_Basin::ShowUnitLabels()
+{
+    const std::optional<LengthUnit> length = LengthShown();
+    const std::optional<VolumeUnit> volume = VolumeShown();
+    const QString lengthName = length ? ToQString(FactsOf(*length).shown) : tr("units of the report");
+    const QString volumeName = volume ? tr("%1 or %").arg(ToQString(FactsOf(*volume).shown)) : tr("or %");
+    for (const auto& [label, isVolume] : lengthLabels_)
+        label->setText(isVolume ? volumeName : (length ? lengthName : QString()));
+    // The levels' unit in their column's heading: beside the buttons it widened the window past 1024.
+    TableLevels->setHorizontalHeaderLabels(
+        {tr("Name"), length ? tr("Elevation (%1)").arg(lengthName) : tr("Elevation")});
+    LabelUnits->setText(length || volume ? tr("Tables in %1, %2")
+                                               .arg(length ? lengthName : tr("the report's length"),
+                                                    volume ? ToQString(FactsOf(*volume).shown) : tr("the report's volume"))
+                                         : tr("Tables in the first survey's units"));
+}
+
+void Form_Basin::ComUnits_Click()
+{
+    const std::optional<OutputUnits> units = AskOutputUnits(dialogs_, output_);
+    if (!units || Closed() || *units == output_)
+        return;
+    const std::optional<LengthUnit> lengthBefore = LengthShown();
+    const std::optional<VolumeUnit> volumeBefore = VolumeShown();
+    output_ = *units;
+    const std::optional<LengthUnit> lengthAfter = LengthShown();
+    const std::optional<VolumeUnit> volumeAfter = VolumeShown();
+    // Every length and volume typed is written anew in the units shown now.
+    {
+        showing_ = true;
+        for (TextBox* box : {TextWaterLevel, TextRequiredDepth, TextOverdepth, TextAdvanceMaintenance, TextReference})
+            box->setText(ToQString(TypedLengthIn(ToText(box->text()), lengthBefore, lengthAfter)));
+        TextStep->setText(ToQString(TypedLengthIn(ToText(TextStep->text()), lengthBefore, lengthAfter)));
+        TextTarget->setText(ToQString(TypedVolumeIn(ToText(TextTarget->text()), volumeBefore, volumeAfter)));
+        const QSignalBlocker quiet(TableLevels);
+        for (int r = 0; r < TableLevels->rowCount(); ++r)
+            if (QTableWidgetItem* item = TableLevels->item(r, 1))
+                item->setText(ToQString(TypedLengthIn(ToText(item->text()), lengthBefore, lengthAfter)));
+        showing_ = false;
+    }
+    Rebuild();
+}
+
+}  // namespace korvane
