@@ -117,7 +117,7 @@ BasinTables MakeBasinTables(const Series* series, const Text& seriesWhy, const B
         // The reference and the target the tables are made at, said where the basin names none.
         if (!basin.reference) {
             if (const std::optional<double> top = CommonTop(series->Surveys()))
-                made.defaults.push_back(u"Reference elevation: " + FormatFixed(*top, 2)
+                made.defaults.push_back(u"Reference elevation: " + ReferenceLevelText(*series, *top)
                                         + u", the highest level every survey reaches.");
         }
         if (!basin.target)

@@ -202,6 +202,11 @@ std::variant<double, Text> ReferenceLevel(const std::vector<SeriesSurvey>& surve
 
 }  // namespace
 
+Text ReferenceLevelText(const Series& series, double level)
+{
+    return ReferenceNamed(series, level, LevelDecimals(series, std::nullopt));
+}
+
 std::optional<CapacityBySurvey> SeriesLevels(const Series& series, std::optional<DepthStep> step)
 {
     return CapacityAtLevels(series.Surveys(), step, LevelDecimals(series, step));

@@ -69,6 +69,9 @@ SeriesTable CapacityBySurveyTable(const Series& series, std::optional<DepthStep>
 // The same from the levels read already (SeriesLevels).
 SeriesTable CapacityBySurveyTable(const Series& series, const std::optional<CapacityBySurvey>& levels,
                                   std::optional<DepthStep> step);
+// A level as the series' tables and messages write it, with its unit ("0.000 m").
+Text ReferenceLevelText(const Series& series, double level);
+
 // At `level`, by default the highest level every survey reaches; with a
 // dry density, the mass lost since the first and the previous survey and
 // its rate since the first (which needs the volume unit).

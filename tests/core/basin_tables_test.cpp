@@ -72,7 +72,7 @@ TEST(BasinTables, EachTableMadeOrToldWhyNot)
         EXPECT_EQ(pay.rows->Header().at(1), Text(c.payHeading)) << c.fault;
         // The reference the tables were made at, said where the basin names none.
         ASSERT_FALSE(made.defaults.empty()) << c.fault;
-        EXPECT_EQ(made.defaults.front(), u"Reference elevation: 0.00, the highest level every survey reaches.") << c.fault;
+        EXPECT_EQ(made.defaults.front(), u"Reference elevation: 0.000 m, the highest level every survey reaches.") << c.fault;
         EXPECT_TRUE(made.overTime) << c.fault;
     }
 }

@@ -217,7 +217,7 @@ void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
     QVERIFY(c.Table("Sediment distribution").Rows() > 1);
     QCOMPARE(c.Table("Projection").Rows(), 2);
     // The reference actually used, and the target chosen, said in the strip.
-    QVERIFY2(c.Messages().contains(QStringLiteral("Reference elevation: 0.00, the highest level every survey reaches.")),
+    QVERIFY2(c.Messages().contains(QStringLiteral("Reference elevation: 0.000 m, the highest level every survey reaches.")),
              qPrintable(c.Messages()));
     QVERIFY(c.Messages().contains(QStringLiteral("Target: 50% of the first survey's capacity.")));
     // A table that cannot be made stays listed, its reason in its place.
