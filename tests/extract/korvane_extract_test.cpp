@@ -1720,10 +1720,9 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
 TEST(KorvaneExtract, ADensityWhoseMassesAreNoNumbersIsRefused)
 {
     TestFolder folder;
-    const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
-    const std::string sample = (examples / "sample-report.txt").string();
-    const std::string later = (examples / "later-survey.txt").string();
-    const std::string list = ExamplesList(folder, "acre-ft");
+    const std::string list = ExamplesList(folder, "acre-ft");  // copies the reports beside it
+    const std::string sample = (folder.path() / "sample-report.txt").string();
+    const std::string later = (folder.path() / "later-survey.txt").string();
     const auto basin = [&](const std::string& density) {
         std::string text = "Korvane basin 1\n";
         for (const auto& [file, date] : {std::pair{sample, "2019-05-01"}, std::pair{later, "2026-11-30"}})
