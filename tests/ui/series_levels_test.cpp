@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -187,6 +188,8 @@ private slots:
     void chartAxesTakeTheDecimalsTheirTicksNeed();
     void theGridsAndChartsKeepTheirRoom();
     void surveysThatCannotFormASeriesAreTold();
+    void aCurveUnderAnIdenticalOneStillShows();
+    void theWindowFitsSmallScreens();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
@@ -837,6 +840,86 @@ void SeriesLevelsTest::surveysThatCannotFormASeriesAreTold()
     c.Click("ComOpenSurveyList");
     QVERIFY(c.f.dialogs.messages.last().contains(QStringLiteral("survey list cannot be used")));
     QVERIFY2(c.f.dialogs.details.last().contains(QStringLiteral("row 1: ")), qPrintable(c.f.dialogs.details.last()));
+}
+
+// Three surveys of one capacity curve: each survey's colour is still drawn
+// (the last one drawn solid over the others hid them, though listed).
+void SeriesLevelsTest::aCurveUnderAnIdenticalOneStillShows()
+{
+    korvane::CurveView view(nullptr, QStringLiteral("Depth"), QStringLiteral("Volume"));
+    view.resize(400, 300);
+    const QList<QPointF> curve{{0, 0}, {5, 40}, {10, 100}};
+    view.SetPoints(curve, 1, 1);
+    view.SetSeriesCurves(QStringLiteral("first"), {{QStringLiteral("second"), curve}, {QStringLiteral("third"), curve}});
+    view.chart()->legend()->hide();  // its swatches would show every colour
+    const QImage drawn = view.grab().toImage();
+    const auto shows = [&drawn](QColor colour) {
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (const QColor seen = drawn.pixelColor(x, y); std::abs(seen.red() - colour.red()) < 24
+                    && std::abs(seen.green() - colour.green()) < 24 && std::abs(seen.blue() - colour.blue()) < 24)
+                    return true;
+        return false;
+    };
+    const QList<QAbstractSeries*> series = view.chart()->series();
+    for (QAbstractSeries* each : series) {
+        const auto* line = qobject_cast<QLineSeries*>(each);
+        if (line && line->count() > 0)
+            QVERIFY2(shows(line->pen().color()), qPrintable(line->name()));
+    }
+}
+
+// At its least size the window fits 1280 by 800 at 144 dpi less a title
+// bar, 850 by 500 of the pixels where a line of text is 14 high (and so
+// 1024 by 720 at 96 dpi), in a font half as large again too; there every
+// input shows whole, the survey grid three rows and the level grid two.
+void SeriesLevelsTest::theWindowFitsSmallScreens()
+{
+    const QFont normal = QApplication::font();
+    for (const double scale : {1.0, 1.5}) {
+        QFont font = normal;
+        font.setPointSizeF(normal.pointSizeF() * scale);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&normal] { QApplication::setFont(normal); });
+        InBasin c;
+        c.SeriesOfTwo();
+        c.Level(0, QStringLiteral("Dead pool"), QStringLiteral("-3.5"));
+        c.Level(1, QStringLiteral("Conservation"), QStringLiteral("-1.5"));
+        const QSize least = c.basin->minimumSizeHint();
+        const double line = c.basin->fontMetrics().height();
+        QVERIFY2(least.width() <= 850 * line / 14 && least.height() <= 500 * line / 14,
+                 qPrintable(QStringLiteral("%1 by %2, lines of %3").arg(least.width()).arg(least.height()).arg(line)));
+        c.basin->resize(least);
+        QApplication::processEvents();
+        const auto fits = [](const QWidget* control) {
+            if (const auto* label = qobject_cast<const QLabel*>(control))
+                return label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                         : label->fontMetrics().horizontalAdvance(label->text()) <= label->width();
+            if (const auto* button = qobject_cast<const QPushButton*>(control))
+                return button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width();
+            if (const auto* box = qobject_cast<const korvane::TextBox*>(control)) {
+                const QString shown = box->text().isEmpty() ? box->placeholderText() : box->text();
+                return box->fontMetrics().horizontalAdvance(shown) + 8 <= box->width();
+            }
+            return true;
+        };
+        const QRect window = c.basin->rect();
+        for (const QWidget* control : c.basin->findChildren<QWidget*>()) {
+            const bool input = qobject_cast<const QPushButton*>(control) || qobject_cast<const korvane::TextBox*>(control)
+                               || qobject_cast<const QTableWidget*>(control) || qobject_cast<const QLabel*>(control);
+            // The message strip scrolls its messages; the tables' pages are not inputs.
+            if (!input || !control->isVisibleTo(c.basin) || control->objectName() == QLatin1String("LabelMessages")
+                || c.In<QStackedWidget>(QStringLiteral("PagesTables"))->isAncestorOf(control))
+                continue;
+            const QString name = control->objectName() + QLatin1Char(' ') + QString::number(scale);
+            QVERIFY2(window.contains(QRect(control->mapTo(c.basin, QPoint(0, 0)), control->size())), qPrintable(name));
+            QVERIFY2(fits(control), qPrintable(name));
+        }
+        for (const auto& [grid, rows] : {std::pair(QStringLiteral("TableSurveys"), 3), std::pair(QStringLiteral("TableLevels"), 2)}) {
+            const auto* shown = c.In<QTableWidget>(grid);
+            QVERIFY2(shown->viewport()->height() >= rows * shown->verticalHeader()->defaultSectionSize(), qPrintable(grid));
+        }
+    }
 }
 
 QTEST_MAIN(SeriesLevelsTest)

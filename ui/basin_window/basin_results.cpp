@@ -284,7 +284,7 @@ void Form_Basin::SetMessages(const QStringList& lines)
         return;
     LabelMessages->setText(text);
     LabelMessages->setAccessibleDescription(text);
-    LabelMessages->setVisible(!text.isEmpty());
+    messageStrip_->setVisible(!text.isEmpty());
     // A screen reader tells what is new.
     QAccessibleEvent event(LabelMessages, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);

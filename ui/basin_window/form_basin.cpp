@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The basin window's layout and inputs: the surveys, the levels with the
-// pay prism, and the choices, in three groups side by side above the tables.
+// pay prism, and the choices, in three groups side by side above the tables,
+// compact enough that all of them show on a 1280 by 800 screen at 144 dpi.
 #include "form_basin.h"
 
 #include <QAccessible>
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -57,6 +59,8 @@ HeaderFacts OfferedBy(const std::filesystem::path& file)
 // font size: a height counted in headings showed two rows at 144 dpi.
 void SetRowsInView(QTableWidget& grid, int rows)
 {
+    // Rows as high as a line of text and a little, not the style's taller ones.
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
     const int height = grid.horizontalHeader()->sizeHint().height() + rows * grid.verticalHeader()->defaultSectionSize()
                        + grid.horizontalScrollBar()->sizeHint().height() + 2 * grid.frameWidth();
     grid.setFixedHeight(height);
@@ -72,15 +76,59 @@ void GivePlotTheHeight(QChartView& view)
     view.chart()->setBackgroundRoundness(0);
 }
 
+// A box at least as wide as `text` with its frame and margins, no wider:
+// the groups of boxes keep the window narrow.
+void WidenTo(TextBox& box, const QString& text)
+{
+    const QMargins margins = box.textMargins();
+    const int width = box.fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 10;
+    box.setMinimumWidth(std::max(box.minimumWidth(), width));
+}
+
+void ShowPlaceholder(TextBox& box, const QString& text)
+{
+    box.setPlaceholderText(text);
+    WidenTo(box, text);
+}
+
+// Fields two a row, closer together than a dialog's.
+QGridLayout* FieldGrid(QBoxLayout& column)
+{
+    auto* fields = new QGridLayout;
+    fields->setVerticalSpacing(2);
+    column.addLayout(fields);
+    return fields;
+}
+
+// The grid at the top of `beside`, with the buttons in a column at its
+// right, where they take no height of their own.
+struct GridAndButtons {
+    QVBoxLayout* beside;
+    QVBoxLayout* buttons;
+};
+GridAndButtons GridWithButtons(QBoxLayout& column, QTableWidget* grid)
+{
+    auto* row = new QHBoxLayout;
+    column.addLayout(row);
+    auto* beside = new QVBoxLayout;
+    row->addLayout(beside, 1);
+    beside->addWidget(grid);
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(2);
+    row->addLayout(buttons);
+    return {beside, buttons};
+}
+
 }  // namespace
 
 Form_Basin::Form_Basin(FormCollection& forms, UserDialogs& dialogs, AppFacts facts,
                        std::function<QString()> openReport, std::function<ColumnEndsChoice()> recordEnds)
-    : Form(forms, 14400, 10200), dialogs_(dialogs), facts_(std::move(facts)), openReport_(std::move(openReport)),
+    : Form(forms, 12600, 7400), dialogs_(dialogs), facts_(std::move(facts)), openReport_(std::move(openReport)),
       recordEnds_(std::move(recordEnds))
 {
     SetCaption(ToText(tr("Basin")));
     auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
     auto* inputs = new QHBoxLayout;
     column->addLayout(inputs);
     inputs->addWidget(MakeSurveysGroup(), 4);
@@ -104,20 +152,24 @@ QPushButton* Form_Basin::Button(const char* objectName, const QString& text, con
     return button;
 }
 
-TextBox* Form_Basin::Box(QFormLayout& fields, const char* objectName, const QString& name, QLabel*& unit)
+TextBox* Form_Basin::Box(QGridLayout& fields, int cell, const char* objectName, const QString& name, QLabel*& unit)
 {
     auto* box = new TextBox(this);
     box->setObjectName(QLatin1String(objectName));
     box->setAccessibleName(name);
-    box->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("1200kg/m3 00")));
-    auto* row = new QHBoxLayout;
-    row->addWidget(box, 1);
+    WidenTo(*box, QStringLiteral("-0000.000"));
+    // Two fields a row, each name above its box: the groups stay narrow
+    // and low enough to leave the tables their room.
+    auto* label = new QLabel(name, this);
+    label->setBuddy(box);
+    const int row = 2 * (cell / 2), column = cell % 2;
+    fields.addWidget(label, row, column);
+    auto* boxAndUnit = new QHBoxLayout;
+    boxAndUnit->addWidget(box, 1);
     unit = new QLabel(this);
     unit->setObjectName(QLatin1String(objectName) + QStringLiteral(" unit"));
-    row->addWidget(unit);
-    fields.addRow(name, row);
-    if (auto* label = qobject_cast<QLabel*>(fields.labelForField(row)))
-        label->setBuddy(box);
+    boxAndUnit->addWidget(unit);
+    fields.addLayout(boxAndUnit, row + 1, column);
     connect(box, &TextBox::Change, this,
             [this] { RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { Rebuild(); }); });
     return box;
@@ -127,6 +179,7 @@ QWidget* Form_Basin::MakeSurveysGroup()
 {
     auto* group = new QGroupBox(tr("Surveys"), this);
     auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(6, 2, 6, 4);
     TableSurveys = new QTableWidget(0, kSurveyColumns, group);
     TableSurveys->setObjectName(QStringLiteral("TableSurveys"));
     TableSurveys->setAccessibleName(tr("Survey list"));
@@ -142,15 +195,14 @@ QWidget* Form_Basin::MakeSurveysGroup()
                                 "facts asks for them anew."));
     // A few rows in view: the tables below keep their height.
     SetRowsInView(*TableSurveys, 4);
-    column->addWidget(TableSurveys, 1);
+    auto [beside, buttons] = GridWithButtons(*column, TableSurveys);
+    beside->addStretch(1);
     connect(TableSurveys, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { SurveyCell_Changed(item); });
     });
     connect(TableSurveys, &QTableWidget::cellActivated, this, [this](int row, int cell) {
         RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { SurveyCell_Activated(row, cell); });
     });
-    auto* buttons = new QHBoxLayout;
-    column->addLayout(buttons);
     buttons->addWidget(Button("ComAddSurvey", tr("Add\u2026"), tr("Add survey"), &Form_Basin::ComAddSurvey_Click));
     buttons->addWidget(Button("ComRemoveSurvey", tr("Remove"), tr("Remove survey"), &Form_Basin::ComRemoveSurvey_Click));
     buttons->addWidget(Button("ComOpenSurveyList", tr("Open list\u2026"), tr("Open survey list"),
@@ -162,6 +214,10 @@ QWidget* Form_Basin::MakeSurveysGroup()
     LabelOpenReport->setObjectName(QStringLiteral("LabelOpenReport"));
     LabelOpenReport->setAccessibleName(tr("Open report"));
     LabelOpenReport->setWordWrap(true);
+    // Room for the survey's name and date wrapped in the narrow group, still
+    // lower than the levels group beside it.
+    LabelOpenReport->setMinimumHeight(4 * fontMetrics().lineSpacing());
+    LabelOpenReport->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     column->addWidget(LabelOpenReport);
     return group;
 }
@@ -170,6 +226,7 @@ QWidget* Form_Basin::MakeLevelsGroup()
 {
     auto* group = new QGroupBox(tr("Levels and pay prism"), this);
     auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(6, 2, 6, 4);
     TableLevels = new QTableWidget(0, 2, group);
     TableLevels->setObjectName(QStringLiteral("TableLevels"));
     TableLevels->setAccessibleName(tr("Level list"));
@@ -177,11 +234,9 @@ QWidget* Form_Basin::MakeLevelsGroup()
     TableLevels->setHorizontalHeaderLabels({tr("Name"), tr("Elevation")});
     TableLevels->horizontalHeader()->setStretchLastSection(true);
     SetRowsInView(*TableLevels, 3);
-    column->addWidget(TableLevels, 1);
+    auto [beside, buttons] = GridWithButtons(*column, TableLevels);
     connect(TableLevels, &QTableWidget::itemChanged, this,
             [this] { RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [this] { Rebuild(); }); });
-    auto* buttons = new QHBoxLayout;
-    column->addLayout(buttons);
     buttons->addWidget(Button("ComAddLevel", tr("Add"), tr("Add level"), &Form_Basin::ComAddLevel_Click));
     buttons->addWidget(
         Button("ComRemoveLevel", tr("Remove"), tr("Remove level"), &Form_Basin::ComRemoveLevel_Click));
@@ -189,26 +244,22 @@ QWidget* Form_Basin::MakeLevelsGroup()
                               &Form_Basin::ComOpenLevels_Click));
     buttons->addWidget(Button("ComSaveLevels", tr("Save levels\u2026"), tr("Save level list"),
                               &Form_Basin::ComSaveLevels_Click));
-    buttons->addStretch(1);
-    auto* fields = new QFormLayout;
-    column->addLayout(fields);
+    QGridLayout* fields = FieldGrid(*beside);
     QLabel* unit = nullptr;
-    TextWaterLevel = Box(*fields, "TextWaterLevel", tr("Water level"), unit);
+    TextWaterLevel = Box(*fields, 0, "TextWaterLevel", tr("Water level"), unit);
     lengthLabels_.push_back({unit, false});
-    TextRequiredDepth = Box(*fields, "TextRequiredDepth", tr("Required depth"), unit);
+    TextRequiredDepth = Box(*fields, 1, "TextRequiredDepth", tr("Required depth"), unit);
     lengthLabels_.push_back({unit, false});
-    TextOverdepth = Box(*fields, "TextOverdepth", tr("Overdepth"), unit);
+    TextOverdepth = Box(*fields, 2, "TextOverdepth", tr("Overdepth"), unit);
     lengthLabels_.push_back({unit, false});
-    TextAdvanceMaintenance = Box(*fields, "TextAdvanceMaintenance", tr("Advance maintenance"), unit);
+    TextAdvanceMaintenance = Box(*fields, 3, "TextAdvanceMaintenance", tr("Advance maintenance"), unit);
     lengthLabels_.push_back({unit, false});
-    auto* after = new QHBoxLayout;
-    column->addLayout(after);
-    after->addWidget(Button("ComAfterDredging", tr("After dredging\u2026"), tr("After dredging"),
+    buttons->addWidget(Button("ComAfterDredging", tr("After dredging\u2026"), tr("After dredging"),
                             &Form_Basin::ComAfterDredging_Click));
     ComClearAfter = Button("ComClearAfter", tr("Clear after"), tr("Clear after dredging"), &Form_Basin::ComClearAfter_Click);
     ComClearAfter->setEnabled(false);
-    after->addWidget(ComClearAfter);
-    after->addStretch(1);
+    buttons->addWidget(ComClearAfter);
+    buttons->addStretch(1);
     LabelAfter = new QLabel(group);
     LabelAfter->setObjectName(QStringLiteral("LabelAfter"));
     LabelAfter->setAccessibleName(tr("Survey after dredging"));
@@ -220,36 +271,31 @@ QWidget* Form_Basin::MakeChoicesGroup()
 {
     auto* group = new QGroupBox(tr("Choices"), this);
     auto* column = new QVBoxLayout(group);
-    auto* fields = new QFormLayout;
-    column->addLayout(fields);
+    column->setContentsMargins(6, 2, 6, 4);
+    QGridLayout* fields = FieldGrid(*column);
     QLabel* unit = nullptr;
-    TextReference = Box(*fields, "TextReference", tr("Reference elevation"), unit);
+    TextReference = Box(*fields, 0, "TextReference", tr("Reference elevation"), unit);
     lengthLabels_.push_back({unit, false});
-    TextReference->setPlaceholderText(tr("highest common"));
-    TextTarget = Box(*fields, "TextTarget", tr("Target"), unit);
+    ShowPlaceholder(*TextReference, tr("highest common"));
+    TextTarget = Box(*fields, 1, "TextTarget", tr("Target"), unit);
     lengthLabels_.push_back({unit, true});
-    TextTarget->setPlaceholderText(QStringLiteral("50%"));
-    TextProjectedDate = Box(*fields, "TextProjectedDate", tr("Projected date"), unit);
+    ShowPlaceholder(*TextTarget, QStringLiteral("50%"));
+    TextProjectedDate = Box(*fields, 2, "TextProjectedDate", tr("Projected date"), unit);
     unit->setText(tr("date"));
-    TextProjectedDate->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
-    TextDryDensity = Box(*fields, "TextDryDensity", tr("Dry density"), unit);
+    ShowPlaceholder(*TextProjectedDate, QStringLiteral("YYYY-MM-DD"));
+    TextDryDensity = Box(*fields, 3, "TextDryDensity", tr("Dry density"), unit);
     unit->setText(tr("with unit"));
-    TextDryDensity->setPlaceholderText(QStringLiteral("1200kg/m3"));
-    TextStep = Box(*fields, "TextStep", tr("Step"), unit);
+    ShowPlaceholder(*TextDryDensity, QStringLiteral("1200kg/m3"));
+    TextStep = Box(*fields, 4, "TextStep", tr("Step"), unit);
     lengthLabels_.push_back({unit, false});
     auto* units = new QHBoxLayout;
-    column->addLayout(units);
+    fields->addLayout(units, 5, 1);
     units->addWidget(Button("ComUnits", tr("Units\u2026"), tr("Output units"), &Form_Basin::ComUnits_Click));
     LabelUnits = new QLabel(group);
     LabelUnits->setObjectName(QStringLiteral("LabelUnits"));
     LabelUnits->setAccessibleName(tr("Output units shown"));
+    LabelUnits->setWordWrap(true);
     units->addWidget(LabelUnits, 1);
-    auto* files = new QGridLayout;
-    column->addLayout(files);
-    files->addWidget(Button("ComOpenBasin", tr("Open basin\u2026"), tr("Open basin"), &Form_Basin::ComOpenBasin_Click), 0, 0);
-    files->addWidget(Button("ComSaveBasin", tr("Save basin\u2026"), tr("Save basin"), &Form_Basin::ComSaveBasin_Click), 0, 1);
-    files->addWidget(Button("ComReport", tr("Report\u2026"), tr("Report"), &Form_Basin::ComReport_Click), 1, 0);
-    files->addWidget(Button("ComExport", tr("Export\u2026"), tr("Export"), &Form_Basin::ComExport_Click), 1, 1);
     column->addStretch(1);
     return group;
 }
@@ -265,8 +311,24 @@ QWidget* Form_Basin::MakeResults()
     LabelMessages->setWordWrap(true);
     LabelMessages->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     LabelMessages->setFocusPolicy(Qt::TabFocus);
-    LabelMessages->setFrameShape(QFrame::StyledPanel);
-    column->addWidget(LabelMessages);
+    LabelMessages->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // A few lines high: more messages scroll within it, the tables keep the room.
+    auto* top = new QHBoxLayout;
+    column->addLayout(top);
+    messageStrip_ = new QScrollArea(results);
+    messageStrip_->setWidget(LabelMessages);
+    messageStrip_->setWidgetResizable(true);
+    messageStrip_->setFocusPolicy(Qt::NoFocus);  // the strip's text takes the focus, not its frame
+    messageStrip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    messageStrip_->setFixedHeight(3 * fontMetrics().lineSpacing() + 2 * messageStrip_->frameWidth());
+    top->addWidget(messageStrip_, 1);
+    // The basin's files and papers beside the strip, above the tables they write.
+    auto* files = new QGridLayout;
+    top->addLayout(files);
+    files->addWidget(Button("ComOpenBasin", tr("Open basin\u2026"), tr("Open basin"), &Form_Basin::ComOpenBasin_Click), 0, 0);
+    files->addWidget(Button("ComSaveBasin", tr("Save basin\u2026"), tr("Save basin"), &Form_Basin::ComSaveBasin_Click), 0, 1);
+    files->addWidget(Button("ComReport", tr("Report\u2026"), tr("Report"), &Form_Basin::ComReport_Click), 1, 0);
+    files->addWidget(Button("ComExport", tr("Export\u2026"), tr("Export"), &Form_Basin::ComExport_Click), 1, 1);
     auto* row = new QHBoxLayout;
     column->addLayout(row, 1);
     // A list beside the tables: every table is a click or an arrow key away
@@ -301,13 +363,13 @@ QWidget* Form_Basin::MakeResults()
             shown.overTime = new TimeChart(shown.splitter, tr("Capacity"));
             shown.overTime->setObjectName(QStringLiteral("Chart ") + name);
             shown.overTime->setAccessibleName(tr("Capacity over time"));
-            shown.overTime->setMinimumHeight(200);
+            shown.overTime->setMinimumHeight(7 * fontMetrics().height());
             GivePlotTheHeight(*shown.overTime);
         } else if (kind != BasinTableKind::Pay) {
             shown.curve = new CurveView(shown.splitter, tr("Depth"), tr("Volume"));
             shown.curve->setObjectName(QStringLiteral("Chart ") + name);
             shown.curve->setAccessibleName(tr("Depth chart"));
-            shown.curve->setMinimumHeight(200);
+            shown.curve->setMinimumHeight(7 * fontMetrics().height());
             GivePlotTheHeight(*shown.curve);
         }
         shown.grid = new Grid(shown.splitter);
@@ -316,6 +378,7 @@ QWidget* Form_Basin::MakeResults()
         shown.grid->setFont(FixedPitchFont(9));
         shown.splitter->setStretchFactor(0, 2);
         shown.splitter->setStretchFactor(1, 1);
+        shown.splitter->setSizes({2 * height(), height()});  // the chart twice the table's height
         PagesTables->addWidget(page);
         pages_.push_back(shown);
     }

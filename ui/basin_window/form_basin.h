@@ -31,7 +31,8 @@
 #include "time_chart.h"
 #include "user_dialogs.h"
 
-class QFormLayout;
+class QGridLayout;
+class QScrollArea;
 class QSplitter;
 
 namespace korvane {
@@ -65,7 +66,7 @@ private:
     QWidget* MakeLevelsGroup();
     QWidget* MakeChoicesGroup();
     QWidget* MakeResults();
-    TextBox* Box(QFormLayout& fields, const char* objectName, const QString& name, QLabel*& unit);
+    TextBox* Box(QGridLayout& fields, int cell, const char* objectName, const QString& name, QLabel*& unit);
     QPushButton* Button(const char* objectName, const QString& text, const QString& name,
                         void (Form_Basin::*handler)());
 
@@ -128,6 +129,7 @@ private:
     TextBox* TextStep = nullptr;
     QLabel* LabelUnits = nullptr;
     QLabel* LabelMessages = nullptr;
+    QScrollArea* messageStrip_ = nullptr;
     QListWidget* ListTables = nullptr;
     QStackedWidget* PagesTables = nullptr;
     // The unit beside each box that takes a length or a volume.

@@ -104,6 +104,14 @@ void CurveView::SetSeriesCurves(const QString& firstName, const QList<NamedPoint
     for (const NamedPoints& curve : curves) {
         QLineSeries* series = AddedSeries(curve.name);
         series->replace(curve.points);
+        // A survey with the same curve as one before it is drawn over it:
+        // each later survey dashed, its dashes and gaps longer than the
+        // survey's before it, so that every curve beneath shows through the
+        // gaps of those above. The first survey is solid.
+        const qreal dash = 3 + 2 * static_cast<qreal>(surveys_.size());
+        QPen pen = series->pen();
+        pen.setDashPattern({dash, dash});
+        series->setPen(pen);
         series->setPointsVisible(curve.points.size() == 1);
         surveys_.push_back(series);
     }
