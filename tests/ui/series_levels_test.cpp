@@ -869,10 +869,11 @@ void SeriesLevelsTest::aCurveUnderAnIdenticalOneStillShows()
     }
 }
 
-// At its least size the window fits 1280 by 800 at 144 dpi less a title
-// bar, 850 by 500 of the pixels where a line of text is 14 high (and so
-// 1024 by 720 at 96 dpi), in a font half as large again too; there every
-// input shows whole, the survey grid three rows and the level grid two.
+// At its least size the window fits a screen of 1024 by 768 less a title
+// bar in the usual font, and one of 1280 by 800 less a title bar in a font
+// half as large again (144 dpi); there every input shows whole, the survey
+// grid three rows and the level grid two. The screens, not the font's line,
+// are the budget: a style's margins do not grow with its line.
 void SeriesLevelsTest::theWindowFitsSmallScreens()
 {
     const QFont normal = QApplication::font();
@@ -886,9 +887,9 @@ void SeriesLevelsTest::theWindowFitsSmallScreens()
         c.Level(0, QStringLiteral("Dead pool"), QStringLiteral("-3.5"));
         c.Level(1, QStringLiteral("Conservation"), QStringLiteral("-1.5"));
         const QSize least = c.basin->minimumSizeHint();
-        const double line = c.basin->fontMetrics().height();
-        QVERIFY2(least.width() <= 850 * line / 14 && least.height() <= 500 * line / 14,
-                 qPrintable(QStringLiteral("%1 by %2, lines of %3").arg(least.width()).arg(least.height()).arg(line)));
+        const QSize screen = scale == 1.0 ? QSize(1024, 768 - 40) : QSize(1280, 800 - 40);
+        QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 by %2 in a font of %3").arg(least.width()).arg(least.height()).arg(scale)));
         c.basin->resize(least);
         QApplication::processEvents();
         const auto fits = [](const QWidget* control) {
