@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the README's pictures from the current build: the real windows,
 // offscreen, with the sample reports, each grabbed as a user would see it
-// once the commands have run.
+// once the commands have run; the comparison and the basin also as a
+// screen of 144 dpi shows them.
 // With REPORT_PDF, the PDF report of the basin window (the series, the
 // zones and the pay volumes) is written there too, to be looked at.
 //   screenshots EXAMPLES_FOLDER OUTPUT_FOLDER [REPORT_PDF]
@@ -41,6 +42,42 @@ void TypeStep(QWidget* calculation, const QString& step)
     QApplication::processEvents();
 }
 
+// The calculation window after Compare… and the basin window as a screen of
+// 1280 by 800 at 144 dpi shows them: the font half as large again from the
+// start, each window as large as that screen leaves it beside a task bar.
+bool SaveAt144Dpi(const QDir& examples, const QDir& out)
+{
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.5);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&normal] { QApplication::setFont(normal); });
+    const QSize screen(1280, 800 - 40);
+    WindowFixture f(SettingsBytes(22, 36));
+    f.dialogs.opens = {examples.filePath(QStringLiteral("sample-report.txt"))};
+    f.Click("ComOpen");
+    f.Click("ComFillGrid");
+    f.ClickCalculate();
+    QWidget* calculation = f.Calculation();
+    if (!calculation)
+        return false;
+    if (!calculation->isActiveWindow())
+        WindowFixture::Activate(calculation);
+    TypeStep(calculation, QStringLiteral("0.5"));
+    f.dialogs.opens = {examples.filePath(QStringLiteral("later-survey.txt"))};
+    f.dialogs.endsAnswers = {ColumnEndsAnswer{ColumnEndsAnswer::Press::SuggestThenOk, std::nullopt}};
+    QTest::mouseClick(calculation->findChild<QPushButton*>(QStringLiteral("ComCompare")), Qt::LeftButton);
+    calculation->resize(screen);
+    bool saved = Save(calculation, out, "comparison-144.png");
+    f.window->ShowBasin(examples.filePath(QStringLiteral("basin.txt")));
+    auto* basin = f.Basin();
+    if (!basin)
+        return false;
+    basin->resize(screen);
+    basin->findChild<QListWidget*>(QStringLiteral("ListTables"))->setCurrentRow(1);
+    return Save(basin, out, "basin-144.png") && saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -51,6 +88,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir examples(QString::fromLocal8Bit(argv[1])), out(QString::fromLocal8Bit(argv[2]));
+    if (!SaveAt144Dpi(examples, out)) {
+        std::fputs("screenshots: the windows at 144 dpi could not be made\n", stderr);
+        return 1;
+    }
     WindowFixture f(SettingsBytes(22, 36));
 
     // The sample report cut at 22 and 36, its records listed.

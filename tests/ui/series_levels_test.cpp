@@ -3,7 +3,7 @@
 // two surveys added, the basin saved and opened again, the loss, the
 // projection and the curves; levels typed, the zones, the pay volumes
 // before and after dredging, the levels on the chart; the keyboard's way
-// through the window.
+// through the window, and a whole basin made by keyboard alone.
 #include <QtTest>
 
 #include <filesystem>
@@ -73,11 +73,16 @@ struct InBasin : CalculatedSample {
     // header names, on `date`.
     void Add(const QString& file, const QString& date, const Answer& facts = {})
     {
+        ScriptAdd(file, date, facts);
+        Click("ComAddSurvey");
+    }
+    // The dialogs Add… asks, answered for the survey `file` on `date`.
+    void ScriptAdd(const QString& file, const QString& date, const Answer& facts = {})
+    {
         f.dialogs.opens.push_back(file);
         f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
         f.dialogs.fieldsAnswers.push_back(facts);
         f.dialogs.fieldsAnswers.push_back(Answer{{QStringLiteral("Date (YYYY-MM-DD)"), date}});
-        Click("ComAddSurvey");
     }
     void SeriesOfTwo()
     {
@@ -162,6 +167,69 @@ struct InBasin : CalculatedSample {
     }
 };
 
+// One Tab from the focused widget: the focus moves on, and Shift+Tab brings
+// it back, so that no widget holds it.
+void TabOnce()
+{
+    QWidget* before = QApplication::focusWidget();
+    QVERIFY(before);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY2(QApplication::focusWidget() != before, qPrintable(before->objectName()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY2(QApplication::focusWidget() == before, qPrintable(before->objectName()));
+    QTest::keyClick(before, Qt::Key_Tab);
+}
+
+// Tabs on until the focus is in the widget named `name`.
+void TabTo(const QString& name)
+{
+    for (int i = 0; i < 80 && QApplication::focusWidget()->objectName() != name; ++i) {
+        TabOnce();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), name);
+}
+
+// Tabs to the button `name` and presses it with the space bar.
+void Press(const char* name)
+{
+    TabTo(QLatin1String(name));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QApplication::processEvents();
+}
+
+// Types `text` into the cell under the focus of a grid and leaves it with Enter.
+void TypeCell(const QString& text)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// Every table of the results, reached by Ctrl+PgDn from the first: its cells.
+QList<QStringList> EveryTable(const InBasin& c)
+{
+    auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
+    auto* pages = c.In<QStackedWidget>(QStringLiteral("PagesTables"));
+    while (tables->currentRow() > 0)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    QList<QStringList> cells;
+    for (int i = 0; i < tables->count(); ++i) {
+        if (i > 0)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        if (tables->currentRow() != i || pages->currentIndex() != i)
+            return {};
+        QStringList table{tables->item(i)->text()};
+        if (const auto* grid = pages->currentWidget()->findChild<korvane::Grid*>())
+            for (int row = 0; row < grid->Rows(); ++row)
+                table << GridRowCells(*grid, row).join(QLatin1Char('|'));
+        cells << table;
+    }
+    return cells;
+}
+
 }  // namespace
 
 class SeriesLevelsTest : public QObject {
@@ -177,6 +245,7 @@ private slots:
     void typedValuesStayTheSameQuantityInOtherUnits();
     void payVolumesBeforeAndAfterDredging();
     void theKeyboardReachesEveryControlAndTable();
+    void theBasinIsMadeByKeyboardAlone();
     void theListsAreOpenedAndSavedAgain();
     void aSeriesThatCannotFollowTheFactsIsToldOnce();
     void aSeriesThatCannotFollowTheUnitsLeavesOnce();
@@ -424,6 +493,69 @@ void SeriesLevelsTest::theKeyboardReachesEveryControlAndTable()
     QCOMPARE(tables->currentRow(), 2);
     QCOMPARE(c.In<QStackedWidget>(QStringLiteral("PagesTables"))->currentIndex(), 2);
     QVERIFY(!c.In<QLabel>(QStringLiteral("LabelMessages"))->accessibleName().isEmpty());
+}
+
+void SeriesLevelsTest::theBasinIsMadeByKeyboardAlone()
+{
+    InBasin c;
+    c.OpenBasin();
+    WindowFixture::Activate(c.basin);
+    QCOMPARE(QApplication::focusWidget(), c.In<QWidget>(QStringLiteral("TableSurveys")));
+    // The two example surveys, each at column ends 22 and 36, through Add….
+    for (const auto& [file, date] : {std::pair(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01")),
+                                     std::pair(Later(), QStringLiteral("2026-11-30"))}) {
+        c.ScriptAdd(file, date);
+        Press("ComAddSurvey");
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 2);
+    // Two levels: Add puts the focus in the new row's name; Right goes to its elevation.
+    for (const auto& [name, elevation] : {std::pair(QStringLiteral("Dead pool"), QStringLiteral("-3.5")),
+                                          std::pair(QStringLiteral("Sill"), QStringLiteral("-1.5"))}) {
+        Press("ComAddLevel");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(QApplication::focusWidget(), c.In<QWidget>(QStringLiteral("TableLevels")));
+        TypeCell(name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        TypeCell(elevation);
+    }
+    auto* levels = c.In<QTableWidget>(QStringLiteral("TableLevels"));
+    QCOMPARE(levels->rowCount(), 2);
+    QCOMPARE(levels->item(1, 0)->text(), QStringLiteral("Sill"));
+    QCOMPARE(levels->item(1, 1)->text(), QStringLiteral("-1.5"));
+    // The pay prism.
+    TabTo(QStringLiteral("TextRequiredDepth"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-3"));
+    TabTo(QStringLiteral("TextOverdepth"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0.5"));
+    QApplication::processEvents();
+    QCOMPARE(Row(c.Table("Pay volumes"), 1).at(0), QStringLiteral("Required"));
+    // Every control is left by Tab once more, on to the table list.
+    TabTo(QStringLiteral("ListTables"));
+    const QList<QStringList> before = EveryTable(c);
+    QVERIFY(before.size() >= 7);
+    QVERIFY(c.Table("Zones").Rows() > 1);
+
+    const QString file = c.f.programDir.filePath(QStringLiteral("keys.basin"));
+    c.f.dialogs.saves = {korvane::SaveChoice{file, 0}};
+    Press("ComSaveBasin");
+    QVERIFY(QFileInfo::exists(file));
+    // Closed, Basin… pressed again in the calculation window, and the file opened.
+    c.basin->close();
+    QApplication::processEvents();
+    QVERIFY(c.f.dialogs.questions.isEmpty());
+    WindowFixture::Activate(c.calculation);
+    Press("ComBasin");
+    c.basin = c.f.Basin();
+    QVERIFY(c.basin);
+    WindowFixture::Activate(c.basin);
+    c.f.dialogs.opens = {file};
+    Press("ComOpenBasin");
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 2);
+    TabTo(QStringLiteral("ListTables"));
+    QCOMPARE(EveryTable(c), before);
 }
 
 void SeriesLevelsTest::theListsAreOpenedAndSavedAgain()
