@@ -270,8 +270,26 @@ std::optional<std::int64_t> PlainTenths(TextView text) { return PlainTenthsOf(te
 
 int DecimalsOf(TextView number)
 {
-    const std::size_t point = number.find(u'.');
-    return point == TextView::npos ? 0 : static_cast<int>(number.size() - point - 1);
+    // An exponent moves the point: 9e-2 is written to the hundredth, 1.5e1
+    // to the unit. Past 15 decimals a double holds no more digits to show.
+    const std::size_t exponentAt = number.find_first_of(u"eE");
+    const TextView mantissa = number.substr(0, exponentAt);
+    const std::size_t point = mantissa.find(u'.');
+    long decimals = point == TextView::npos ? 0 : static_cast<long>(mantissa.size() - point - 1);
+    if (exponentAt != TextView::npos) {
+        std::string exponent;
+        for (const char16_t c : number.substr(exponentAt + 1, 32))
+            exponent.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        if (!exponent.empty() && exponent.front() == '+')
+            exponent.erase(0, 1);
+        int shift = 0;
+        const std::errc error = std::from_chars(exponent.data(), exponent.data() + exponent.size(), shift).ec;
+        if (error == std::errc())  // what follows the exponent's digits is no part of the number
+            decimals -= shift;
+        else if (error == std::errc::result_out_of_range)
+            decimals = exponent.front() == '-' ? 15 : 0;
+    }
+    return static_cast<int>(std::clamp(decimals, 0L, 15L));
 }
 
 std::optional<std::int64_t> AddTenths(std::int64_t total, std::int64_t cut)

@@ -76,7 +76,8 @@ std::optional<std::int64_t> PlainTenths(TextView text);
 inline constexpr std::int64_t kMostTenths = 1'000'000'000'000;
 std::optional<std::int64_t> AddTenths(std::int64_t total, std::int64_t cut);
 
-// The decimals a number is written with: the characters after its point.
+// The decimals a number is written with: the characters after its point,
+// less its exponent (9e-2 has two), at most 15.
 int DecimalsOf(TextView number);
 
 // True when the whole text is one plain decimal number: an optional sign,

@@ -271,3 +271,28 @@ TEST(NumberWriting, TenthsAddAsTheTextsDo)
     }
     EXPECT_GT(added, 100000);
 }
+
+// The decimals a depth is written with decide how a table writes its
+// depths: one written with an exponent came out with none, so 9e-2 was
+// written "0".
+TEST(NumberWriting, DecimalsOfAWrittenNumber)
+{
+    const struct {
+        const char16_t* text;
+        int decimals;
+    } cases[] = {
+        {u"-4.750", 3},
+        {u"12", 0},
+        {u"9e-2", 2},       // was 0
+        {u"1.5E-3", 4},     // the exponent's letter in either case
+        {u"1.25e1", 1},
+        {u"1e40", 0},
+        {u"2.5e+1", 0},
+        {u"1e-300", 15},    // no more digits than a double holds
+        {u"1e-99999999999", 15},
+        {u"1e-2\x01", 2},  // a character after the number, as a report line may hold
+        {u"0.12345678901234567890", 15},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecimalsOf(c.text), c.decimals) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+}
