@@ -275,7 +275,7 @@ def run_seed(screen, args, seed, out, done, counts):
         # With the report open, the calculation window, and the basin window from it, on some starts.
         reach = None
         if args.report in command and "--basin" not in command:
-            reach = rng.choices([None, "calculation", "basin"], [1, 2, 2])[0]
+            reach = rng.choice(["calculation", "basin"])
         done.append(f"start {' '.join(command)}" + (f", then open the {reach} window" if reach else ""))
         with open(log_path, "w") as log:
             program = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, cwd=args.work)
