@@ -8,6 +8,14 @@ closes. Fails on a sanitizer report, a crash, or a window that answers no
 ping for HANG seconds; then prints the seed, the last actions and where the
 last screenshot is, so the run can be followed again.
 
+About a third of the actions go to the calculation window, the basin window
+and their dialogs whenever one is shown: clicks on their buttons, tables and
+grids, numbers and long text typed into their boxes, and the example files'
+names typed into the open and save dialogs. Some starts open the basin file
+beside the report (--basin), others type the column ends, fill the grid and
+calculate, and then press Basin…. Each seed prints how many actions each
+window got.
+
   random_input.py --program KORVANE --work FOLDER --seeds 1,2,3 --seconds 30
 """
 import argparse
@@ -26,6 +34,16 @@ from Xlib.ext import xtest
 
 KEYS = [("Control_L", "c"), ("Control_L", "v"), ("Control_L", "a"), ("Tab",), ("Escape",), ("Return",),
         ("Left",), ("Right",), ("Up",), ("Down",)] + [(d,) for d in "0123456789"]
+# What is typed into boxes and grids: digits, numbers too large or odd for
+# a depth or a date, and text longer than any box expects.
+TEXTS = ["22", "36", "0", "-1", "98.5", "2031-06-15", "99999999999999999999", "1e308", "-0", "nan", "inf",
+         "0.000000001", "12,5", "1..2", "--5", "9" * 40, "abc def " * 40]
+# The example files offered to the open and save dialogs by name.
+EXAMPLES = ["sample-report.txt", "later-survey.txt", "basin.txt", "settings.ini", "new-basin.txt"]
+# Characters that are not their own key symbol.
+SYMBOLS = {" ": "space", "-": "minus", ".": "period", ",": "comma"}
+# About a third of the actions go to the windows other than the main one when any is shown.
+OTHER_SHARE = 1 / 3
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: ")
 HANG = 10.0
 
@@ -87,6 +105,23 @@ class Screen:
             time.sleep(0.05)
         return False
 
+    def title(self, window):
+        try:
+            name = window.get_full_property(self.dpy.intern_atom("_NET_WM_NAME"), X.AnyPropertyType)
+            if name:
+                return name.value.decode("utf-8", "replace") if isinstance(name.value, bytes) else str(name.value)
+            return window.get_wm_name() or ""
+        except XError:
+            return ""
+
+    def windows_of_kind(self, pid, kind):
+        """The viewable windows of process `pid` whose title and size make them `kind`."""
+        return [w for w in self.windows_of(pid) if window_kind(self.title(w[0]), w[3]) == kind]
+
+    def type_text(self, text):
+        for char in text:
+            self.key(([] if not char.isupper() else ["Shift_L"]) + [SYMBOLS.get(char, char.lower())])
+
     def key(self, names):
         codes = [self.dpy.keysym_to_keycode(XK.string_to_keysym(name)) for name in names]
         for code in codes:
@@ -104,9 +139,90 @@ class Screen:
         self.dpy.sync()
 
 
-def act(screen, rng, windows, done):
-    """One random action on one of `windows`; appends what it did to `done`."""
-    window, left, top, width, height = rng.choice(windows)
+# The main window's least size, in which its controls stand where they were
+# drawn; a larger window moves the lower controls down by half its extra
+# height and those at the right edge right by all of its extra width.
+MAIN_SIZE = (702, 598)
+END_COLUMN_1, END_COLUMN_2, FILL_GRID, CALCULATE = (190, 307), (397, 307), (178, 340), (654, 456)
+# The calculation window's Basin… button, from its lower left corner.
+BASIN_FROM_LOWER_LEFT = (363, 43)
+
+
+def window_kind(title, width):
+    """Which of the program's windows a title names; message boxes share the main window's title."""
+    if title.startswith("Calculat"):
+        return "calculation"
+    if title.startswith("Basin"):
+        return "basin"
+    if title.startswith("Korvane") and width >= MAIN_SIZE[0]:
+        return "main"
+    return "dialog"
+
+
+def click(screen, x, y):
+    screen.move(x, y)
+    screen.button(1, True)
+    screen.button(1, False)
+    time.sleep(0.3)
+
+
+def open_calculation(screen, pid, done, counts, basin):
+    """Column ends 22 and 36, Fill Grid, Calculate, and Basin… when `basin`, as a user reaches those windows."""
+    mains = screen.windows_of_kind(pid, "main")
+    if not mains:
+        return
+    _, left, top, width, height = mains[0]
+    down, right = max(height - MAIN_SIZE[1], 0) // 2, max(width - MAIN_SIZE[0], 0)
+    for (x, y), text in ((END_COLUMN_1, "22"), (END_COLUMN_2, "36")):
+        click(screen, left + x, top + y + down)
+        screen.key(["Control_L", "a"])
+        screen.type_text(text)
+        screen.key(["Tab"])
+    click(screen, left + FILL_GRID[0], top + FILL_GRID[1] + down)
+    click(screen, left + CALCULATE[0] + right, top + CALCULATE[1] + down)
+    counts["main"] += 4
+    done.append("main: end columns 22 and 36, Fill Grid, Calculate")
+    if not basin:
+        return
+    time.sleep(2)
+    for window, left, top, width, height in screen.windows_of_kind(pid, "calculation"):
+        click(screen, left + BASIN_FROM_LOWER_LEFT[0], top + height - BASIN_FROM_LOWER_LEFT[1])
+        counts["calculation"] += 1
+        done.append("calculation: Basin…")
+
+
+def act(screen, rng, windows, done, counts):
+    """One random action on one of `windows`; appends what it did to `done` and counts it by window."""
+    kinds = [window_kind(screen.title(window[0]), window[3]) for window in windows]
+    others = [i for i, kind in enumerate(kinds) if kind != "main"]
+    mains = [i for i, kind in enumerate(kinds) if kind == "main"]
+    if others and (not mains or rng.random() < OTHER_SHARE):
+        chosen = rng.choice(others)
+    else:
+        chosen = rng.choice(mains)
+    window, left, top, width, height = windows[chosen]
+    kind_of_window = kinds[chosen]
+    counts[kind_of_window] += 1
+    if kind_of_window != "main" and rng.random() < 0.4:
+        # Into the focused box or grid cell of that window: a click inside it first.
+        x, y = left + rng.randrange(max(width, 1)), top + rng.randrange(max(height, 1))
+        screen.move(x, y)
+        screen.button(1, True)
+        screen.button(1, False)
+        if kind_of_window == "dialog" and rng.random() < 0.5:
+            text = rng.choice(EXAMPLES)
+            done.append(f"{kind_of_window}: click {x},{y}, type {text!r}, Return")
+            screen.key(["Control_L", "a"])
+            screen.type_text(text)
+            screen.key(["Return"])
+            return
+        text = rng.choice(TEXTS)
+        done.append(f"{kind_of_window}: click {x},{y}, type {text!r}")
+        screen.type_text(text)
+        if rng.random() < 0.5:
+            screen.key([rng.choice(["Return", "Tab"])])
+        return
+    done.append(f"{kind_of_window}:")
     point = lambda: (left + rng.randrange(max(width, 1)), top + rng.randrange(max(height, 1)))
     kind = rng.choices(["click", "right click", "double click", "drag", "key"], [4, 1, 1, 2, 5])[0]
     if kind == "key":
@@ -138,7 +254,7 @@ def sanitizer_report(log_path):
     return text if any(mark in text for mark in SANITIZER_MARKS) else ""
 
 
-def run_seed(screen, args, seed, out, done):
+def run_seed(screen, args, seed, out, done, counts):
     rng = random.Random(seed)
     ends = time.monotonic() + args.seconds
     starts = 0
@@ -153,11 +269,18 @@ def run_seed(screen, args, seed, out, done):
         elif os.path.exists(settings):
             os.remove(settings)
         command = [args.program] + ([args.report] if rng.random() < 0.7 else [])
-        done.append(f"start {' '.join(command)}")
+        # The basin window open from the start on some starts.
+        if rng.random() < 0.5 and os.path.exists(os.path.join(args.work, "basin.txt")):
+            command += ["--basin", os.path.join(args.work, "basin.txt")]
+        # With the report open, the calculation window, and the basin window from it, on some starts.
+        reach = None
+        if args.report in command and "--basin" not in command:
+            reach = rng.choice(["calculation", "basin"])
+        done.append(f"start {' '.join(command)}" + (f", then open the {reach} window" if reach else ""))
         with open(log_path, "w") as log:
             program = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, cwd=args.work)
         try:
-            watch(screen, rng, program, ends, done, shot)
+            watch(screen, rng, program, ends, done, shot, counts, reach)
         except Failure as failure:
             program.send_signal(signal.SIGKILL)
             program.wait()
@@ -172,8 +295,9 @@ def run_seed(screen, args, seed, out, done):
     return starts
 
 
-def watch(screen, rng, program, ends, done, shot):
-    """Acts on the program's windows until time is up or it closes."""
+def watch(screen, rng, program, ends, done, shot, counts, reach):
+    """Acts on the program's windows until time is up or it closes; first opens the calculation
+    window (`reach` "calculation") and the basin window from it (`reach` "basin") once the main window shows."""
     started = time.monotonic()
     last_ping = time.monotonic()
     while time.monotonic() < ends and program.poll() is None:
@@ -189,13 +313,33 @@ def watch(screen, rng, program, ends, done, shot):
                 raise Failure(f"no answer to a ping for {HANG:.0f} s")
             last_ping = time.monotonic()
             continue
+        if reach and time.monotonic() - started > 2:
+            kinds = [window_kind(screen.title(w[0]), w[3]) for w in windows]
+            if "dialog" in kinds:
+                # A message on start, such as a missing settings file, is answered first.
+                screen.key(["Return"])
+                counts["dialog"] += 1
+                done.append("dialog: key Return")
+                time.sleep(0.5)
+                continue
+            if "main" in kinds:
+                try:
+                    open_calculation(screen, program.pid, done, counts, reach == "basin")
+                except XError:
+                    pass
+                reach = None
+                continue
         try:
-            act(screen, rng, windows, done)
+            act(screen, rng, windows, done, counts)
         except XError:
             pass  # the window went away under the action
         time.sleep(rng.uniform(0.01, 0.15))
     if program.poll() is not None:
         done.append(f"closed with {program.returncode}")
+
+
+def by_window(counts):
+    return ", ".join(f"{kind} {counts[kind]}" for kind in ("main", "calculation", "basin", "dialog"))
 
 
 def main():
@@ -210,18 +354,24 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     screen = Screen()
+    total = collections.Counter()
     for seed in [int(s) for s in args.seeds.split(",")]:
         done = collections.deque(maxlen=40)
+        counts = collections.Counter()
         try:
-            starts = run_seed(screen, args, seed, args.out, done)
+            starts = run_seed(screen, args, seed, args.out, done, counts)
         except Failure as failure:
             print(f"seed {seed}: FAILED: {failure}")
             print(f"the last screenshot: {os.path.join(args.out, f'seed-{seed}.png')}")
             print("the last actions:")
             for action in done:
                 print("  " + action)
+            print("actions by window: " + by_window(counts))
             return 1
-        print(f"seed {seed}: {args.seconds:.0f} s of random input, {starts} start(s), no fault", flush=True)
+        print(f"seed {seed}: {args.seconds:.0f} s of random input, {starts} start(s), no fault; "
+              f"actions by window: {by_window(counts)}", flush=True)
+        total.update(counts)
+    print(f"every seed, actions by window: {by_window(total)}")
     return 0
 
 
