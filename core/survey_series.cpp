@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "work_threads.h"
+
 namespace korvane {
 
 namespace {
@@ -239,25 +241,35 @@ std::optional<double> NewZeroLevel(const SeriesSurvey& survey)
 std::vector<std::optional<double>> ProjectedCapacities(const std::vector<SeriesSurvey>& surveys,
                                                        const CapacityBySurvey& table, std::int64_t day)
 {
+    // Each level's line is its own, so the levels are taken in pieces on
+    // several threads; each piece reuses its dates and capacities level by level.
     std::vector<std::optional<double>> projected(table.levels.size());
-    std::optional<double> beneath;
-    for (std::size_t l = 0; l < table.levels.size(); ++l) {
+    InPieces(table.levels.size(), PiecesFor(table.levels.size()), [&](std::size_t, std::size_t from, std::size_t to) {
         std::vector<SurveyDate> dates;
         std::vector<double> capacities;
-        for (std::size_t s = 0; s < surveys.size() && s < table.capacity.size(); ++s)
-            if (table.capacity[s][l]) {
-                dates.push_back(surveys[s].date);
-                capacities.push_back(*table.capacity[s][l]);
-            }
-        if (dates.size() < 2)
+        for (std::size_t l = from; l < to; ++l) {
+            dates.clear();
+            capacities.clear();
+            for (std::size_t s = 0; s < surveys.size() && s < table.capacity.size(); ++s)
+                if (table.capacity[s][l]) {
+                    dates.push_back(surveys[s].date);
+                    capacities.push_back(*table.capacity[s][l]);
+                }
+            if (dates.size() < 2)
+                continue;
+            const CapacityProjection line = ProjectCapacity(dates, capacities, 0);
+            projected[l] = line.intercept
+                           + line.ratePerYear * static_cast<double>(day - DayNumber(dates.front())) / kDaysPerYear;
+        }
+    });
+    // Never below 0, nor below the level beneath, which the pieces cannot see.
+    std::optional<double> beneath;
+    for (std::optional<double>& value : projected) {
+        if (!value)
             continue;
-        const CapacityProjection line = ProjectCapacity(dates, capacities, 0);
-        double value = line.intercept
-                       + line.ratePerYear * static_cast<double>(day - DayNumber(dates.front())) / kDaysPerYear;
-        value = std::max(value, 0.0);
+        *value = std::max(*value, 0.0);
         if (beneath)
-            value = std::max(value, *beneath);
-        projected[l] = value;
+            *value = std::max(*value, *beneath);
         beneath = value;
     }
     return projected;

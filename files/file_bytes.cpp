@@ -118,6 +118,19 @@ std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
     }
 }
 
+std::optional<FileStamp> StampOf(const std::filesystem::path& path)
+{
+    std::error_code error;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    stamp.written = std::filesystem::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    return stamp;
+}
+
 std::string ReadFileBytes(const std::filesystem::path& path)
 {
     std::string bytes;

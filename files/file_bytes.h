@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +24,16 @@ private:
 };
 
 std::string ReadFileBytes(const std::filesystem::path& path);
+
+// A file as it stands on disk, its size and the time it was last written:
+// what was made of it is made again once either changes.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    bool operator==(const FileStamp&) const = default;
+};
+// Nothing where the file cannot be looked at (gone, say).
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 
 // Hands the file to `chunk` piece by piece, so a large report never has to
 // sit in memory twice. A regular file's pieces may be read by several

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "basin_tables.h"
 
+#include <algorithm>
+#include <tuple>
+
+#include "file_bytes.h"
 #include "file_text.h"
 #include "messages.h"
 #include "report_pipeline.h"
@@ -14,18 +18,18 @@ Text Said(const std::string& line) { return DecodeFileText(line); }
 
 BasinTable Taken(BasinTableKind kind, SeriesTable made, Text note = {})
 {
-    BasinTable table{kind, std::nullopt, {}, std::move(note)};
+    BasinTable table{kind, nullptr, {}, std::move(note)};
     if (Text* why = std::get_if<Text>(&made))
         table.why = std::move(*why);
     else
-        table.rows = std::move(std::get<TextRows>(made));
+        table.rows = std::make_shared<const TextRows>(std::move(std::get<TextRows>(made)));
     return table;
 }
 
 // The latest survey's pay volumes, before and after dredging where given.
 BasinTable PayOf(const Basin& basin, const Series* series)
 {
-    BasinTable table{BasinTableKind::Pay, std::nullopt, {}, {}};
+    BasinTable table{BasinTableKind::Pay, nullptr, {}, {}};
     if (!basin.pay) {
         table.why = u"Give the required depth and the overdepth.";
         return table;
@@ -75,16 +79,76 @@ BasinTable PayOf(const Basin& basin, const Series* series)
             return table;
         }
         const PayBeforeAfter& paid = std::get<PayBeforeAfter>(both);
-        table.rows = PayTableBeforeAfter(paid.before, paid.after, prism, units, conversion->volumeDecimals);
+        table.rows = std::make_shared<const TextRows>(
+            PayTableBeforeAfter(paid.before, paid.after, prism, units, conversion->volumeDecimals));
         if (!paid.leftOut.empty())
             table.note += u" " + paid.leftOut;
         return table;
     }
-    table.rows = PayTable(pay, prism, units, conversion->volumeDecimals);
+    table.rows = std::make_shared<const TextRows>(PayTable(pay, prism, units, conversion->volumeDecimals));
     return table;
 }
 
+// What the pay volumes are made of: the prism, the surveys (the latest is
+// the one dredged), the units and the files read as they stand on disk.
+struct PayInputs {
+    std::optional<BasinPay> pay;
+    std::vector<SurveyEntry> surveys;
+    OutputUnits output;
+    std::vector<std::optional<FileStamp>> files;
+    bool operator==(const PayInputs&) const = default;
+};
+
+PayInputs PayInputsOf(const Basin& basin, const Series* series)
+{
+    PayInputs inputs{basin.pay, basin.surveys, series ? series->output : basin.output, {}};
+    if (basin.pay) {
+        for (const SurveyEntry& survey : basin.surveys)
+            inputs.files.push_back(StampOf(survey.file));
+        if (basin.pay->after)
+            inputs.files.push_back(StampOf(basin.pay->after->file));
+    }
+    return inputs;
+}
+
+// A file that cannot be looked at is read again, to say why it cannot.
+bool EveryFileStamped(const PayInputs& inputs)
+{
+    return std::find(inputs.files.begin(), inputs.files.end(), std::nullopt) == inputs.files.end();
+}
+
+// What was made of `key`, made again where the key differs from the one
+// it was made of; the old goes before the new is made.
+template <typename Key, typename Made, typename Make>
+const Made& MadeOf(std::optional<std::pair<Key, Made>>& kept, const Key& key, const Make& make)
+{
+    if (!kept || !(kept->first == key)) {
+        kept.reset();
+        kept.emplace(key, make());
+    }
+    return kept->second;
+}
+
+// The projection's table and its chart, which read the same inputs.
+struct ProjectionMade {
+    BasinTable table;
+    std::optional<CapacityOverTime> overTime;
+};
+
 }  // namespace
+
+// Each table with the inputs it was made of; those of the series are of
+// the series kept in series_.
+struct BasinTableMaker::Kept {
+    std::optional<std::pair<Text, std::optional<CapacityBySurvey>>> levelsAt;  // by the step typed
+    std::optional<std::pair<Text, BasinTable>> capacity;
+    std::optional<std::pair<std::tuple<std::optional<double>, std::optional<DryDensity>>, BasinTable>> loss;
+    std::optional<std::pair<std::tuple<std::optional<double>, SeriesTarget>, ProjectionMade>> projection;
+    std::optional<std::pair<std::tuple<Text, std::optional<double>>, BasinTable>> distribution;
+    std::optional<std::pair<std::tuple<Text, std::optional<SurveyDate>>, BasinTable>> projected;
+    std::optional<std::pair<std::tuple<std::vector<NamedLevel>, std::optional<double>>, BasinTable>> zones;
+    std::optional<std::pair<PayInputs, BasinTable>> pay;  // kept across series: it reads none
+};
 
 const char* BasinTableName(BasinTableKind kind)
 {
@@ -107,9 +171,22 @@ const char* BasinTableName(BasinTableKind kind)
     return "";
 }
 
-BasinTables MakeBasinTables(const Series* series, const Text& seriesWhy, const Basin& basin,
-                            const std::vector<NamedLevel>& levels)
+BasinTableMaker::BasinTableMaker() : kept_(std::make_unique<Kept>()) {}
+
+BasinTableMaker::~BasinTableMaker() = default;
+
+BasinTables BasinTableMaker::Make(const std::shared_ptr<const Series>& series, const Text& seriesWhy,
+                                  const Basin& basin, const std::vector<NamedLevel>& levels)
 {
+    // The tables of another series keep nothing; nor does a series held by
+    // no one, whose place another may take.
+    std::optional<std::pair<PayInputs, BasinTable>> pay = std::move(kept_->pay);
+    if (!series || series_.lock() != series)
+        *kept_ = Kept{};
+    kept_->pay = std::move(pay);
+    series_ = series;
+    Kept& kept = *kept_;
+
     BasinTables made;
     const std::optional<DepthStep> step = basin.step.empty() ? std::nullopt : ParseDepthStep(basin.step);
     const SeriesTarget target = basin.target.value_or(SeriesTarget{});
@@ -124,41 +201,64 @@ BasinTables MakeBasinTables(const Series* series, const Text& seriesWhy, const B
             made.defaults.push_back(u"Target: " + SeriesTargetText(target) + u" of the first survey's capacity.");
         if (basin.step.empty())
             made.defaults.push_back(u"Step: none given; the capacity tables are at the surveys' own depths.");
-        const std::optional<CapacityBySurvey> at = SeriesLevels(*series, step);
-        made.tables.push_back(Taken(BasinTableKind::Capacity, CapacityBySurveyTable(*series, at, step)));
-        made.tables.push_back(Taken(BasinTableKind::Loss, LossTable(*series, basin.reference, basin.dryDensity)));
-        Text projectionNote;
-        SeriesTable projection = ProjectionTable(*series, basin.reference, target, projectionNote);
-        made.tables.push_back(Taken(BasinTableKind::Projection, std::move(projection), projectionNote));
-        auto overTime = CapacityOverTimeOf(*series, basin.reference, target);
-        if (auto* chart = std::get_if<CapacityOverTime>(&overTime))
-            made.overTime = std::move(*chart);
-        Text zero;
-        SeriesTable distribution = DistributionTable(*series, at, step, basin.reference, zero);
-        made.tables.push_back(Taken(BasinTableKind::Distribution, std::move(distribution), zero));
-        if (basin.projectedDate)
-            made.tables.push_back(
-                Taken(BasinTableKind::Projected, ProjectedCapacityTable(*series, at, step, *basin.projectedDate)));
-        else
-            made.tables.push_back({BasinTableKind::Projected, std::nullopt, u"Type the projected date.", {}});
-        if (levels.empty()) {
-            made.tables.push_back({BasinTableKind::Zones, std::nullopt, u"Add a level.", {}});
-        } else {
+        const std::optional<CapacityBySurvey>& at =
+            MadeOf(kept.levelsAt, basin.step, [&] { return SeriesLevels(*series, step); });
+        made.tables.push_back(MadeOf(kept.capacity, basin.step, [&] {
+            return Taken(BasinTableKind::Capacity, CapacityBySurveyTable(*series, at, step));
+        }));
+        made.tables.push_back(MadeOf(kept.loss, std::tuple(basin.reference, basin.dryDensity), [&] {
+            return Taken(BasinTableKind::Loss, LossTable(*series, basin.reference, basin.dryDensity));
+        }));
+        const ProjectionMade& projection = MadeOf(kept.projection, std::tuple(basin.reference, target), [&] {
+            Text note;
+            SeriesTable table = ProjectionTable(*series, basin.reference, target, note);
+            ProjectionMade projected{Taken(BasinTableKind::Projection, std::move(table), note), std::nullopt};
+            auto overTime = CapacityOverTimeOf(*series, basin.reference, target);
+            if (auto* chart = std::get_if<CapacityOverTime>(&overTime))
+                projected.overTime = std::move(*chart);
+            return projected;
+        });
+        made.tables.push_back(projection.table);
+        made.overTime = projection.overTime;
+        made.tables.push_back(MadeOf(kept.distribution, std::tuple(basin.step, basin.reference), [&] {
+            Text zero;
+            SeriesTable distribution = DistributionTable(*series, at, step, basin.reference, zero);
+            return Taken(BasinTableKind::Distribution, std::move(distribution), zero);
+        }));
+        made.tables.push_back(MadeOf(kept.projected, std::tuple(basin.step, basin.projectedDate), [&]() -> BasinTable {
+            if (!basin.projectedDate)
+                return {BasinTableKind::Projected, nullptr, u"Type the projected date.", {}};
+            return Taken(BasinTableKind::Projected, ProjectedCapacityTable(*series, at, step, *basin.projectedDate));
+        }));
+        made.tables.push_back(MadeOf(kept.zones, std::tuple(levels, basin.waterLevel), [&]() -> BasinTable {
+            if (levels.empty())
+                return {BasinTableKind::Zones, nullptr, u"Add a level.", {}};
             std::vector<std::pair<Text, const VolumeRows*>> surveys;
             for (const SeriesMember& member : series->surveys)
                 surveys.push_back({SurveyLabel(member.entry) + u" " + DateText(member.entry.date), member.rows.get()});
             auto zones = SeriesZonesTable(surveys, levels, basin.waterLevel, HeadingsOf(series->firstFacts, series->output));
-            made.tables.push_back(Taken(BasinTableKind::Zones, std::holds_alternative<Text>(zones)
-                                                                   ? SeriesTable(std::get<Text>(zones))
-                                                                   : SeriesTable(std::move(std::get<TextRows>(zones)))));
-        }
+            return Taken(BasinTableKind::Zones, std::holds_alternative<Text>(zones)
+                                                    ? SeriesTable(std::get<Text>(zones))
+                                                    : SeriesTable(std::move(std::get<TextRows>(zones))));
+        }));
     } else {
         for (BasinTableKind kind : {BasinTableKind::Capacity, BasinTableKind::Loss, BasinTableKind::Projection,
                                     BasinTableKind::Distribution, BasinTableKind::Projected, BasinTableKind::Zones})
-            made.tables.push_back({kind, std::nullopt, seriesWhy, {}});
+            made.tables.push_back({kind, nullptr, seriesWhy, {}});
     }
-    made.tables.push_back(PayOf(basin, series));
+    PayInputs payInputs = PayInputsOf(basin, series.get());
+    if (!EveryFileStamped(payInputs))
+        kept.pay.reset();
+    made.tables.push_back(MadeOf(kept.pay, payInputs, [&] { return PayOf(basin, series.get()); }));
     return made;
+}
+
+BasinTables MakeBasinTables(const Series* series, const Text& seriesWhy, const Basin& basin,
+                            const std::vector<NamedLevel>& levels)
+{
+    // A series owned elsewhere, seen here only: a fresh maker keeps nothing of it.
+    return BasinTableMaker().Make(std::shared_ptr<const Series>(std::shared_ptr<const Series>(), series), seriesWhy,
+                                  basin, levels);
 }
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 // choice open (the reference elevation, the target), to be said beside them.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,7 +24,7 @@ const char* BasinTableName(BasinTableKind kind);
 
 struct BasinTable {
     BasinTableKind kind;
-    std::optional<TextRows> rows;
+    std::shared_ptr<const TextRows> rows;  // nothing where it cannot be made
     Text why;   // why it cannot be made; empty where it was
     Text note;  // what its reader is told beside it
 };
@@ -41,5 +42,25 @@ struct BasinTables {
 // the survey after is given.
 BasinTables MakeBasinTables(const Series* series, const Text& seriesWhy, const Basin& basin,
                             const std::vector<NamedLevel>& levels);
+
+// The same tables made again as the basin's inputs change, each kept with
+// what it was made from: the series (that very one, while it lives), the
+// inputs the table reads, and for the pay volumes the surveys' files as
+// they stand on disk. Only the tables whose inputs changed are made again
+// (a projected date typed makes the projected capacity only), and a file
+// written again since is read again: what Make gives is always what
+// MakeBasinTables gives for the same inputs.
+class BasinTableMaker {
+public:
+    BasinTableMaker();
+    ~BasinTableMaker();
+    BasinTables Make(const std::shared_ptr<const Series>& series, const Text& seriesWhy, const Basin& basin,
+                     const std::vector<NamedLevel>& levels);
+
+private:
+    struct Kept;
+    std::weak_ptr<const Series> series_;
+    std::unique_ptr<Kept> kept_;
+};
 
 }  // namespace korvane

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "messages.h"
-#include "work_threads.h"
+#include "rows_in_pieces.h"
 
 namespace korvane {
 
@@ -16,35 +16,16 @@ std::vector<Text> Headings(const auto& headings)
     return std::vector<Text>(std::begin(headings), std::end(headings));
 }
 
-// A volume as FormatQuantity writes it; one too large for a number is left empty.
-void WriteQuantity(double value, int decimals, Text& out)
-{
-    out.clear();
-    if (std::isfinite(value))
-        FormatQuantityTo(value, decimals, out);
-}
-
 // Whether a written number is zero at its decimals.
 bool WrittenAsZero(const Text& number) { return number.find_first_not_of(u"-0.") == Text::npos; }
 
 // The rows written into one table, in pieces on several threads when they
-// are many: writing the numbers is most of a large table's time. Each
-// piece writes with a copy of `write`, whose texts it reuses row by row
-// (no thread_local: MinGW's destroys them after their thread's storage).
+// are many.
 template <typename Row, typename Write>
 TextRows WriteRows(std::vector<Text> header, const std::vector<Row>& rows, std::size_t charsPerRow, const Write& write)
 {
-    const std::size_t pieces = PiecesFor(rows.size());
-    std::vector<TextRows> written(pieces, TextRows(header));
-    InPieces(rows.size(), pieces, [&](std::size_t piece, std::size_t from, std::size_t to) {
-        Write writer = write;
-        written[piece].Reserve(to - from, (to - from) * charsPerRow);
-        for (std::size_t i = from; i < to; ++i)
-            writer(rows[i], written[piece]);
-    });
-    for (std::size_t piece = 1; piece < written.size(); ++piece)
-        written[0].Append(std::move(written[piece]));
-    return std::move(written[0]);
+    return RowsInPieces(header, rows.size(), charsPerRow,
+                        [writer = write, all = &rows](std::size_t i, TextRows& table) mutable { writer((*all)[i], table); });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "report_pipeline.h"
 #include "report_reader.h"
 #include "report_tables.h"
+#include "rows_in_pieces.h"
 #include "work_threads.h"
 
 namespace korvane {
@@ -166,7 +167,9 @@ int LevelDecimals(const Series& series, std::optional<DepthStep> step)
 
 Text Fixed(const std::optional<double>& value, int decimals)
 {
-    return value && std::isfinite(*value) ? FormatFixed(*value, decimals) : Text();
+    Text written;
+    WriteFixed(value, decimals, written);
+    return written;
 }
 
 // The decimals the series' volumes and rates are written with: the most any
@@ -181,8 +184,26 @@ int VolumeDecimalsOf(const Series& series)
 
 Text Quantity(const std::optional<double>& value, int decimals)
 {
-    return value && std::isfinite(*value) ? FormatQuantity(*value, decimals) : Text();
+    Text written;
+    WriteQuantity(value, decimals, written);
+    return written;
 }
+
+// The capacity table's cells of level `l`, each survey's capacity after the level.
+struct CapacityCells {
+    const CapacityBySurvey* table;
+    int decimals, volumeDecimals;
+    Text cell;
+    void operator()(std::size_t l, TextRows& rows)
+    {
+        FormatFixedTo(table->levels[l], decimals, cell);
+        rows.AddCell(cell);
+        for (const std::vector<std::optional<double>>& survey : table->capacity) {
+            WriteQuantity(survey[l], volumeDecimals, cell);
+            rows.AddCell(cell);
+        }
+    }
+};
 
 // The reference level as a message names it, in the tables' length unit.
 Text ReferenceNamed(const Series& series, double level, int decimals)
@@ -226,18 +247,8 @@ SeriesTable CapacityBySurveyTable(const Series& series, const std::optional<Capa
     std::vector<Text> header = {headings.level};
     for (const SeriesMember& member : series.surveys)
         header.push_back(u"Capacity " + DateText(member.entry.date) + headings.volumeUnit);
-    TextRows rows(header);
-    const int decimals = LevelDecimals(series, step);
-    const int volumeDecimals = VolumeDecimalsOf(series);
-    std::vector<Text> cells(header.size());
-    for (std::size_t l = 0; l < table->levels.size(); ++l) {
-        cells[0] = FormatFixed(table->levels[l], decimals);
-        for (std::size_t s = 0; s < series.surveys.size(); ++s)
-            cells[s + 1] = Quantity(table->capacity[s][l], volumeDecimals);
-        for (const Text& cell : cells)
-            rows.AddCell(cell);
-    }
-    return rows;
+    return RowsInPieces(header, table->levels.size(), 12 * header.size(),
+                        CapacityCells{&*table, LevelDecimals(series, step), VolumeDecimalsOf(series), {}});
 }
 
 namespace {
@@ -433,14 +444,21 @@ SeriesTable DistributionTable(const Series& series, const std::optional<Capacity
         return LabelOf(series.surveys.front().entry) + u" or " + LabelOf(series.surveys.back().entry)
                + u" does not reach the reference level " + ReferenceNamed(series, at, decimals);
     const SeriesHeadings h = HeadingsOfSeries(series);
-    TextRows rows({h.level, u"Sediment" + h.volumeUnit, u"% of total sediment", u"% of depth"});
     const int volumeDecimals = VolumeDecimalsOf(series);
-    for (const SedimentRow& row : *sediment) {
-        rows.AddCell(FormatFixed(row.level, decimals));
-        rows.AddCell(Quantity(row.sediment, volumeDecimals));
-        rows.AddCell(Fixed(row.percentOfTotal, 1));
-        rows.AddCell(Fixed(row.percentOfDepth, 1));
-    }
+    TextRows rows = RowsInPieces({h.level, u"Sediment" + h.volumeUnit, u"% of total sediment", u"% of depth"},
+                                 sediment->size(), 40,
+                                 [&sediment, decimals, volumeDecimals, cell = Text()](std::size_t i,
+                                                                                      TextRows& written) mutable {
+                                     const SedimentRow& row = (*sediment)[i];
+                                     FormatFixedTo(row.level, decimals, cell);
+                                     written.AddCell(cell);
+                                     WriteQuantity(row.sediment, volumeDecimals, cell);
+                                     written.AddCell(cell);
+                                     WriteFixed(row.percentOfTotal, 1, cell);
+                                     written.AddCell(cell);
+                                     WriteFixed(row.percentOfDepth, 1, cell);
+                                     written.AddCell(cell);
+                                 });
     const std::optional<double> zero = NewZeroLevel(surveys.back());
     note = zero ? u"New zero elevation of " + LabelOf(series.surveys.back().entry) + u": " + FormatFixed(*zero, decimals)
                 : LabelOf(series.surveys.back().entry) + u" holds a volume at its lowest level: no new zero elevation";
@@ -474,16 +492,15 @@ SeriesTable ProjectedCapacityTable(const Series& series, const std::optional<Cap
     for (const SeriesMember& member : series.surveys)
         header.push_back(u"Capacity " + DateText(member.entry.date) + h.volumeUnit);
     header.push_back(u"Projected " + DateText(date) + h.volumeUnit);
-    TextRows rows(header);
-    const int decimals = LevelDecimals(series, step);
     const int volumeDecimals = VolumeDecimalsOf(series);
-    for (std::size_t l = 0; l < table->levels.size(); ++l) {
-        rows.AddCell(FormatFixed(table->levels[l], decimals));
-        for (std::size_t s = 0; s < series.surveys.size(); ++s)
-            rows.AddCell(Quantity(table->capacity[s][l], volumeDecimals));
-        rows.AddCell(Quantity(projected[l], volumeDecimals));
-    }
-    return rows;
+    return RowsInPieces(header, table->levels.size(), 12 * header.size(),
+                        [&projected, volumeDecimals,
+                         capacities = CapacityCells{&*table, LevelDecimals(series, step), volumeDecimals, {}}](
+                            std::size_t l, TextRows& rows) mutable {
+                            capacities(l, rows);
+                            WriteQuantity(projected[l], volumeDecimals, capacities.cell);
+                            rows.AddCell(capacities.cell);
+                        });
 }
 
 }  // namespace korvane

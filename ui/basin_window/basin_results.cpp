@@ -183,7 +183,7 @@ void Form_Basin::Rebuild()
     const std::shared_ptr<const Series> series = series_;
     const Text seriesWhy = seriesWhy_;
     auto made = RunLongCommand(*this, tr("Making the basin's tables"), longWorkTiming_, [&](const AsideProgress&) {
-        return MakeBasinTables(series.get(), seriesWhy, *basin, levels);
+        return maker_.Make(series, seriesWhy, *basin, levels);
     });
     if (!made || Closed())
         return;
@@ -203,7 +203,7 @@ void Form_Basin::ShowTables()
         TablePage& page = pages_[i];
         QListWidgetItem* listed = ListTables->item(static_cast<int>(i));
         if (table.rows) {
-            ShowTextTable(*page.grid, std::make_shared<const TextRows>(*table.rows));
+            ShowTextTable(*page.grid, table.rows);
             page.why->setText(ToQString(table.note));
             page.why->setVisible(!table.note.empty());
             page.splitter->show();
@@ -228,6 +228,28 @@ void Form_Basin::ShowTables()
     SetMessages(lines);
 
     // Every survey's curve and the levels on the depth charts; the capacity against the date.
+    Charted charting{series_, {}};
+    QString ignored;
+    if (const std::optional<Basin> basin = BasinOfInputs(ignored))
+        for (const NamedLevel& level : basin->levels)
+            charting.levels.append({ToQString(level.name), level.level});
+    const std::optional<UnitHeadings> units =
+        series_ ? HeadingsOf(series_->firstFacts, series_->output) : std::nullopt;
+    QList<QPointF> points, line;
+    if (made_.overTime) {
+        for (const auto& [year, capacity] : made_.overTime->surveys)
+            points.append(QPointF(year, capacity));
+        for (const auto& [year, capacity] : made_.overTime->line)
+            line.append(QPointF(year, capacity));
+    }
+    for (TablePage& page : pages_)
+        if (page.overTime) {
+            page.overTime->SetYTitle(tr("Capacity") + (units ? ToQString(units->volumeUnit) : QString()));
+            page.overTime->SetPoints(points, line, tr("Surveys"), tr("Projection"));
+        }
+    if (charting == charted_)
+        return;
+    charted_ = charting;
     QList<CurveView::NamedPoints> curves;
     QString firstName;
     std::shared_ptr<const VolumeRows> firstRows;
@@ -244,37 +266,18 @@ void Form_Basin::ShowTables()
                 drawn.points.append(QPointF(p.depth, p.volume));
             curves.append(drawn);
         }
-    QList<QPair<QString, double>> levelLines;
-    QString ignored;
-    if (const std::optional<Basin> basin = BasinOfInputs(ignored))
-        for (const NamedLevel& level : basin->levels)
-            levelLines.append({ToQString(level.name), level.level});
-    const std::optional<UnitHeadings> units =
-        series_ ? HeadingsOf(series_->firstFacts, series_->output) : std::nullopt;
-    QList<QPointF> points, line;
-    if (made_.overTime) {
-        for (const auto& [year, capacity] : made_.overTime->surveys)
-            points.append(QPointF(year, capacity));
-        for (const auto& [year, capacity] : made_.overTime->line)
-            line.append(QPointF(year, capacity));
-    }
-    for (TablePage& page : pages_) {
+    QList<QPointF> drawn;
+    if (firstRows)
+        for (const CurvePoint& p : PointsToDraw(firstRows->Curve(), kMostPointsDrawn))
+            drawn.append(QPointF(p.depth, p.volume));
+    for (TablePage& page : pages_)
         if (page.curve) {
-            QList<QPointF> drawn;
-            if (firstRows)
-                for (const CurvePoint& p : PointsToDraw(firstRows->Curve(), kMostPointsDrawn))
-                    drawn.append(QPointF(p.depth, p.volume));
             page.curve->SetPoints(drawn, firstRows ? firstRows->DepthDecimals() : 0, 1);
             page.curve->SetAxisTitles(units ? ToQString(units->level) : tr("Depth"),
                                       units ? tr("Volume") + ToQString(units->volumeUnit) : tr("Volume"));
             page.curve->SetSeriesCurves(firstName, curves);
-            page.curve->SetLevelLines(levelLines);
+            page.curve->SetLevelLines(charting.levels);
         }
-        if (page.overTime) {
-            page.overTime->SetYTitle(tr("Capacity") + (units ? ToQString(units->volumeUnit) : QString()));
-            page.overTime->SetPoints(points, line, tr("Surveys"), tr("Projection"));
-        }
-    }
 }
 
 void Form_Basin::SetMessages(const QStringList& lines)

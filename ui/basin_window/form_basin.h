@@ -155,7 +155,19 @@ private:
     std::shared_ptr<const Series> series_;
     Text seriesWhy_;
     std::optional<std::pair<std::vector<SurveyEntry>, OutputUnits>> seriesOf_;
+    BasinTableMaker maker_;  // makes again only the tables whose inputs changed
     BasinTables made_;
+    // What the charts show: a rebuild that changes none of it leaves them as
+    // they are, since setting five curves of a million points takes a while.
+    struct Charted {
+        std::weak_ptr<const Series> series;  // that very series, even once let go
+        QList<QPair<QString, double>> levels;
+        bool operator==(const Charted& other) const
+        {
+            return !series.owner_before(other.series) && !other.series.owner_before(series) && levels == other.levels;
+        }
+    };
+    std::optional<Charted> charted_;
 };
 
 }  // namespace korvane
