@@ -25,6 +25,7 @@
 #include <QValueAxis>
 
 #include "curve_view.h"
+#include "kept_surveys.h"
 #include "messages.h"
 #include "survey_facts_dialog.h"
 #include "time_chart.h"
@@ -247,6 +248,8 @@ private slots:
     void theKeyboardReachesEveryControlAndTable();
     void theBasinIsMadeByKeyboardAlone();
     void theListsAreOpenedAndSavedAgain();
+    void aSurveyWithoutFactsTakesThoseKept();
+    void theSameFileTwiceNamesTheGridsRows();
     void aSeriesThatCannotFollowTheFactsIsToldOnce();
     void aSeriesThatCannotFollowTheUnitsLeavesOnce();
     void exportsWriteWhatTheInputsGiveNow();
@@ -597,6 +600,87 @@ void SeriesLevelsTest::theListsAreOpenedAndSavedAgain()
     c.Click("ComOpenSurveyList");
     QCOMPARE(c.f.dialogs.messages.size(), 1);
     QVERIFY2(c.f.dialogs.details.last().contains(QStringLiteral("row 2: ")), qPrintable(c.f.dialogs.details.last()));
+    QCOMPARE(surveys->rowCount(), 2);
+}
+
+void SeriesLevelsTest::aSurveyWithoutFactsTakesThoseKept()
+{
+    InBasin c;
+    const auto path = [](const QString& file) { return std::filesystem::path(file.toStdU16String()); };
+    const std::filesystem::path kept = path(c.f.UserFolder()) / korvane::kKeptSurveysFileName;
+    // The calculation window kept a datum for each report; the later one's row gives its own.
+    korvane::SurveyFacts onDatum;
+    onDatum.datum = 100;
+    onDatum.lengthUnit = korvane::LengthUnit::Metre;
+    onDatum.volumeUnit = korvane::VolumeUnit::CubicMetre;
+    korvane::SurveyFacts elsewhere = onDatum;
+    elsewhere.datum = 50;
+    korvane::KeepSurvey(kept, path(QStringLiteral(KORVANE_SAMPLE_REPORT)), {22, 36, onDatum});
+    korvane::KeepSurvey(kept, path(Later()), {22, 36, elsewhere});
+    const QByteArray sample = QByteArray(KORVANE_SAMPLE_REPORT), later = Later().toUtf8();
+    const QString list = c.f.WriteFile(
+        QStringLiteral("kept.csv"),
+        "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n" + sample
+            + ",2019-05-01,22,36,,,,,,,\r\n" + later + ",2026-11-30,22,36,100,up,,m,m3,point,\r\n");
+    const QString basin = c.f.WriteFile(QStringLiteral("kept.basin"),
+                                        "Korvane basin 1\n\n[survey]\nfile = " + sample
+                                            + "\ndate = 2019-05-01\nend1 = 22\nend2 = 36\n\n[survey]\nfile = " + later
+                                            + "\ndate = 2026-11-30\nend1 = 22\nend2 = 36\ndatum = 100\n"
+                                              "length_unit = m\nvolume_unit = m3\n");
+    const QString saved = c.f.programDir.filePath(QStringLiteral("saved.basin"));
+    const QString both = korvane::SurveyFactsText(onDatum);
+    const auto factsShown = [&] {
+        auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+        return QStringList{surveys->item(0, 4)->text(), surveys->item(1, 4)->text()};
+    };
+    // A survey list, a basin file and the basin saved from them, opened in a
+    // window of its own each: the first survey takes the facts kept for it.
+    for (const auto& [button, file] : {std::pair("ComOpenSurveyList", list), std::pair("ComOpenBasin", basin),
+                                       std::pair("ComOpenBasin", saved)}) {
+        c.OpenBasin();
+        c.f.dialogs.opens = {file};
+        c.Click(button);
+        QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
+        QCOMPARE(factsShown(), (QStringList{both, both}));
+        QVERIFY2(Row(c.Table("Loss"), 0).value(0) == QStringLiteral("Survey"), qPrintable(c.Messages()));
+        QCOMPARE(Row(c.Table("Capacity by survey"), 0).value(0), QStringLiteral("Elevation (m)"));
+        if (file != saved) {
+            c.f.dialogs.saves = {korvane::SaveChoice{saved, 0}};
+            c.Click("ComSaveBasin");
+        }
+        // What was found is no change: the close asks nothing.
+        QVERIFY(c.CloseBasin());
+        QVERIFY(c.f.dialogs.questions.isEmpty());
+        // The basin saved keeps the facts without what was kept.
+        if (file == basin)
+            QVERIFY(QFile::remove(c.f.UserFolder() + QStringLiteral("/") + korvane::kKeptSurveysFileName));
+    }
+    // A survey added is offered the facts kept for it, and takes them.
+    korvane::KeepSurvey(kept, path(QStringLiteral(KORVANE_SAMPLE_REPORT)), {22, 36, onDatum});
+    c.OpenBasin();
+    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"));
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableSurveys"))->item(0, 4)->text(), both);
+}
+
+void SeriesLevelsTest::theSameFileTwiceNamesTheGridsRows()
+{
+    InBasin c;
+    c.OpenBasin();
+    // The later survey first in the list: the grid shows the surveys by date.
+    const QString list = c.f.WriteFile(
+        QStringLiteral("reversed.csv"),
+        "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n" + Later().toUtf8()
+            + ",2026-11-30,22,36,,up,,m,m3,point,\r\n" KORVANE_SAMPLE_REPORT ",2019-05-01,22,36,,up,,m,m3,point,\r\n");
+    c.f.dialogs.opens = {list};
+    c.Click("ComOpenSurveyList");
+    auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    QCOMPARE(surveys->item(0, 2)->text(), QStringLiteral("2019-05-01"));
+    // Added again, the sample is the survey of the grid's row 1, the list's row 3.
+    c.f.dialogs.opens = {QStringLiteral(KORVANE_SAMPLE_REPORT)};
+    c.Click("ComAddSurvey");
+    QCOMPARE(c.f.dialogs.messages, QStringList{QStringLiteral("The survey cannot be added.")});
+    QCOMPARE(c.f.dialogs.details.last(),
+             QStringLiteral("sample-report.txt of row 3 is the survey of row 1 already: a basin holds each survey once"));
     QCOMPARE(surveys->rowCount(), 2);
 }
 

@@ -477,6 +477,12 @@ void Form_Basin::ShowSurveys()
     LabelOpenReport->setText(openOne.isEmpty() ? tr("No survey is the report open in the main window.") : openOne);
 }
 
+std::filesystem::path Form_Basin::KeptSurveysFile() const
+{
+    return facts_.userConfigDirectory.empty() ? std::filesystem::path()
+                                              : facts_.userConfigDirectory / kKeptSurveysFileName;
+}
+
 void Form_Basin::ComAddSurvey_Click()
 {
     const QString open = openReport_ ? openReport_() : QString();
@@ -509,9 +515,8 @@ void Form_Basin::ComAddSurvey_Click()
         dialogs_.Message(Translated(kOpenErrorMessage), FileDetail(*file, QString::fromLocal8Bit(error.what())));
         return;
     }
-    const std::filesystem::path keptFile =
-        facts_.userConfigDirectory.empty() ? std::filesystem::path() : facts_.userConfigDirectory / kKeptSurveysFileName;
-    const std::optional<KeptSurvey> kept = keptFile.empty() ? std::nullopt : KeptSurveyOf(keptFile, path);
+    const std::optional<KeptSurvey> kept =
+        KeptSurveysFile().empty() ? std::nullopt : KeptSurveyOf(KeptSurveysFile(), path);
     ColumnEndsChoice given = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
     if (kept && kept->end1 && kept->end2)
         given = {*kept->end1, *kept->end2};
