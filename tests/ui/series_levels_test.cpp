@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 
 #include <QAction>
 #include <QDir>
@@ -209,7 +210,31 @@ void TypeCell(const QString& text)
     QApplication::processEvents();
 }
 
-// Every table of the results, reached by Ctrl+PgDn from the first: its cells.
+// The keys from table to table pressed in `from`, wherever the focus goes
+// then: each moves `current` on or back by one, round the `count` tables.
+void StepsBothWays(QWidget* from, const std::function<int()>& current, int count)
+{
+    from->setFocus();
+    QCOMPARE(QApplication::focusWidget(), from);
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int by;
+    };
+    for (const Press& press : {Press{Qt::Key_Tab, Qt::ControlModifier, 1}, Press{Qt::Key_PageDown, Qt::ControlModifier, 1},
+                               // Ctrl+Shift+Tab, as the system gives it and as it is typed
+                               Press{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                               Press{Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                               Press{Qt::Key_PageUp, Qt::ControlModifier, -1}}) {
+        const int before = current();
+        QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
+        QVERIFY2(current() == (before + press.by + count) % count,
+                 qPrintable(QStringLiteral("%1, key %2").arg(from->objectName()).arg(press.key, 0, 16)));
+    }
+}
+
+// Every table of the results, reached by Ctrl+PgDn from the first, then
+// each again backwards: its cells.
 QList<QStringList> EveryTable(const InBasin& c)
 {
     auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
@@ -227,6 +252,12 @@ QList<QStringList> EveryTable(const InBasin& c)
             for (int row = 0; row < grid->Rows(); ++row)
                 table << GridRowCells(*grid, row).join(QLatin1Char('|'));
         cells << table;
+    }
+    // And back, table by table, with Ctrl+Shift+Tab.
+    for (int i = tables->count() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        if (tables->currentRow() != i || pages->currentIndex() != i)
+            return {};
     }
     return cells;
 }
@@ -487,15 +518,41 @@ void SeriesLevelsTest::theKeyboardReachesEveryControlAndTable()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     }
     QCOMPARE(QSet<QWidget*>(backwards.begin(), backwards.end()), QSet<QWidget*>(forwards.begin(), forwards.end()));
-    // Ctrl+Tab and Ctrl+PgDn go from table to table wherever the focus is.
+    // The keys from table to table, from a box, either grid of inputs, the list and a table's grid.
     auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
-    c.In<QWidget>(QStringLiteral("TextStep"))->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(tables->currentRow(), 1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
-    QCOMPARE(tables->currentRow(), 2);
-    QCOMPARE(c.In<QStackedWidget>(QStringLiteral("PagesTables"))->currentIndex(), 2);
+    auto* pages = c.In<QStackedWidget>(QStringLiteral("PagesTables"));
+    for (const char* name : {"TextStep", "TableSurveys", "TableLevels", "ListTables", "Grid Loss"}) {
+        if (QLatin1String(name) == QLatin1String("Grid Loss"))
+            tables->setCurrentRow(1);
+        StepsBothWays(c.In<QWidget>(QLatin1String(name)), [&] { return tables->currentRow(); }, tables->count());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(pages->currentIndex(), tables->currentRow());
+    }
     QVERIFY(!c.In<QLabel>(QStringLiteral("LabelMessages"))->accessibleName().isEmpty());
+
+    // The calculation window's two tables likewise, from its volume table and the tabs' grids.
+    WindowFixture::Activate(c.calculation);
+    auto* step = c.Control<korvane::TextBox>(QStringLiteral("TextStep"));
+    step->insert(QStringLiteral("1"));
+    c.f.dialogs.opens = {Later()};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComCompare")), Qt::LeftButton);
+    auto* tabs = c.Control<QTabWidget>(QStringLiteral("TabsCapacity"));
+    QVERIFY(tabs->isVisible() && tabs->isTabVisible(0) && tabs->isTabVisible(1));
+    for (const char* name : {"MSFlexGrid1", "GridSteps", "GridComparison", "TextStep"}) {
+        auto* widget = c.Control<QWidget>(QLatin1String(name));
+        if (tabs->indexOf(widget) >= 0)
+            tabs->setCurrentWidget(widget);
+        StepsBothWays(widget, [&] { return tabs->currentIndex(); }, tabs->count());
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // With the step alone there is one table: the keys leave it in front.
+    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComClearComparison")), Qt::LeftButton);
+    c.Control<QWidget>(QStringLiteral("MSFlexGrid1"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 0);
 }
 
 void SeriesLevelsTest::theBasinIsMadeByKeyboardAlone()

@@ -13,10 +13,8 @@
 #include <QGraphicsLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSplitter>
 
 #include "column_suggestion.h"
@@ -29,6 +27,7 @@
 #include "messages.h"
 #include "report_reader.h"
 #include "report_tables.h"
+#include "table_keys.h"
 #include "column_ends.h"
 #include "survey_facts_dialog.h"
 #include "text_conversion.h"
@@ -385,31 +384,9 @@ QWidget* Form_Basin::MakeResults()
     ListTables->setFixedWidth(widest + 3 * fontMetrics().averageCharWidth() + 8);
     connect(ListTables, &QListWidget::currentRowChanged, PagesTables, &QStackedWidget::setCurrentIndex);
     ListTables->setCurrentRow(0);
-    // Ctrl+Tab and Ctrl+PgDn go to the next table wherever the focus is.
-    for (const auto& [keys, by] : {std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1),
-                                   std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, by = by] { StepTable(by); });
-    }
-    qApp->installEventFilter(this);
+    // Ctrl+Tab and Ctrl+PgDn go to the next table wherever the focus is, Ctrl+Shift+Tab and Ctrl+PgUp back.
+    new TableKeys(*this, [this](int by) { StepTable(by); });
     return results;
-}
-
-bool Form_Basin::eventFilter(QObject* watched, QEvent* event)
-{
-    // Ctrl+Tab is taken by the widget in focus before any shortcut sees it.
-    if (event->type() == QEvent::KeyPress && isActiveWindow()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool ctrl = key->modifiers() & Qt::ControlModifier;
-        if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this) {
-                StepTable(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier) ? 1 : -1);
-                return true;
-            }
-        }
-    }
-    return Form::eventFilter(watched, event);
 }
 
 void Form_Basin::StepTable(int by)
@@ -433,7 +410,6 @@ void Form_Basin::Form_Activate()
 
 void Form_Basin::Form_Unload()
 {
-    qApp->removeEventFilter(this);
     // As the main window asks of the column ends: the close is never
     // cancelled, a basin changed is saved where the user says so.
     RunTrapped(dialogs_, Translated(kExportErrorMessage), [this] {

@@ -147,6 +147,8 @@ private:
     enum class Made { Made, Cancelled, NoOverlap };
     Made RebuildCapacityTables(bool refuseNoOverlap = false, bool activated = false);
     void ShowCapacityTables();
+    // Moves to the next (or previous) table of the tabs shown.
+    void StepTable(int by);
     // A window about its first size grows when the tables first appear.
     void GrowForTables();
     // The grid the exports and the report take by default: the step or
