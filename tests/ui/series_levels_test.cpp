@@ -518,6 +518,22 @@ void SeriesLevelsTest::theKeyboardReachesEveryControlAndTable()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     }
     QCOMPARE(QSet<QWidget*>(backwards.begin(), backwards.end()), QSet<QWidget*>(forwards.begin(), forwards.end()));
+    // The message strip's text, reached by Tab, shows the focus along its edges, not only in a caret at its start.
+    auto* messages = c.In<QLabel>(QStringLiteral("LabelMessages"));
+    QVERIFY(forwards.contains(messages));
+    const auto edgesInHighlight = [&] {
+        const QImage drawn = messages->grab().toImage();
+        const QRgb highlight = messages->palette().color(QPalette::Highlight).rgb();
+        int count = 0;
+        for (int x = 4; x < drawn.width() - 4; ++x)
+            count += (drawn.pixel(x, 0) == highlight) + (drawn.pixel(x, drawn.height() - 1) == highlight);
+        return count;
+    };
+    messages->setFocus(Qt::TabFocusReason);
+    QCOMPARE(edgesInHighlight(), 2 * (messages->width() - 8));
+    QTest::keyClick(messages, Qt::Key_Tab);
+    QVERIFY(!messages->hasFocus());
+    QCOMPARE(edgesInHighlight(), 0);
     // The keys from table to table, from a box, either grid of inputs, the list and a table's grid.
     auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
     auto* pages = c.In<QStackedWidget>(QStringLiteral("PagesTables"));

@@ -310,6 +310,10 @@ QWidget* Form_Basin::MakeResults()
     LabelMessages->setWordWrap(true);
     LabelMessages->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     LabelMessages->setFocusPolicy(Qt::TabFocus);
+    // Reached by Tab, the strip shows it has the focus: a label draws no
+    // focus of its own but for a caret one pixel wide.
+    LabelMessages->setStyleSheet(
+        QStringLiteral("QLabel { border: 1px solid transparent; } QLabel:focus { border-color: palette(highlight); }"));
     LabelMessages->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     // A few lines high: more messages scroll within it, the tables keep the room.
     auto* top = new QHBoxLayout;
