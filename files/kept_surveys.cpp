@@ -97,4 +97,13 @@ void KeepSurvey(const std::filesystem::path& keptFile, const std::filesystem::pa
     ReplaceFileContents(keptFile, text);
 }
 
+std::vector<SurveyEntry> WithKeptFacts(std::vector<SurveyEntry> surveys, const std::filesystem::path& keptFile)
+{
+    for (SurveyEntry& survey : surveys)
+        if (survey.facts == SurveyFacts{})
+            if (const std::optional<KeptSurvey> kept = KeptSurveyOf(keptFile, survey.file))
+                survey.facts = kept->facts;
+    return surveys;
+}
+
 }  // namespace korvane

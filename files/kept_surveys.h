@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "survey_facts.h"
+#include "survey_list.h"
 
 namespace korvane {
 
@@ -26,5 +28,8 @@ std::optional<KeptSurvey> KeptSurveyOf(const std::filesystem::path& keptFile, co
 // Keeps `survey` for `report`, in place of what was kept for it; the other
 // rows stay as they stand. Throws FileError with the reason.
 void KeepSurvey(const std::filesystem::path& keptFile, const std::filesystem::path& report, const KeptSurvey& survey);
+// `surveys` with the facts kept for each one whose row gives no fact at
+// all; a row with facts keeps its own, and one with none kept stays as it is.
+std::vector<SurveyEntry> WithKeptFacts(std::vector<SurveyEntry> surveys, const std::filesystem::path& keptFile);
 
 }  // namespace korvane

@@ -45,6 +45,13 @@ std::string ListedRow(const SurveyEntry& survey)
     return survey.row > 0 ? "row " + std::to_string(survey.row) + ": " : std::string();
 }
 
+std::vector<SurveyEntry> Unlisted(std::vector<SurveyEntry> surveys)
+{
+    for (SurveyEntry& survey : surveys)
+        survey.row = 0;
+    return surveys;
+}
+
 std::variant<std::vector<SurveyEntry>, std::string> InDateOrder(std::vector<SurveyEntry> surveys)
 {
     std::stable_sort(surveys.begin(), surveys.end(),

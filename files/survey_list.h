@@ -28,6 +28,10 @@ struct SurveyEntry {
     bool operator==(const SurveyEntry&) const = default;
 };
 
+// The surveys as a window's grid holds them: what is said of one names its
+// place in the grid (from 1), no longer the row of the list it was read from.
+std::vector<SurveyEntry> Unlisted(std::vector<SurveyEntry> surveys);
+
 // "row 3: " for a survey read from a list, before what is said of it;
 // empty for one that was not.
 std::string ListedRow(const SurveyEntry& survey);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 
 #include <QAction>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QValueAxis>
 
 #include "curve_view.h"
+#include "kept_surveys.h"
 #include "messages.h"
 #include "survey_facts_dialog.h"
 #include "time_chart.h"
@@ -208,7 +210,31 @@ void TypeCell(const QString& text)
     QApplication::processEvents();
 }
 
-// Every table of the results, reached by Ctrl+PgDn from the first: its cells.
+// The keys from table to table pressed in `from`, wherever the focus goes
+// then: each moves `current` on or back by one, round the `count` tables.
+void StepsBothWays(QWidget* from, const std::function<int()>& current, int count)
+{
+    from->setFocus();
+    QCOMPARE(QApplication::focusWidget(), from);
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int by;
+    };
+    for (const Press& press : {Press{Qt::Key_Tab, Qt::ControlModifier, 1}, Press{Qt::Key_PageDown, Qt::ControlModifier, 1},
+                               // Ctrl+Shift+Tab, as the system gives it and as it is typed
+                               Press{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                               Press{Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                               Press{Qt::Key_PageUp, Qt::ControlModifier, -1}}) {
+        const int before = current();
+        QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
+        QVERIFY2(current() == (before + press.by + count) % count,
+                 qPrintable(QStringLiteral("%1, key %2").arg(from->objectName()).arg(press.key, 0, 16)));
+    }
+}
+
+// Every table of the results, reached by Ctrl+PgDn from the first, then
+// each again backwards: its cells.
 QList<QStringList> EveryTable(const InBasin& c)
 {
     auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
@@ -226,6 +252,12 @@ QList<QStringList> EveryTable(const InBasin& c)
             for (int row = 0; row < grid->Rows(); ++row)
                 table << GridRowCells(*grid, row).join(QLatin1Char('|'));
         cells << table;
+    }
+    // And back, table by table, with Ctrl+Shift+Tab.
+    for (int i = tables->count() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        if (tables->currentRow() != i || pages->currentIndex() != i)
+            return {};
     }
     return cells;
 }
@@ -247,6 +279,8 @@ private slots:
     void theKeyboardReachesEveryControlAndTable();
     void theBasinIsMadeByKeyboardAlone();
     void theListsAreOpenedAndSavedAgain();
+    void aSurveyWithoutFactsTakesThoseKept();
+    void theSameFileTwiceNamesTheGridsRows();
     void aSeriesThatCannotFollowTheFactsIsToldOnce();
     void aSeriesThatCannotFollowTheUnitsLeavesOnce();
     void exportsWriteWhatTheInputsGiveNow();
@@ -484,15 +518,57 @@ void SeriesLevelsTest::theKeyboardReachesEveryControlAndTable()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     }
     QCOMPARE(QSet<QWidget*>(backwards.begin(), backwards.end()), QSet<QWidget*>(forwards.begin(), forwards.end()));
-    // Ctrl+Tab and Ctrl+PgDn go from table to table wherever the focus is.
+    // The message strip's text, reached by Tab, shows the focus along its edges, not only in a caret at its start.
+    auto* messages = c.In<QLabel>(QStringLiteral("LabelMessages"));
+    QVERIFY(forwards.contains(messages));
+    const auto edgesInHighlight = [&] {
+        const QImage drawn = messages->grab().toImage();
+        const QRgb highlight = messages->palette().color(QPalette::Highlight).rgb();
+        int count = 0;
+        for (int x = 4; x < drawn.width() - 4; ++x)
+            count += (drawn.pixel(x, 0) == highlight) + (drawn.pixel(x, drawn.height() - 1) == highlight);
+        return count;
+    };
+    messages->setFocus(Qt::TabFocusReason);
+    QCOMPARE(edgesInHighlight(), 2 * (messages->width() - 8));
+    QTest::keyClick(messages, Qt::Key_Tab);
+    QVERIFY(!messages->hasFocus());
+    QCOMPARE(edgesInHighlight(), 0);
+    // The keys from table to table, from a box, either grid of inputs, the list and a table's grid.
     auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
-    c.In<QWidget>(QStringLiteral("TextStep"))->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(tables->currentRow(), 1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
-    QCOMPARE(tables->currentRow(), 2);
-    QCOMPARE(c.In<QStackedWidget>(QStringLiteral("PagesTables"))->currentIndex(), 2);
+    auto* pages = c.In<QStackedWidget>(QStringLiteral("PagesTables"));
+    for (const char* name : {"TextStep", "TableSurveys", "TableLevels", "ListTables", "Grid Loss"}) {
+        if (QLatin1String(name) == QLatin1String("Grid Loss"))
+            tables->setCurrentRow(1);
+        StepsBothWays(c.In<QWidget>(QLatin1String(name)), [&] { return tables->currentRow(); }, tables->count());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(pages->currentIndex(), tables->currentRow());
+    }
     QVERIFY(!c.In<QLabel>(QStringLiteral("LabelMessages"))->accessibleName().isEmpty());
+
+    // The calculation window's two tables likewise, from its volume table and the tabs' grids.
+    WindowFixture::Activate(c.calculation);
+    auto* step = c.Control<korvane::TextBox>(QStringLiteral("TextStep"));
+    step->insert(QStringLiteral("1"));
+    c.f.dialogs.opens = {Later()};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComCompare")), Qt::LeftButton);
+    auto* tabs = c.Control<QTabWidget>(QStringLiteral("TabsCapacity"));
+    QVERIFY(tabs->isVisible() && tabs->isTabVisible(0) && tabs->isTabVisible(1));
+    for (const char* name : {"MSFlexGrid1", "GridSteps", "GridComparison", "TextStep"}) {
+        auto* widget = c.Control<QWidget>(QLatin1String(name));
+        if (tabs->indexOf(widget) >= 0)
+            tabs->setCurrentWidget(widget);
+        StepsBothWays(widget, [&] { return tabs->currentIndex(); }, tabs->count());
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // With the step alone there is one table: the keys leave it in front.
+    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComClearComparison")), Qt::LeftButton);
+    c.Control<QWidget>(QStringLiteral("MSFlexGrid1"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 0);
 }
 
 void SeriesLevelsTest::theBasinIsMadeByKeyboardAlone()
@@ -597,6 +673,87 @@ void SeriesLevelsTest::theListsAreOpenedAndSavedAgain()
     c.Click("ComOpenSurveyList");
     QCOMPARE(c.f.dialogs.messages.size(), 1);
     QVERIFY2(c.f.dialogs.details.last().contains(QStringLiteral("row 2: ")), qPrintable(c.f.dialogs.details.last()));
+    QCOMPARE(surveys->rowCount(), 2);
+}
+
+void SeriesLevelsTest::aSurveyWithoutFactsTakesThoseKept()
+{
+    InBasin c;
+    const auto path = [](const QString& file) { return std::filesystem::path(file.toStdU16String()); };
+    const std::filesystem::path kept = path(c.f.UserFolder()) / korvane::kKeptSurveysFileName;
+    // The calculation window kept a datum for each report; the later one's row gives its own.
+    korvane::SurveyFacts onDatum;
+    onDatum.datum = 100;
+    onDatum.lengthUnit = korvane::LengthUnit::Metre;
+    onDatum.volumeUnit = korvane::VolumeUnit::CubicMetre;
+    korvane::SurveyFacts elsewhere = onDatum;
+    elsewhere.datum = 50;
+    korvane::KeepSurvey(kept, path(QStringLiteral(KORVANE_SAMPLE_REPORT)), {22, 36, onDatum});
+    korvane::KeepSurvey(kept, path(Later()), {22, 36, elsewhere});
+    const QByteArray sample = QByteArray(KORVANE_SAMPLE_REPORT), later = Later().toUtf8();
+    const QString list = c.f.WriteFile(
+        QStringLiteral("kept.csv"),
+        "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n" + sample
+            + ",2019-05-01,22,36,,,,,,,\r\n" + later + ",2026-11-30,22,36,100,up,,m,m3,point,\r\n");
+    const QString basin = c.f.WriteFile(QStringLiteral("kept.basin"),
+                                        "Korvane basin 1\n\n[survey]\nfile = " + sample
+                                            + "\ndate = 2019-05-01\nend1 = 22\nend2 = 36\n\n[survey]\nfile = " + later
+                                            + "\ndate = 2026-11-30\nend1 = 22\nend2 = 36\ndatum = 100\n"
+                                              "length_unit = m\nvolume_unit = m3\n");
+    const QString saved = c.f.programDir.filePath(QStringLiteral("saved.basin"));
+    const QString both = korvane::SurveyFactsText(onDatum);
+    const auto factsShown = [&] {
+        auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+        return QStringList{surveys->item(0, 4)->text(), surveys->item(1, 4)->text()};
+    };
+    // A survey list, a basin file and the basin saved from them, opened in a
+    // window of its own each: the first survey takes the facts kept for it.
+    for (const auto& [button, file] : {std::pair("ComOpenSurveyList", list), std::pair("ComOpenBasin", basin),
+                                       std::pair("ComOpenBasin", saved)}) {
+        c.OpenBasin();
+        c.f.dialogs.opens = {file};
+        c.Click(button);
+        QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
+        QCOMPARE(factsShown(), (QStringList{both, both}));
+        QVERIFY2(Row(c.Table("Loss"), 0).value(0) == QStringLiteral("Survey"), qPrintable(c.Messages()));
+        QCOMPARE(Row(c.Table("Capacity by survey"), 0).value(0), QStringLiteral("Elevation (m)"));
+        if (file != saved) {
+            c.f.dialogs.saves = {korvane::SaveChoice{saved, 0}};
+            c.Click("ComSaveBasin");
+        }
+        // What was found is no change: the close asks nothing.
+        QVERIFY(c.CloseBasin());
+        QVERIFY(c.f.dialogs.questions.isEmpty());
+        // The basin saved keeps the facts without what was kept.
+        if (file == basin)
+            QVERIFY(QFile::remove(c.f.UserFolder() + QStringLiteral("/") + korvane::kKeptSurveysFileName));
+    }
+    // A survey added is offered the facts kept for it, and takes them.
+    korvane::KeepSurvey(kept, path(QStringLiteral(KORVANE_SAMPLE_REPORT)), {22, 36, onDatum});
+    c.OpenBasin();
+    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"));
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableSurveys"))->item(0, 4)->text(), both);
+}
+
+void SeriesLevelsTest::theSameFileTwiceNamesTheGridsRows()
+{
+    InBasin c;
+    c.OpenBasin();
+    // The later survey first in the list: the grid shows the surveys by date.
+    const QString list = c.f.WriteFile(
+        QStringLiteral("reversed.csv"),
+        "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n" + Later().toUtf8()
+            + ",2026-11-30,22,36,,up,,m,m3,point,\r\n" KORVANE_SAMPLE_REPORT ",2019-05-01,22,36,,up,,m,m3,point,\r\n");
+    c.f.dialogs.opens = {list};
+    c.Click("ComOpenSurveyList");
+    auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    QCOMPARE(surveys->item(0, 2)->text(), QStringLiteral("2019-05-01"));
+    // Added again, the sample is the survey of the grid's row 1, the list's row 3.
+    c.f.dialogs.opens = {QStringLiteral(KORVANE_SAMPLE_REPORT)};
+    c.Click("ComAddSurvey");
+    QCOMPARE(c.f.dialogs.messages, QStringList{QStringLiteral("The survey cannot be added.")});
+    QCOMPARE(c.f.dialogs.details.last(),
+             QStringLiteral("sample-report.txt of row 3 is the survey of row 1 already: a basin holds each survey once"));
     QCOMPARE(surveys->rowCount(), 2);
 }
 

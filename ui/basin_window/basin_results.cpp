@@ -11,6 +11,7 @@
 #include "file_bytes.h"
 #include "file_detail.h"
 #include "form_basin.h"
+#include "kept_surveys.h"
 #include "level_list.h"
 #include "long_command.h"
 #include "messages.h"
@@ -319,11 +320,14 @@ bool Form_Basin::OpenBasinFile(const QString& file)
         return false;
     }
     basinFile_ = PathOf(file);
-    ShowBasin(std::get<Basin>(read));
+    // Facts found for a survey without any are no change of the basin: closing asks nothing.
+    Basin basin = std::move(std::get<Basin>(read));
+    basin.surveys = WithKeptFacts(std::move(basin.surveys), KeptSurveysFile());
+    ShowBasin(basin);
     QString why;
     saved_ = BasinOfInputs(why);
     if (!saved_)
-        saved_ = std::get<Basin>(read);
+        saved_ = std::move(basin);
     return true;
 }
 
@@ -390,7 +394,7 @@ void Form_Basin::ComOpenSurveyList_Click()
                              + QString::fromStdString(mistake->reason));
         return;
     }
-    surveys_ = std::get<std::vector<SurveyEntry>>(read);
+    surveys_ = WithKeptFacts(Unlisted(std::get<std::vector<SurveyEntry>>(read)), KeptSurveysFile());
     surveyList_ = PathOf(*file);
     ShowSurveys();
     Rebuild();

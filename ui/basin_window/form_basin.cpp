@@ -13,10 +13,8 @@
 #include <QGraphicsLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSplitter>
 
 #include "column_suggestion.h"
@@ -29,6 +27,7 @@
 #include "messages.h"
 #include "report_reader.h"
 #include "report_tables.h"
+#include "table_keys.h"
 #include "column_ends.h"
 #include "survey_facts_dialog.h"
 #include "text_conversion.h"
@@ -311,6 +310,10 @@ QWidget* Form_Basin::MakeResults()
     LabelMessages->setWordWrap(true);
     LabelMessages->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     LabelMessages->setFocusPolicy(Qt::TabFocus);
+    // Reached by Tab, the strip shows it has the focus: a label draws no
+    // focus of its own but for a caret one pixel wide.
+    LabelMessages->setStyleSheet(
+        QStringLiteral("QLabel { border: 1px solid transparent; } QLabel:focus { border-color: palette(highlight); }"));
     LabelMessages->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     // A few lines high: more messages scroll within it, the tables keep the room.
     auto* top = new QHBoxLayout;
@@ -385,31 +388,9 @@ QWidget* Form_Basin::MakeResults()
     ListTables->setFixedWidth(widest + 3 * fontMetrics().averageCharWidth() + 8);
     connect(ListTables, &QListWidget::currentRowChanged, PagesTables, &QStackedWidget::setCurrentIndex);
     ListTables->setCurrentRow(0);
-    // Ctrl+Tab and Ctrl+PgDn go to the next table wherever the focus is.
-    for (const auto& [keys, by] : {std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1),
-                                   std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, by = by] { StepTable(by); });
-    }
-    qApp->installEventFilter(this);
+    // Ctrl+Tab and Ctrl+PgDn go to the next table wherever the focus is, Ctrl+Shift+Tab and Ctrl+PgUp back.
+    new TableKeys(*this, [this](int by) { StepTable(by); });
     return results;
-}
-
-bool Form_Basin::eventFilter(QObject* watched, QEvent* event)
-{
-    // Ctrl+Tab is taken by the widget in focus before any shortcut sees it.
-    if (event->type() == QEvent::KeyPress && isActiveWindow()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool ctrl = key->modifiers() & Qt::ControlModifier;
-        if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this) {
-                StepTable(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier) ? 1 : -1);
-                return true;
-            }
-        }
-    }
-    return Form::eventFilter(watched, event);
 }
 
 void Form_Basin::StepTable(int by)
@@ -433,7 +414,6 @@ void Form_Basin::Form_Activate()
 
 void Form_Basin::Form_Unload()
 {
-    qApp->removeEventFilter(this);
     // As the main window asks of the column ends: the close is never
     // cancelled, a basin changed is saved where the user says so.
     RunTrapped(dialogs_, Translated(kExportErrorMessage), [this] {
@@ -477,6 +457,12 @@ void Form_Basin::ShowSurveys()
     LabelOpenReport->setText(openOne.isEmpty() ? tr("No survey is the report open in the main window.") : openOne);
 }
 
+std::filesystem::path Form_Basin::KeptSurveysFile() const
+{
+    return facts_.userConfigDirectory.empty() ? std::filesystem::path()
+                                              : facts_.userConfigDirectory / kKeptSurveysFileName;
+}
+
 void Form_Basin::ComAddSurvey_Click()
 {
     const QString open = openReport_ ? openReport_() : QString();
@@ -509,9 +495,8 @@ void Form_Basin::ComAddSurvey_Click()
         dialogs_.Message(Translated(kOpenErrorMessage), FileDetail(*file, QString::fromLocal8Bit(error.what())));
         return;
     }
-    const std::filesystem::path keptFile =
-        facts_.userConfigDirectory.empty() ? std::filesystem::path() : facts_.userConfigDirectory / kKeptSurveysFileName;
-    const std::optional<KeptSurvey> kept = keptFile.empty() ? std::nullopt : KeptSurveyOf(keptFile, path);
+    const std::optional<KeptSurvey> kept =
+        KeptSurveysFile().empty() ? std::nullopt : KeptSurveyOf(KeptSurveysFile(), path);
     ColumnEndsChoice given = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
     if (kept && kept->end1 && kept->end2)
         given = {*kept->end1, *kept->end2};

@@ -59,7 +59,6 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* MakeSurveysGroup();
@@ -94,6 +93,9 @@ private:
     void ShowBasin(const Basin& basin);
     void ShowSurveys();
     void ShowLevels(const std::vector<NamedLevel>& levels);
+    // Where the facts the calculation window keeps for each report are;
+    // empty where the user has no configuration folder.
+    std::filesystem::path KeptSurveysFile() const;
     // Where the lists' dialogs start: the basin file's folder, else the open report's.
     QString ListFolder() const;
     // The length unit the tables show: the one chosen, else the first survey's.

@@ -20,6 +20,7 @@
 #include "report_tables.h"
 #include "survey_volumes.h"
 #include "table_export.h"
+#include "table_keys.h"
 #include "text_conversion.h"
 #include "twips.h"
 #include "volume_table.h"
@@ -152,6 +153,9 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     GridComparison = capacityGrid("GridComparison", tr("Comparison"));
     TabsCapacity->hide();
     column->addWidget(TabsCapacity, 1);
+    // Ctrl+Tab and Ctrl+PgDn go to the next table from anywhere in the
+    // window, the volume table and the tabs' grids too; Ctrl+Shift+Tab and Ctrl+PgUp back.
+    new TableKeys(*this, [this](int by) { StepTable(by); });
 
     // The basin's surveys and levels have a window of their own.
     auto* pages = new QHBoxLayout;
@@ -279,6 +283,21 @@ void Form_Calculate::Form_Activate()
     RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [this] {
         RebuildCapacityTables(false, true);
     });
+}
+
+void Form_Calculate::StepTable(int by)
+{
+    if (!TabsCapacity->isVisible())
+        return;
+    // Only the tables there are: a step alone shows no comparison tab.
+    const int count = TabsCapacity->count();
+    for (int i = 1; i < count; ++i) {
+        const int tab = ((TabsCapacity->currentIndex() + by * i) % count + count) % count;
+        if (TabsCapacity->isTabVisible(tab)) {
+            TabsCapacity->setCurrentIndex(tab);
+            return;
+        }
+    }
 }
 
 Form_Calculate::Rebuilt Form_Calculate::RebuildVolumeRows()

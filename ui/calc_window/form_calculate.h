@@ -8,11 +8,9 @@
 #pragma once
 
 #include <QBoxLayout>
-#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 
 #include <filesystem>
 #include <functional>
@@ -29,13 +27,10 @@
 #include "header_facts.h"
 #include "interpolation.h"
 #include "kept_surveys.h"
-#include "levels.h"
 #include "long_work.h"
 #include "resize_rules.h"
-#include "series_tables.h"
 #include "survey_facts.h"
 #include "text_box.h"
-#include "time_chart.h"
 #include "column_ends_dialog.h"
 #include "user_dialogs.h"
 #include "volume_table.h"
@@ -147,6 +142,8 @@ private:
     enum class Made { Made, Cancelled, NoOverlap };
     Made RebuildCapacityTables(bool refuseNoOverlap = false, bool activated = false);
     void ShowCapacityTables();
+    // Moves to the next (or previous) table of the tabs shown.
+    void StepTable(int by);
     // A window about its first size grows when the tables first appear.
     void GrowForTables();
     // The grid the exports and the report take by default: the step or
