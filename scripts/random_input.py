@@ -300,8 +300,11 @@ def reach_windows(screen, places, pid, report, done, counts):
             screen.type_text(text)
             screen.key(["Tab"])
         if not press("Korvane", "push button", "Fill Grid", "main") or \
-                not press("Korvane", "push button", "Calculate", "main") or \
-                not wait_for(screen, pid, "calculation", 10):
+                not press("Korvane", "push button", "Calculate", "main"):
+            return
+        if not wait_for(screen, pid, "calculation", 10):
+            # Said among the last actions, where a failed run shows why the windows stayed away.
+            done.append("main: no calculation window within 10 s of Calculate")
             return
     if "basin" not in kinds_shown(screen, pid):
         press("Calculat", "push button", "Basin", "calculation")
