@@ -12,9 +12,11 @@ About a third of the actions go to the calculation window, the basin window
 and their dialogs whenever one is shown: clicks on their buttons, tables and
 grids, numbers and long text typed into their boxes, and the example files'
 names typed into the open and save dialogs. Some starts open the basin file
-beside the report (--basin), others type the column ends, fill the grid and
-calculate, and then press Basin…. Each seed prints how many actions each
-window got.
+(--basin), some the report; whenever the calculation or the basin window has
+not been shown for a few seconds, the report is opened if none is, the column
+ends typed, the grid filled and calculated, and Basin… pressed, each control
+clicked where the program tells a screen reader it stands. Each seed prints
+how many actions each window got. Runs under a session bus (dbus-run-session).
 
   random_input.py --program KORVANE --work FOLDER --seeds 1,2,3 --seconds 30
 """
@@ -28,6 +30,7 @@ import subprocess
 import sys
 import time
 
+import dbus
 from Xlib import X, XK, display, protocol
 from Xlib.error import XError
 from Xlib.ext import xtest
@@ -41,11 +44,13 @@ TEXTS = ["22", "36", "0", "-1", "98.5", "2031-06-15", "99999999999999999999", "1
 # The example files offered to the open and save dialogs by name.
 EXAMPLES = ["sample-report.txt", "later-survey.txt", "basin.txt", "settings.ini", "new-basin.txt"]
 # Characters that are not their own key symbol.
-SYMBOLS = {" ": "space", "-": "minus", ".": "period", ",": "comma"}
+SYMBOLS = {" ": "space", "-": "minus", ".": "period", ",": "comma", "/": "slash"}
 # About a third of the actions go to the windows other than the main one when any is shown.
 OTHER_SHARE = 1 / 3
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: ")
 HANG = 10.0
+# Seconds without a calculation or basin window after which they are opened again.
+REACH_AGAIN = 6.0
 
 
 class Failure(Exception):
@@ -61,6 +66,9 @@ class Screen:
         self.pid_atom = self.dpy.intern_atom("_NET_WM_PID")
         self.protocols = self.dpy.intern_atom("WM_PROTOCOLS")
         self.ping_atom = self.dpy.intern_atom("_NET_WM_PING")
+        self.type_atom = self.dpy.intern_atom("_NET_WM_WINDOW_TYPE")
+        self.dialog_atom = self.dpy.intern_atom("_NET_WM_WINDOW_TYPE_DIALOG")
+        self.active_atom = self.dpy.intern_atom("_NET_ACTIVE_WINDOW")
 
     def windows_of(self, pid):
         """The viewable windows of process `pid`, with their place on the screen."""
@@ -114,9 +122,21 @@ class Screen:
         except XError:
             return ""
 
-    def windows_of_kind(self, pid, kind):
-        """The viewable windows of process `pid` whose title and size make them `kind`."""
-        return [w for w in self.windows_of(pid) if window_kind(self.title(w[0]), w[3]) == kind]
+    def is_dialog(self, window):
+        try:
+            types = window.get_full_property(self.type_atom, X.AnyPropertyType)
+            return bool(types) and self.dialog_atom in types.value
+        except XError:
+            return False
+
+    def raise_window(self, window):
+        """Brings `window` to the front, as a click on its task bar entry would, so that another
+        window lying over it does not take the click meant for it."""
+        request = protocol.event.ClientMessage(window=window, client_type=self.active_atom,
+                                               data=(32, [2, X.CurrentTime, 0, 0, 0]))
+        self.root.send_event(request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.dpy.sync()
+        time.sleep(0.3)
 
     def type_text(self, text):
         for char in text:
@@ -139,61 +159,160 @@ class Screen:
         self.dpy.sync()
 
 
-# The main window's least size, in which its controls stand where they were
-# drawn; a larger window moves the lower controls down by half its extra
-# height and those at the right edge right by all of its extra width.
-MAIN_SIZE = (702, 598)
-END_COLUMN_1, END_COLUMN_2, FILL_GRID, CALCULATE = (190, 307), (397, 307), (178, 340), (654, 456)
-# The calculation window's Basin… button, from its lower left corner.
-BASIN_FROM_LOWER_LEFT = (363, 43)
+class Places:
+    """Where the program's controls stand on the screen, by role and name, as it tells a screen
+    reader over AT-SPI; a control is found wherever the layout has put it."""
+
+    ACCESSIBLE = "org.a11y.atspi.Accessible"
+    SHOWING = 1 << 25
+    # Roles whose children are cells, lines or pages rather than controls of their own.
+    LEAVES = {"table", "tree table", "text", "list", "scroll bar", "push button", "page tab list", "combo box"}
+
+    def __init__(self):
+        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+            raise SystemExit("random_input.py needs a session bus (run it under dbus-run-session)")
+        session = dbus.SessionBus()
+        # Asking for the address starts the accessibility bus before any program looks for it.
+        address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
+        self.bus = dbus.bus.BusConnection(address)
+        self.names = {}
+
+    def application(self, pid):
+        """The accessibility bus name of process `pid`, once it has joined the bus."""
+        if pid not in self.names:
+            daemon = self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+            for name in daemon.ListNames(dbus_interface="org.freedesktop.DBus"):
+                try:
+                    if name.startswith(":") and daemon.GetConnectionUnixProcessID(
+                            name, dbus_interface="org.freedesktop.DBus") == pid:
+                        self.names[pid] = name
+                except dbus.DBusException:
+                    continue
+        return self.names.get(pid)
+
+    def centre(self, pid, window, role, name):
+        """The screen point at the middle of the shown control `role` `name` in the top-level window
+        whose name starts with `window`, or None when none is shown."""
+        application = self.application(pid)
+        if application is None:
+            return None
+        try:
+            root = self.bus.get_object(application, "/org/a11y/atspi/accessible/root", introspect=False)
+            for bus_name, path in root.GetChildren(dbus_interface=self.ACCESSIBLE):
+                top = self.bus.get_object(bus_name, path, introspect=False)
+                if str(self._name(top)).startswith(window) and self._showing(top):
+                    found = self._find(top, role, name, 12)
+                    if found:
+                        return found
+        except dbus.DBusException:
+            pass  # the window or control went away while it was asked
+        return None
+
+    def _name(self, node):
+        return node.Get(self.ACCESSIBLE, "Name", dbus_interface="org.freedesktop.DBus.Properties")
+
+    def _showing(self, node):
+        return bool(node.GetState(dbus_interface=self.ACCESSIBLE)[0] & self.SHOWING)
+
+    def _find(self, node, role, name, depth):
+        for bus_name, path in node.GetChildren(dbus_interface=self.ACCESSIBLE):
+            child = self.bus.get_object(bus_name, path, introspect=False)
+            if not self._showing(child):
+                continue
+            child_role = str(child.GetRoleName(dbus_interface=self.ACCESSIBLE))
+            if child_role == role and str(self._name(child)) == name:
+                x, y, width, height = child.GetExtents(dbus.UInt32(0), dbus_interface="org.a11y.atspi.Component")
+                return int(x + width // 2), int(y + height // 2)
+            if depth > 0 and child_role not in self.LEAVES:
+                found = self._find(child, role, name, depth - 1)
+                if found:
+                    return found
+        return None
 
 
-def window_kind(title, width):
-    """Which of the program's windows a title names; message boxes share the main window's title."""
+def window_kind(screen, window):
+    """Which of the program's windows `window` is; message boxes share the main window's
+    title, but are dialogs to the window manager."""
+    title = screen.title(window)
     if title.startswith("Calculat"):
         return "calculation"
     if title.startswith("Basin"):
         return "basin"
-    if title.startswith("Korvane") and width >= MAIN_SIZE[0]:
+    if title.startswith("Korvane") and not screen.is_dialog(window):
         return "main"
     return "dialog"
 
 
-def click(screen, x, y):
-    screen.move(x, y)
+def click(screen, point):
+    screen.move(*point)
     screen.button(1, True)
     screen.button(1, False)
     time.sleep(0.3)
 
 
-def open_calculation(screen, pid, done, counts, basin):
-    """Column ends 22 and 36, Fill Grid, Calculate, and Basin… when `basin`, as a user reaches those windows."""
-    mains = screen.windows_of_kind(pid, "main")
-    if not mains:
-        return
-    _, left, top, width, height = mains[0]
-    down, right = max(height - MAIN_SIZE[1], 0) // 2, max(width - MAIN_SIZE[0], 0)
-    for (x, y), text in ((END_COLUMN_1, "22"), (END_COLUMN_2, "36")):
-        click(screen, left + x, top + y + down)
-        screen.key(["Control_L", "a"])
-        screen.type_text(text)
-        screen.key(["Tab"])
-    click(screen, left + FILL_GRID[0], top + FILL_GRID[1] + down)
-    click(screen, left + CALCULATE[0] + right, top + CALCULATE[1] + down)
-    counts["main"] += 4
-    done.append("main: end columns 22 and 36, Fill Grid, Calculate")
-    if not basin:
-        return
-    time.sleep(2)
-    for window, left, top, width, height in screen.windows_of_kind(pid, "calculation"):
-        click(screen, left + BASIN_FROM_LOWER_LEFT[0], top + height - BASIN_FROM_LOWER_LEFT[1])
-        counts["calculation"] += 1
-        done.append("calculation: Basin…")
+def kinds_shown(screen, pid):
+    return [window_kind(screen, window[0]) for window in screen.windows_of(pid)]
+
+
+def wait_for(screen, pid, kind, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if kind in kinds_shown(screen, pid):
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def reach_windows(screen, places, pid, report, done, counts):
+    """As a user reaches the other windows: the report opened when the main window shows none,
+    column ends 22 and 36, Fill Grid, Calculate, then Basin… in the calculation window. Each
+    control is clicked where the program says it stands; a step whose control is not shown
+    (a message in the way) ends the attempt, to be made again later."""
+    def press(window, role, name, kind):
+        for shown in screen.windows_of(pid):
+            if window_kind(screen, shown[0]) == kind:
+                screen.raise_window(shown[0])
+        point = places.centre(pid, window, role, name)
+        if point is None:
+            return False
+        click(screen, point)
+        counts[kind] += 1
+        done.append(f"{kind}: {name} at {point[0]},{point[1]}")
+        return True
+
+    if "calculation" not in kinds_shown(screen, pid):
+        main = [w for w in screen.windows_of(pid) if window_kind(screen, w[0]) == "main"]
+        if not main:
+            return
+        if " => " not in screen.title(main[0][0]):
+            if not press("Korvane", "push button", "Open report", "main") or not wait_for(screen, pid, "dialog", 5):
+                return
+            screen.key(["Control_L", "a"])
+            screen.type_text(report)
+            screen.key(["Return"])
+            counts["dialog"] += 1
+            done.append(f"dialog: type {report!r}, Return")
+            time.sleep(1)
+        for end, text in ((1, "22"), (2, "36")):
+            if not press("Korvane", "text", f"End Column {end}", "main"):
+                return
+            screen.key(["Control_L", "a"])
+            screen.type_text(text)
+            screen.key(["Tab"])
+        if not press("Korvane", "push button", "Fill Grid", "main") or \
+                not press("Korvane", "push button", "Calculate", "main"):
+            return
+        if not wait_for(screen, pid, "calculation", 10):
+            # Said among the last actions, where a failed run shows why the windows stayed away.
+            done.append("main: no calculation window within 10 s of Calculate")
+            return
+    if "basin" not in kinds_shown(screen, pid):
+        press("Calculat", "push button", "Basin", "calculation")
 
 
 def act(screen, rng, windows, done, counts):
     """One random action on one of `windows`; appends what it did to `done` and counts it by window."""
-    kinds = [window_kind(screen.title(window[0]), window[3]) for window in windows]
+    kinds = [window_kind(screen, window[0]) for window in windows]
     others = [i for i, kind in enumerate(kinds) if kind != "main"]
     mains = [i for i, kind in enumerate(kinds) if kind == "main"]
     if others and (not mains or rng.random() < OTHER_SHARE):
@@ -254,7 +373,7 @@ def sanitizer_report(log_path):
     return text if any(mark in text for mark in SANITIZER_MARKS) else ""
 
 
-def run_seed(screen, args, seed, out, done, counts):
+def run_seed(screen, places, args, seed, out, done, counts):
     rng = random.Random(seed)
     ends = time.monotonic() + args.seconds
     starts = 0
@@ -272,15 +391,13 @@ def run_seed(screen, args, seed, out, done, counts):
         # The basin window open from the start on some starts.
         if rng.random() < 0.5 and os.path.exists(os.path.join(args.work, "basin.txt")):
             command += ["--basin", os.path.join(args.work, "basin.txt")]
-        # With the report open, the calculation window, and the basin window from it, on some starts.
-        reach = None
-        if args.report in command and "--basin" not in command:
-            reach = rng.choice(["calculation", "basin"])
-        done.append(f"start {' '.join(command)}" + (f", then open the {reach} window" if reach else ""))
+        done.append(f"start {' '.join(command)}")
+        # The program tells a screen reader where its controls are; reach_windows asks it.
+        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         with open(log_path, "w") as log:
-            program = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, cwd=args.work)
+            program = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, cwd=args.work, env=environment)
         try:
-            watch(screen, rng, program, ends, done, shot, counts, reach)
+            watch(screen, places, rng, program, args.report, ends, done, shot, counts)
         except Failure as failure:
             program.send_signal(signal.SIGKILL)
             program.wait()
@@ -295,11 +412,15 @@ def run_seed(screen, args, seed, out, done, counts):
     return starts
 
 
-def watch(screen, rng, program, ends, done, shot, counts, reach):
-    """Acts on the program's windows until time is up or it closes; first opens the calculation
-    window (`reach` "calculation") and the basin window from it (`reach` "basin") once the main window shows."""
+def watch(screen, places, rng, program, report, ends, done, shot, counts):
+    """Acts on the program's windows until time is up or it closes. Whenever the calculation or
+    the basin window has not been shown for REACH_AGAIN seconds (and two seconds after the start),
+    they are opened again the way a user would, whatever the start gave or random input closed."""
     started = time.monotonic()
     last_ping = time.monotonic()
+    # When each window was last shown or last asked for.
+    seen = {"calculation": started - REACH_AGAIN + 2, "basin": started - REACH_AGAIN + 2}
+    answers = 0
     while time.monotonic() < ends and program.poll() is None:
         windows = screen.windows_of(program.pid)
         if not windows:
@@ -313,21 +434,27 @@ def watch(screen, rng, program, ends, done, shot, counts, reach):
                 raise Failure(f"no answer to a ping for {HANG:.0f} s")
             last_ping = time.monotonic()
             continue
-        if reach and time.monotonic() - started > 2:
-            kinds = [window_kind(screen.title(w[0]), w[3]) for w in windows]
+        kinds = [window_kind(screen, w[0]) for w in windows]
+        for kind in seen:
+            if kind in kinds:
+                seen[kind] = time.monotonic()
+        if any(time.monotonic() - when > REACH_AGAIN for when in seen.values()):
             if "dialog" in kinds:
-                # A message on start, such as a missing settings file, is answered first.
-                screen.key(["Return"])
+                # A message or dialog in the way, such as a missing settings file's, is answered
+                # first: Return, and Escape when Return left it open.
+                answers += 1
+                key = "Return" if answers % 2 else "Escape"
+                screen.key([key])
                 counts["dialog"] += 1
-                done.append("dialog: key Return")
+                done.append(f"dialog: key {key}")
                 time.sleep(0.5)
                 continue
             if "main" in kinds:
                 try:
-                    open_calculation(screen, program.pid, done, counts, reach == "basin")
+                    reach_windows(screen, places, program.pid, report, done, counts)
                 except XError:
-                    pass
-                reach = None
+                    pass  # a window went away on the way
+                seen = {kind: time.monotonic() for kind in seen}
                 continue
         try:
             act(screen, rng, windows, done, counts)
@@ -354,12 +481,13 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     screen = Screen()
+    places = Places()
     total = collections.Counter()
     for seed in [int(s) for s in args.seeds.split(",")]:
         done = collections.deque(maxlen=40)
         counts = collections.Counter()
         try:
-            starts = run_seed(screen, args, seed, args.out, done, counts)
+            starts = run_seed(screen, places, args, seed, args.out, done, counts)
         except Failure as failure:
             print(f"seed {seed}: FAILED: {failure}")
             print(f"the last screenshot: {os.path.join(args.out, f'seed-{seed}.png')}")
