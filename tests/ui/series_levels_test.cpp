@@ -974,17 +974,13 @@ void SeriesLevelsTest::surveysThatCannotFormASeriesAreTold()
     QVERIFY2(c.f.dialogs.details.last().contains(QStringLiteral("row 1: ")), qPrintable(c.f.dialogs.details.last()));
 }
 
-// Three surveys of one capacity curve: each survey's colour is still drawn
-// (the last one drawn solid over the others hid them, though listed).
-void SeriesLevelsTest::aCurveUnderAnIdenticalOneStillShows()
+// Every curve drawn with data shows its colour somewhere in the chart,
+// the legend hidden (its swatches would show every colour).
+void EveryCurveShows(QChartView& view)
 {
-    korvane::CurveView view(nullptr, QStringLiteral("Depth"), QStringLiteral("Volume"));
-    view.resize(400, 300);
-    const QList<QPointF> curve{{0, 0}, {5, 40}, {10, 100}};
-    view.SetPoints(curve, 1, 1);
-    view.SetSeriesCurves(QStringLiteral("first"), {{QStringLiteral("second"), curve}, {QStringLiteral("third"), curve}});
-    view.chart()->legend()->hide();  // its swatches would show every colour
+    view.chart()->legend()->hide();
     const QImage drawn = view.grab().toImage();
+    view.chart()->legend()->show();
     const auto shows = [&drawn](QColor colour) {
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x)
@@ -993,12 +989,39 @@ void SeriesLevelsTest::aCurveUnderAnIdenticalOneStillShows()
                     return true;
         return false;
     };
-    const QList<QAbstractSeries*> series = view.chart()->series();
-    for (QAbstractSeries* each : series) {
+    int curves = 0;
+    for (QAbstractSeries* each : view.chart()->series()) {
         const auto* line = qobject_cast<QLineSeries*>(each);
-        if (line && line->count() > 0)
+        if (line && line->count() > 0) {
+            ++curves;
             QVERIFY2(shows(line->pen().color()), qPrintable(line->name()));
+        }
     }
+    QVERIFY(curves >= 2);
+}
+
+// Three surveys of one capacity curve: each survey's colour is still drawn
+// (the last one drawn solid over the others hid them, though listed); and
+// in the calculation window, a report compared with a copy of itself.
+void SeriesLevelsTest::aCurveUnderAnIdenticalOneStillShows()
+{
+    korvane::CurveView view(nullptr, QStringLiteral("Depth"), QStringLiteral("Volume"));
+    view.resize(400, 300);
+    const QList<QPointF> curve{{0, 0}, {5, 40}, {10, 100}};
+    view.SetPoints(curve, 1, 1);
+    view.SetSeriesCurves(QStringLiteral("first"), {{QStringLiteral("second"), curve}, {QStringLiteral("third"), curve}});
+    EveryCurveShows(view);
+
+    InBasin c;
+    const QString copy = c.f.programDir.filePath(QStringLiteral("same-survey.txt"));
+    QVERIFY(QFile::copy(QStringLiteral(KORVANE_SAMPLE_REPORT), copy));
+    c.f.dialogs.opens = {copy};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComCompare")), Qt::LeftButton);
+    QApplication::processEvents();
+    auto* compared = c.Control<korvane::CurveView>(QStringLiteral("Curve"));
+    QCOMPARE(compared->SecondPoints(), compared->Points());
+    EveryCurveShows(*compared);
 }
 
 // At its least size the window fits a screen of 1024 by 768 less a title

@@ -77,11 +77,25 @@ void CurveView::SetSecondPoints(const QList<QPointF>& points, const QString& fir
 {
     second_->replace(points);
     second_->setPointsVisible(points.size() == 1);
+    // The compared survey is the first curve's later one.
+    DashAsLater(*second_, 0);
     if (surveys_.empty())
         series_->setName(firstName);
     second_->setName(secondName);
     ShowLegend();
     SpanAxes();
+}
+
+// A curve the same as one before it is drawn over it: each later curve
+// dashed, its dashes and gaps longer than the curve's before it, so that
+// every curve beneath shows through the gaps of those above. The first
+// curve is solid; `later` counts from 0 for the first after it.
+void CurveView::DashAsLater(QLineSeries& series, int later)
+{
+    const qreal dash = 3 + 2 * static_cast<qreal>(later);
+    QPen pen = series.pen();
+    pen.setDashPattern({dash, dash});
+    series.setPen(pen);
 }
 
 QLineSeries* CurveView::AddedSeries(const QString& name)
@@ -104,14 +118,7 @@ void CurveView::SetSeriesCurves(const QString& firstName, const QList<NamedPoint
     for (const NamedPoints& curve : curves) {
         QLineSeries* series = AddedSeries(curve.name);
         series->replace(curve.points);
-        // A survey with the same curve as one before it is drawn over it:
-        // each later survey dashed, its dashes and gaps longer than the
-        // survey's before it, so that every curve beneath shows through the
-        // gaps of those above. The first survey is solid.
-        const qreal dash = 3 + 2 * static_cast<qreal>(surveys_.size());
-        QPen pen = series->pen();
-        pen.setDashPattern({dash, dash});
-        series->setPen(pen);
+        DashAsLater(*series, static_cast<int>(surveys_.size()));
         series->setPointsVisible(curve.points.size() == 1);
         surveys_.push_back(series);
     }

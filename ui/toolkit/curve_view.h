@@ -32,8 +32,9 @@ public:
     QString YTitle() const;
     int PointCount() const { return static_cast<int>(series_->count()); }
     QList<QPointF> Points() const { return series_->points(); }
-    // The second curve, none when `points` is empty; the axes span the
-    // depths both curves share, where they share any.
+    // The second curve, none when `points` is empty, dashed as the series'
+    // later curves are; the axes span the depths both curves share, where
+    // they share any.
     // With a second curve the legend names both.
     void SetSecondPoints(const QList<QPointF>& points, const QString& firstName, const QString& secondName);
     QList<QPointF> SecondPoints() const { return second_->points(); }
@@ -71,6 +72,7 @@ private:
     void DrawLevelLines();
     void ShowLegend();
     QLineSeries* AddedSeries(const QString& name);
+    static void DashAsLater(QLineSeries& series, int later);
 
     QLineSeries* series_;
     QLineSeries* second_;
