@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -83,6 +84,18 @@ struct InBasin : CalculatedSample {
         f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
         f.dialogs.fieldsAnswers.push_back(facts);
         f.dialogs.fieldsAnswers.push_back(Answer{{QStringLiteral("Date (YYYY-MM-DD)"), date}});
+    }
+    // The example basin, opened as `korvane --basin` opens it.
+    void OpenExampleBasin()
+    {
+        f.window->ShowBasin(QFileInfo(Later()).dir().filePath(QStringLiteral("basin.txt")));
+        basin = f.Basin();
+    }
+    // The dialogs Compare… asks in the calculation window, answered for the later survey.
+    void ScriptCompareLater()
+    {
+        f.dialogs.opens.push_back(Later());
+        f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{ColumnEndsAnswer::Press::SuggestThenOk, std::nullopt});
     }
     void SeriesOfTwo()
     {
@@ -165,6 +178,21 @@ struct InBasin : CalculatedSample {
         levels->setItem(row, 1, new QTableWidgetItem(elevation));
         QApplication::processEvents();
     }
+};
+
+// The application's font half as large again while it lives, as a screen
+// of 144 dpi shows it.
+struct At144Dpi {
+    const QFont normal = QApplication::font();
+    At144Dpi()
+    {
+        QFont large = normal;
+        large.setPointSizeF(normal.pointSizeF() * 1.5);
+        QApplication::setFont(large);
+    }
+    ~At144Dpi() { QApplication::setFont(normal); }
+    At144Dpi(const At144Dpi&) = delete;
+    At144Dpi& operator=(const At144Dpi&) = delete;
 };
 
 // One Tab from the focused widget: the focus moves on, and Shift+Tab brings
@@ -259,6 +287,7 @@ private slots:
     void surveysThatCannotFormASeriesAreTold();
     void aCurveUnderAnIdenticalOneStillShows();
     void theWindowFitsSmallScreens();
+    void aShortChartHoldsFewerTicks();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
@@ -1074,6 +1103,51 @@ void SeriesLevelsTest::theWindowFitsSmallScreens()
         for (const auto& [grid, rows] : {std::pair(QStringLiteral("TableSurveys"), 3), std::pair(QStringLiteral("TableLevels"), 2)}) {
             const auto* shown = c.In<QTableWidget>(grid);
             QVERIFY2(shown->viewport()->height() >= rows * shown->verticalHeader()->defaultSectionSize(), qPrintable(grid));
+        }
+    }
+}
+
+// The axis numbers a chart draws cut short ("40…", or "…" alone).
+QStringList ElidedNumbers(const QChartView& view)
+{
+    static const QRegularExpression elided(QStringLiteral("^[-0-9.,]*(\\.\\.\\.|\u2026)$"));
+    QStringList cut;
+    for (const QGraphicsItem* item : view.scene()->items())
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item); text && elided.match(text->toPlainText()).hasMatch())
+            cut << text->toPlainText();
+    return cut;
+}
+
+// At the least size of each window in a font half as large again (144 dpi),
+// every chart's axes hold no more numbers than they have room for: five
+// capacities up a plot 76 px high were each cut to "…".
+void SeriesLevelsTest::aShortChartHoldsFewerTicks()
+{
+    const At144Dpi large;
+    InBasin c;
+    c.ScriptCompareLater();
+    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComCompare")), Qt::LeftButton);
+    c.calculation->resize(c.calculation->minimumSize());
+    QApplication::processEvents();
+    const auto* curve = c.Control<korvane::CurveView>(QStringLiteral("Curve"));
+    QVERIFY2(ElidedNumbers(*curve).isEmpty(), qPrintable(ElidedNumbers(*curve).join(QLatin1Char(' '))));
+
+    c.OpenExampleBasin();
+    QVERIFY(c.basin);
+    c.basin->resize(c.basin->minimumSizeHint());
+    auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
+    for (int i = 0; i < tables->count(); ++i) {
+        tables->setCurrentRow(i);
+        QApplication::processEvents();
+        const QString name = tables->item(i)->text();
+        if (const auto* chart = c.In<QChartView>(QStringLiteral("Chart ") + name)) {
+            const QValueAxis* up = qobject_cast<QValueAxis*>(chart->chart()->axes(Qt::Vertical).front());
+            QVERIFY2(ElidedNumbers(*chart).isEmpty(),
+                     qPrintable(QStringLiteral("%1, %2 ticks in %3 px: %4")
+                                    .arg(name)
+                                    .arg(up->tickCount())
+                                    .arg(chart->chart()->plotArea().height())
+                                    .arg(ElidedNumbers(*chart).join(QLatin1Char(' ')))));
         }
     }
 }

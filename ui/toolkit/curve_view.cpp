@@ -2,6 +2,7 @@
 #include "curve_view.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QLegendMarker>
 #include <QMouseEvent>
 #include <QLocale>
@@ -46,19 +47,38 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
     // scroll bars that came and went with each resize resized it for ever.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A plot made shorter or narrower holds fewer ticks; once laid out, not amid its layout.
+    connect(curve, &QChart::plotAreaChanged, this, &CurveView::SpanAxes);
 }
 
 namespace {
 
-// Ticks on round values (Qt's nice numbers), labelled with `decimals`
-// decimals as the table writes them, or more where the ticks lie closer,
-// the thousands grouped.
-void SetNiceRange(QValueAxis& axis, double low, double high, int decimals)
+// No more ticks than this on an axis however long: a chart's numbers
+// are read, not counted.
+constexpr int kMostTicks = 6;
+
+// Ticks on round values, as many as the plot's `room` along the axis
+// holds without a label cut short (the most where the plot is not laid out
+// yet), labelled with `decimals` decimals as the table writes them, or
+// more where the ticks lie closer, the thousands grouped.
+void SetRoundRange(QValueAxis& axis, double low, double high, int decimals, double room, const QLocale& locale)
 {
-    axis.setRange(low, high);
-    axis.applyNiceNumbers();
-    decimals = std::max(decimals, TickDecimals(axis.min(), axis.max(), axis.tickCount()));
-    axis.setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+    const auto labelled = [&](int ticks) {
+        const TickRange range = RoundTickRange(low, high, ticks - 1);
+        return std::pair(range, std::max(decimals, TickDecimals(range.low, range.high, range.ticks)));
+    };
+    const QFontMetricsF metrics(axis.labelsFont());
+    double label = metrics.height();
+    if (axis.orientation() == Qt::Horizontal) {
+        // The widest label the most ticks would write, its ends being the longest numbers.
+        const auto [range, places] = labelled(kMostTicks);
+        label = std::max(metrics.horizontalAdvance(locale.toString(range.low, 'f', places)),
+                         metrics.horizontalAdvance(locale.toString(range.high, 'f', places)));
+    }
+    const auto [range, places] = labelled(room > 0 ? TicksThatFit(room, label, kMostTicks) : kMostTicks);
+    axis.setRange(range.low, range.high);
+    axis.setTickCount(range.ticks);
+    axis.setLabelFormat(QStringLiteral("%.%1f").arg(places));
 }
 
 }  // namespace
@@ -219,8 +239,9 @@ void CurveView::SpanAxes()
     const auto span = [](double low, double high) { return high > low ? std::pair(low, high) : std::pair(low - 1, high + 1); };
     const auto [x0, x1] = span(xLow, xHigh);
     const auto [y0, y1] = span(bottom->y(), top->y());
-    SetNiceRange(*xAxis_, x0, x1, xDecimals_);
-    SetNiceRange(*yAxis_, y0, y1, yDecimals_);
+    const QRectF plot = chart()->plotArea();
+    SetRoundRange(*xAxis_, x0, x1, xDecimals_, plot.width(), chart()->locale());
+    SetRoundRange(*yAxis_, y0, y1, yDecimals_, plot.height(), chart()->locale());
     // The level lines span the new height.
     for (QLineSeries* line : levelLines_)
         if (line->count() == 2)

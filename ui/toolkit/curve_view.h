@@ -25,7 +25,8 @@ public:
     CurveView(QWidget* parent, const QString& xTitle, const QString& yTitle);
 
     // Replaces the curve; the axes span the points, with ticks on round
-    // values labelled with the given decimals.
+    // values labelled with the given decimals, as many as the plot has
+    // room for.
     void SetPoints(const QList<QPointF>& points, int xDecimals, int yDecimals);
     void SetAxisTitles(const QString& xTitle, const QString& yTitle);
     QString XTitle() const;
