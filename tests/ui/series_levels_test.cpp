@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QListWidget>
 #include <QSet>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QValueAxis>
@@ -287,6 +288,7 @@ private slots:
     void surveysThatCannotFormASeriesAreTold();
     void aCurveUnderAnIdenticalOneStillShows();
     void theWindowFitsSmallScreens();
+    void everyChartKeepsItsPlotHighAt144Dpi();
     void aShortChartHoldsFewerTicks();
 };
 
@@ -1105,6 +1107,77 @@ void SeriesLevelsTest::theWindowFitsSmallScreens()
             QVERIFY2(shown->viewport()->height() >= rows * shown->verticalHeader()->defaultSectionSize(), qPrintable(grid));
         }
     }
+}
+
+// Both windows as a screen of 1280 by 800 at 144 dpi shows them (the font
+// half as large again, the window 1280 by 760): the calculation window after
+// Compare… and every chart of the example basin keep a plot at least 200 px
+// high, whose axis titles show whole. The comparison's tabs took the
+// curve's height (a plot of 100 px, "Volume (a…"), and the basin's table
+// took the loss chart's.
+void SeriesLevelsTest::everyChartKeepsItsPlotHighAt144Dpi()
+{
+    const At144Dpi large;
+    const QSize screen(1280, 800 - 40);
+    const auto roomy = [](const QChartView* view, const QString& name) {
+        const QChart* chart = view->chart();
+        const QRectF plot = chart->plotArea();
+        QVERIFY2(plot.height() >= 200, qPrintable(QStringLiteral("%1: a plot %2 px high").arg(name).arg(plot.height())));
+        for (const QAbstractAxis* axis : chart->axes()) {
+            const double title = QFontMetricsF(axis->titleFont()).horizontalAdvance(axis->titleText());
+            const double room = axis->orientation() == Qt::Vertical ? plot.height() : plot.width();
+            QVERIFY2(title <= room, qPrintable(QStringLiteral("%1: %2 in %3 px").arg(name, axis->titleText()).arg(room)));
+        }
+    };
+    InBasin c;
+    // The sample's units given, the later survey compared with the same,
+    // the volumes in acre-ft: the volume axis's title at its longest.
+    c.ScriptCompareLater();
+    c.f.dialogs.fieldsAnswers = {Answer{}, Answer{},
+                                 Answer{{korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("acre-ft")}}};
+    for (const char* button : {"ComSurveyFacts", "ComCompare", "ComUnits"})
+        QTest::mouseClick(c.Control<QPushButton>(QLatin1String(button)), Qt::LeftButton);
+    QCOMPARE(c.f.dialogs.fieldsRequests.size(), std::size_t(3));
+    QCOMPARE(c.Control<korvane::CurveView>(QStringLiteral("Curve"))->YTitle(), QStringLiteral("Volume (acre-ft)"));
+    QApplication::processEvents();
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    QVERIFY(c.Control<QTabWidget>(QStringLiteral("TabsCapacity"))->isVisible());
+    c.calculation->resize(screen);
+    QApplication::processEvents();
+    roomy(c.Control<korvane::CurveView>(QStringLiteral("Curve")), QStringLiteral("Curve"));
+
+    c.OpenExampleBasin();
+    QVERIFY(c.basin);
+    c.basin->resize(screen);
+    auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
+    int charts = 0;
+    for (int i = 0; i < tables->count(); ++i) {
+        tables->setCurrentRow(i);
+        QApplication::processEvents();
+        const QString name = tables->item(i)->text();
+        QVERIFY2(!name.endsWith(QLatin1String("(not made)")), qPrintable(name));
+        if (const auto* chart = c.In<QChartView>(QStringLiteral("Chart ") + name)) {
+            roomy(chart, name);
+            ++charts;
+        }
+    }
+    QCOMPARE(charts, 6);
+
+    // The handle dragged up gives the table more; the window resized keeps it so.
+    tables->setCurrentRow(5);
+    QApplication::processEvents();
+    auto* splitter = c.In<QSplitter>(QStringLiteral("Splitter Zones"));
+    const int chartBefore = splitter->sizes().front();
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint middle = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(handle, middle - QPoint(0, 100));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 100));
+    const int dragged = splitter->sizes().front();
+    QVERIFY2(dragged < chartBefore - 50, qPrintable(QStringLiteral("%1 after %2").arg(dragged).arg(chartBefore)));
+    c.basin->resize(screen + QSize(0, 10));
+    QApplication::processEvents();
+    QVERIFY2(splitter->sizes().front() < chartBefore - 40, qPrintable(QString::number(splitter->sizes().front())));
 }
 
 // The axis numbers a chart draws cut short ("40…", or "…" alone).

@@ -79,7 +79,7 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     Curve = new CurveView(side, tr("Depth"), tr("Volume"));
     Curve->setObjectName(QStringLiteral("Curve"));
     Curve->setAccessibleName(tr("Volume curve"));
-    column->addWidget(Curve, 1);
+    column->addWidget(Curve, 2);
     LabelPointer = new QLabel(side);
     LabelPointer->setObjectName(QStringLiteral("LabelPointer"));
     LabelPointer->setAccessibleDescription(tr("Pointer read-off"));
@@ -151,6 +151,8 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     GridSteps = capacityGrid("GridSteps", tr("Steps"));
     GridComparison = capacityGrid("GridComparison", tr("Comparison"));
     TabsCapacity->hide();
+    // The tables' rows scroll; the curve takes twice their height, so that
+    // at 144 dpi it is not squashed to a few ticks.
     column->addWidget(TabsCapacity, 1);
 
     // The basin's surveys and levels have a window of their own.

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QLegendMarker>
 #include <QMouseEvent>
 #include <QLocale>
@@ -24,6 +25,7 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
       yAxis_(new QValueAxis)
 {
     QChart* curve = chart();
+    GivePlotTheRoom(*curve);
     curve->legend()->hide();
     curve->legend()->setAlignment(Qt::AlignBottom);
     curve->addSeries(series_);
@@ -287,6 +289,13 @@ QByteArray CurveView::Image(ImageFormat format)
         render(&painter);
     }
     return bytes;
+}
+
+void GivePlotTheRoom(QChart& chart)
+{
+    chart.setMargins(QMargins(2, 2, 2, 2));
+    chart.layout()->setContentsMargins(0, 0, 0, 0);
+    chart.setBackgroundRoundness(0);
 }
 
 QPicture ChartPicture(QChartView& view, QSizeF size)

@@ -19,6 +19,10 @@ namespace korvane {
 // document can replay anywhere, on any thread.
 QPicture ChartPicture(QChartView& view, QSizeF size);
 
+// Thin margins round a chart and no rounded frame: the height goes to the
+// plot and its axes, not to an empty border.
+void GivePlotTheRoom(QChart& chart);
+
 class CurveView : public QChartView {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 
 #include "axis_ticks.h"
+#include "curve_view.h"
 
 namespace korvane {
 
@@ -15,6 +16,7 @@ TimeChart::TimeChart(QWidget* parent, const QString& yTitle)
       yAxis_(new QValueAxis)
 {
     QChart* shown = chart();
+    GivePlotTheRoom(*shown);
     shown->legend()->setAlignment(Qt::AlignBottom);
     shown->addSeries(line_);
     shown->addSeries(points_);
