@@ -60,3 +60,53 @@ TEST(RoundTickInterval, TheSmallestRoundSpacingThatFits)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(RoundTickInterval(c.span, c.intervals, c.least), c.interval) << c.what;
 }
+
+TEST(TicksThatFit, AsManyAsTheAxisHasRoomFor)
+{
+    const struct {
+        const char* what;
+        double room, label;
+        int most, ticks;
+    } cases[] = {
+        {"a tall axis holds the most", 400, 21, 5, 5},
+        {"a short axis at 144 dpi: labels 21 px high in 80 px, no longer cut to ...", 80, 21, 5, 3},
+        {"exactly room for four labels and their gaps", 94.5, 21, 8, 4},
+        {"a hair short of room for four", 94.4, 21, 8, 3},
+        {"wide labels across a narrow axis", 300, 60, 7, 4},
+        {"no room still gives both ends", 10, 21, 5, 2},
+        {"no room at all", 0, 21, 5, 2},
+        {"no number", std::nan(""), 21, 5, 2},
+        {"labels of no size: the most", 100, 0, 5, 5},
+        {"fewer than two asked for", 400, 21, 1, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TicksThatFit(c.room, c.label, c.most), c.ticks) << c.what;
+}
+
+TEST(RoundTickRange, RoundEndsInNoMoreIntervalsThanAsked)
+{
+    const struct {
+        const char* what;
+        double low, high;
+        int intervals;
+        double first, last;
+        int ticks;
+    } cases[] = {
+        {"capacities 0 to 329.8 in four intervals of 100", 0, 329.8, 4, 0, 400, 5},
+        {"the same on a short axis: two of 200", 0, 329.8, 2, 0, 400, 3},
+        {"rounded out at both ends takes the next spacing, not a fifth interval", 5, 7, 1, 5, 10, 2},
+        {"straddling a round value", 9, 11, 1, 0, 20, 2},
+        {"depths below zero", -5, 0, 5, -5, 0, 6},
+        {"tenths of an acre-ft", 0, 0.27, 3, 0, 0.3, 4},
+        {"a flat curve is widened", 3, 3, 4, 2, 4, 5},
+        {"upside down is turned", 2, 1, 4, 1, 2, 3},
+        {"no intervals asked: one", 0, 7, 0, 0, 10, 2},
+        {"no number", std::nan(""), 1, 4, 0, 1, 2},
+    };
+    for (const auto& c : cases) {
+        const TickRange range = RoundTickRange(c.low, c.high, c.intervals);
+        EXPECT_DOUBLE_EQ(range.low, c.first) << c.what;
+        EXPECT_DOUBLE_EQ(range.high, c.last) << c.what;
+        EXPECT_EQ(range.ticks, c.ticks) << c.what;
+    }
+}

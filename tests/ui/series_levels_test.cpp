@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QListWidget>
 #include <QSet>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QValueAxis>
@@ -85,6 +87,18 @@ struct InBasin : CalculatedSample {
         f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{});
         f.dialogs.fieldsAnswers.push_back(facts);
         f.dialogs.fieldsAnswers.push_back(Answer{{QStringLiteral("Date (YYYY-MM-DD)"), date}});
+    }
+    // The example basin, opened as `korvane --basin` opens it.
+    void OpenExampleBasin()
+    {
+        f.window->ShowBasin(QFileInfo(Later()).dir().filePath(QStringLiteral("basin.txt")));
+        basin = f.Basin();
+    }
+    // The dialogs Compare… asks in the calculation window, answered for the later survey.
+    void ScriptCompareLater()
+    {
+        f.dialogs.opens.push_back(Later());
+        f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{ColumnEndsAnswer::Press::SuggestThenOk, std::nullopt});
     }
     void SeriesOfTwo()
     {
@@ -167,6 +181,21 @@ struct InBasin : CalculatedSample {
         levels->setItem(row, 1, new QTableWidgetItem(elevation));
         QApplication::processEvents();
     }
+};
+
+// The application's font half as large again while it lives, as a screen
+// of 144 dpi shows it.
+struct At144Dpi {
+    const QFont normal = QApplication::font();
+    At144Dpi()
+    {
+        QFont large = normal;
+        large.setPointSizeF(normal.pointSizeF() * 1.5);
+        QApplication::setFont(large);
+    }
+    ~At144Dpi() { QApplication::setFont(normal); }
+    At144Dpi(const At144Dpi&) = delete;
+    At144Dpi& operator=(const At144Dpi&) = delete;
 };
 
 // One Tab from the focused widget: the focus moves on, and Shift+Tab brings
@@ -293,6 +322,8 @@ private slots:
     void surveysThatCannotFormASeriesAreTold();
     void aCurveUnderAnIdenticalOneStillShows();
     void theWindowFitsSmallScreens();
+    void everyChartKeepsItsPlotHighAt144Dpi();
+    void aShortChartHoldsFewerTicks();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
@@ -1131,17 +1162,13 @@ void SeriesLevelsTest::surveysThatCannotFormASeriesAreTold()
     QVERIFY2(c.f.dialogs.details.last().contains(QStringLiteral("row 1: ")), qPrintable(c.f.dialogs.details.last()));
 }
 
-// Three surveys of one capacity curve: each survey's colour is still drawn
-// (the last one drawn solid over the others hid them, though listed).
-void SeriesLevelsTest::aCurveUnderAnIdenticalOneStillShows()
+// Every curve drawn with data shows its colour somewhere in the chart,
+// the legend hidden (its swatches would show every colour).
+void EveryCurveShows(QChartView& view)
 {
-    korvane::CurveView view(nullptr, QStringLiteral("Depth"), QStringLiteral("Volume"));
-    view.resize(400, 300);
-    const QList<QPointF> curve{{0, 0}, {5, 40}, {10, 100}};
-    view.SetPoints(curve, 1, 1);
-    view.SetSeriesCurves(QStringLiteral("first"), {{QStringLiteral("second"), curve}, {QStringLiteral("third"), curve}});
-    view.chart()->legend()->hide();  // its swatches would show every colour
+    view.chart()->legend()->hide();
     const QImage drawn = view.grab().toImage();
+    view.chart()->legend()->show();
     const auto shows = [&drawn](QColor colour) {
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x)
@@ -1150,12 +1177,39 @@ void SeriesLevelsTest::aCurveUnderAnIdenticalOneStillShows()
                     return true;
         return false;
     };
-    const QList<QAbstractSeries*> series = view.chart()->series();
-    for (QAbstractSeries* each : series) {
+    int curves = 0;
+    for (QAbstractSeries* each : view.chart()->series()) {
         const auto* line = qobject_cast<QLineSeries*>(each);
-        if (line && line->count() > 0)
+        if (line && line->count() > 0) {
+            ++curves;
             QVERIFY2(shows(line->pen().color()), qPrintable(line->name()));
+        }
     }
+    QVERIFY(curves >= 2);
+}
+
+// Three surveys of one capacity curve: each survey's colour is still drawn
+// (the last one drawn solid over the others hid them, though listed); and
+// in the calculation window, a report compared with a copy of itself.
+void SeriesLevelsTest::aCurveUnderAnIdenticalOneStillShows()
+{
+    korvane::CurveView view(nullptr, QStringLiteral("Depth"), QStringLiteral("Volume"));
+    view.resize(400, 300);
+    const QList<QPointF> curve{{0, 0}, {5, 40}, {10, 100}};
+    view.SetPoints(curve, 1, 1);
+    view.SetSeriesCurves(QStringLiteral("first"), {{QStringLiteral("second"), curve}, {QStringLiteral("third"), curve}});
+    EveryCurveShows(view);
+
+    InBasin c;
+    const QString copy = c.f.programDir.filePath(QStringLiteral("same-survey.txt"));
+    QVERIFY(QFile::copy(QStringLiteral(KORVANE_SAMPLE_REPORT), copy));
+    c.f.dialogs.opens = {copy};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComCompare")), Qt::LeftButton);
+    QApplication::processEvents();
+    auto* compared = c.Control<korvane::CurveView>(QStringLiteral("Curve"));
+    QCOMPARE(compared->SecondPoints(), compared->Points());
+    EveryCurveShows(*compared);
 }
 
 // At its least size the window fits a screen of 1024 by 768 less a title
@@ -1208,6 +1262,122 @@ void SeriesLevelsTest::theWindowFitsSmallScreens()
         for (const auto& [grid, rows] : {std::pair(QStringLiteral("TableSurveys"), 3), std::pair(QStringLiteral("TableLevels"), 2)}) {
             const auto* shown = c.In<QTableWidget>(grid);
             QVERIFY2(shown->viewport()->height() >= rows * shown->verticalHeader()->defaultSectionSize(), qPrintable(grid));
+        }
+    }
+}
+
+// Both windows as a screen of 1280 by 800 at 144 dpi shows them (the font
+// half as large again, the window 1280 by 760): the calculation window after
+// Compare… and every chart of the example basin keep a plot at least 200 px
+// high, whose axis titles show whole. The comparison's tabs took the
+// curve's height (a plot of 100 px, "Volume (a…"), and the basin's table
+// took the loss chart's.
+void SeriesLevelsTest::everyChartKeepsItsPlotHighAt144Dpi()
+{
+    const At144Dpi large;
+    const QSize screen(1280, 800 - 40);
+    const auto roomy = [](const QChartView* view, const QString& name) {
+        const QChart* chart = view->chart();
+        const QRectF plot = chart->plotArea();
+        QVERIFY2(plot.height() >= 200, qPrintable(QStringLiteral("%1: a plot %2 px high").arg(name).arg(plot.height())));
+        for (const QAbstractAxis* axis : chart->axes()) {
+            const double title = QFontMetricsF(axis->titleFont()).horizontalAdvance(axis->titleText());
+            const double room = axis->orientation() == Qt::Vertical ? plot.height() : plot.width();
+            QVERIFY2(title <= room, qPrintable(QStringLiteral("%1: %2 in %3 px").arg(name, axis->titleText()).arg(room)));
+        }
+    };
+    InBasin c;
+    // The sample's units given, the later survey compared with the same,
+    // the volumes in acre-ft: the volume axis's title at its longest.
+    c.ScriptCompareLater();
+    c.f.dialogs.fieldsAnswers = {Answer{}, Answer{},
+                                 Answer{{korvane::SurveyFactsLabels::VolumeUnit(), QStringLiteral("acre-ft")}}};
+    for (const char* button : {"ComSurveyFacts", "ComCompare", "ComUnits"})
+        QTest::mouseClick(c.Control<QPushButton>(QLatin1String(button)), Qt::LeftButton);
+    QCOMPARE(c.f.dialogs.fieldsRequests.size(), std::size_t(3));
+    QCOMPARE(c.Control<korvane::CurveView>(QStringLiteral("Curve"))->YTitle(), QStringLiteral("Volume (acre-ft)"));
+    QApplication::processEvents();
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    QVERIFY(c.Control<QTabWidget>(QStringLiteral("TabsCapacity"))->isVisible());
+    c.calculation->resize(screen);
+    QApplication::processEvents();
+    roomy(c.Control<korvane::CurveView>(QStringLiteral("Curve")), QStringLiteral("Curve"));
+
+    c.OpenExampleBasin();
+    QVERIFY(c.basin);
+    c.basin->resize(screen);
+    auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
+    int charts = 0;
+    for (int i = 0; i < tables->count(); ++i) {
+        tables->setCurrentRow(i);
+        QApplication::processEvents();
+        const QString name = tables->item(i)->text();
+        QVERIFY2(!name.endsWith(QLatin1String("(not made)")), qPrintable(name));
+        if (const auto* chart = c.In<QChartView>(QStringLiteral("Chart ") + name)) {
+            roomy(chart, name);
+            ++charts;
+        }
+    }
+    QCOMPARE(charts, 6);
+
+    // The handle dragged up gives the table more; the window resized keeps it so.
+    tables->setCurrentRow(5);
+    QApplication::processEvents();
+    auto* splitter = c.In<QSplitter>(QStringLiteral("Splitter Zones"));
+    const int chartBefore = splitter->sizes().front();
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint middle = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(handle, middle - QPoint(0, 100));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 100));
+    const int dragged = splitter->sizes().front();
+    QVERIFY2(dragged < chartBefore - 50, qPrintable(QStringLiteral("%1 after %2").arg(dragged).arg(chartBefore)));
+    c.basin->resize(screen + QSize(0, 10));
+    QApplication::processEvents();
+    QVERIFY2(splitter->sizes().front() < chartBefore - 40, qPrintable(QString::number(splitter->sizes().front())));
+}
+
+// The axis numbers a chart draws cut short ("40…", or "…" alone).
+QStringList ElidedNumbers(const QChartView& view)
+{
+    static const QRegularExpression elided(QStringLiteral("^[-0-9.,]*(\\.\\.\\.|\u2026)$"));
+    QStringList cut;
+    for (const QGraphicsItem* item : view.scene()->items())
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item); text && elided.match(text->toPlainText()).hasMatch())
+            cut << text->toPlainText();
+    return cut;
+}
+
+// At the least size of each window in a font half as large again (144 dpi),
+// every chart's axes hold no more numbers than they have room for: five
+// capacities up a plot 76 px high were each cut to "…".
+void SeriesLevelsTest::aShortChartHoldsFewerTicks()
+{
+    const At144Dpi large;
+    InBasin c;
+    c.ScriptCompareLater();
+    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComCompare")), Qt::LeftButton);
+    c.calculation->resize(c.calculation->minimumSize());
+    QApplication::processEvents();
+    const auto* curve = c.Control<korvane::CurveView>(QStringLiteral("Curve"));
+    QVERIFY2(ElidedNumbers(*curve).isEmpty(), qPrintable(ElidedNumbers(*curve).join(QLatin1Char(' '))));
+
+    c.OpenExampleBasin();
+    QVERIFY(c.basin);
+    c.basin->resize(c.basin->minimumSizeHint());
+    auto* tables = c.In<QListWidget>(QStringLiteral("ListTables"));
+    for (int i = 0; i < tables->count(); ++i) {
+        tables->setCurrentRow(i);
+        QApplication::processEvents();
+        const QString name = tables->item(i)->text();
+        if (const auto* chart = c.In<QChartView>(QStringLiteral("Chart ") + name)) {
+            const QValueAxis* up = qobject_cast<QValueAxis*>(chart->chart()->axes(Qt::Vertical).front());
+            QVERIFY2(ElidedNumbers(*chart).isEmpty(),
+                     qPrintable(QStringLiteral("%1, %2 ticks in %3 px: %4")
+                                    .arg(name)
+                                    .arg(up->tickCount())
+                                    .arg(chart->chart()->plotArea().height())
+                                    .arg(ElidedNumbers(*chart).join(QLatin1Char(' ')))));
         }
     }
 }

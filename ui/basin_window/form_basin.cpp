@@ -10,13 +10,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGraphicsLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSplitter>
 
+#include "chart_splitter.h"
 #include "column_suggestion.h"
 #include "file_bytes.h"
 #include "file_detail.h"
@@ -65,14 +64,11 @@ void SetRowsInView(QTableWidget& grid, int rows)
     grid.setFixedHeight(height);
 }
 
-// A chart that gives its plot the height: the legend beside it, the
-// margins thin, so that the axis titles are not cut short.
+// A chart that gives its plot the height: the legend beside it, so that
+// the axis titles are not cut short.
 void GivePlotTheHeight(QChartView& view)
 {
     view.chart()->legend()->setAlignment(Qt::AlignRight);
-    view.chart()->setMargins(QMargins(2, 2, 2, 2));
-    view.chart()->layout()->setContentsMargins(0, 0, 0, 0);
-    view.chart()->setBackgroundRoundness(0);
 }
 
 // A box at least as wide as `text` with its frame and margins, no wider:
@@ -359,29 +355,29 @@ QWidget* Form_Basin::MakeResults()
         shown.why->setWordWrap(true);
         shown.why->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         pageColumn->addWidget(shown.why);
-        shown.splitter = new QSplitter(Qt::Vertical, page);
+        auto* splitter = new ChartSplitter(page);
+        shown.splitter = splitter;
         shown.splitter->setObjectName(QStringLiteral("Splitter ") + name);
         pageColumn->addWidget(shown.splitter, 1);
+        QChartView* chart = nullptr;
         if (kind == BasinTableKind::Loss || kind == BasinTableKind::Projection) {
-            shown.overTime = new TimeChart(shown.splitter, tr("Capacity"));
-            shown.overTime->setObjectName(QStringLiteral("Chart ") + name);
+            chart = shown.overTime = new TimeChart(page, tr("Capacity"));
             shown.overTime->setAccessibleName(tr("Capacity over time"));
-            shown.overTime->setMinimumHeight(7 * fontMetrics().height());
-            GivePlotTheHeight(*shown.overTime);
         } else if (kind != BasinTableKind::Pay) {
-            shown.curve = new CurveView(shown.splitter, tr("Depth"), tr("Volume"));
-            shown.curve->setObjectName(QStringLiteral("Chart ") + name);
+            chart = shown.curve = new CurveView(page, tr("Depth"), tr("Volume"));
             shown.curve->setAccessibleName(tr("Depth chart"));
-            shown.curve->setMinimumHeight(7 * fontMetrics().height());
-            GivePlotTheHeight(*shown.curve);
         }
-        shown.grid = new Grid(shown.splitter);
+        if (chart) {
+            chart->setObjectName(QStringLiteral("Chart ") + name);
+            chart->setMinimumHeight(7 * fontMetrics().height());
+            GivePlotTheHeight(*chart);
+        }
+        shown.grid = new Grid(page);
         shown.grid->setObjectName(QStringLiteral("Grid ") + name);
         shown.grid->setAccessibleName(name);
         shown.grid->setFont(FixedPitchFont(9));
-        shown.splitter->setStretchFactor(0, 2);
-        shown.splitter->setStretchFactor(1, 1);
-        shown.splitter->setSizes({2 * height(), height()});  // the chart twice the table's height
+        // The chart takes the height its plot needs to read, the table the rest.
+        splitter->SetChartAndTable(chart, shown.grid);
         PagesTables->addWidget(page);
         pages_.push_back(shown);
     }

@@ -80,7 +80,7 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     Curve = new CurveView(side, tr("Depth"), tr("Volume"));
     Curve->setObjectName(QStringLiteral("Curve"));
     Curve->setAccessibleName(tr("Volume curve"));
-    column->addWidget(Curve, 1);
+    column->addWidget(Curve, 2);
     LabelPointer = new QLabel(side);
     LabelPointer->setObjectName(QStringLiteral("LabelPointer"));
     LabelPointer->setAccessibleDescription(tr("Pointer read-off"));
@@ -152,6 +152,8 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     GridSteps = capacityGrid("GridSteps", tr("Steps"));
     GridComparison = capacityGrid("GridComparison", tr("Comparison"));
     TabsCapacity->hide();
+    // The tables' rows scroll; the curve takes twice their height, so that
+    // at 144 dpi it is not squashed to a few ticks.
     column->addWidget(TabsCapacity, 1);
     // Ctrl+Tab and Ctrl+PgDn go to the next table from anywhere in the
     // window, the volume table and the tabs' grids too; Ctrl+Shift+Tab and Ctrl+PgUp back.

@@ -2,6 +2,8 @@
 #include "curve_view.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QLegendMarker>
 #include <QMouseEvent>
 #include <QLocale>
@@ -23,6 +25,7 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
       yAxis_(new QValueAxis)
 {
     QChart* curve = chart();
+    GivePlotTheRoom(*curve);
     curve->legend()->hide();
     curve->legend()->setAlignment(Qt::AlignBottom);
     curve->addSeries(series_);
@@ -46,19 +49,38 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
     // scroll bars that came and went with each resize resized it for ever.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A plot made shorter or narrower holds fewer ticks; once laid out, not amid its layout.
+    connect(curve, &QChart::plotAreaChanged, this, &CurveView::SpanAxes);
 }
 
 namespace {
 
-// Ticks on round values (Qt's nice numbers), labelled with `decimals`
-// decimals as the table writes them, or more where the ticks lie closer,
-// the thousands grouped.
-void SetNiceRange(QValueAxis& axis, double low, double high, int decimals)
+// No more ticks than this on an axis however long: a chart's numbers
+// are read, not counted.
+constexpr int kMostTicks = 6;
+
+// Ticks on round values, as many as the plot's `room` along the axis
+// holds without a label cut short (the most where the plot is not laid out
+// yet), labelled with `decimals` decimals as the table writes them, or
+// more where the ticks lie closer, the thousands grouped.
+void SetRoundRange(QValueAxis& axis, double low, double high, int decimals, double room, const QLocale& locale)
 {
-    axis.setRange(low, high);
-    axis.applyNiceNumbers();
-    decimals = std::max(decimals, TickDecimals(axis.min(), axis.max(), axis.tickCount()));
-    axis.setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+    const auto labelled = [&](int ticks) {
+        const TickRange range = RoundTickRange(low, high, ticks - 1);
+        return std::pair(range, std::max(decimals, TickDecimals(range.low, range.high, range.ticks)));
+    };
+    const QFontMetricsF metrics(axis.labelsFont());
+    double label = metrics.height();
+    if (axis.orientation() == Qt::Horizontal) {
+        // The widest label the most ticks would write, its ends being the longest numbers.
+        const auto [range, places] = labelled(kMostTicks);
+        label = std::max(metrics.horizontalAdvance(locale.toString(range.low, 'f', places)),
+                         metrics.horizontalAdvance(locale.toString(range.high, 'f', places)));
+    }
+    const auto [range, places] = labelled(room > 0 ? TicksThatFit(room, label, kMostTicks) : kMostTicks);
+    axis.setRange(range.low, range.high);
+    axis.setTickCount(range.ticks);
+    axis.setLabelFormat(QStringLiteral("%.%1f").arg(places));
 }
 
 }  // namespace
@@ -77,11 +99,25 @@ void CurveView::SetSecondPoints(const QList<QPointF>& points, const QString& fir
 {
     second_->replace(points);
     second_->setPointsVisible(points.size() == 1);
+    // The compared survey is the first curve's later one.
+    DashAsLater(*second_, 0);
     if (surveys_.empty())
         series_->setName(firstName);
     second_->setName(secondName);
     ShowLegend();
     SpanAxes();
+}
+
+// A curve the same as one before it is drawn over it: each later curve
+// dashed, its dashes and gaps longer than the curve's before it, so that
+// every curve beneath shows through the gaps of those above. The first
+// curve is solid; `later` counts from 0 for the first after it.
+void CurveView::DashAsLater(QLineSeries& series, int later)
+{
+    const qreal dash = 3 + 2 * static_cast<qreal>(later);
+    QPen pen = series.pen();
+    pen.setDashPattern({dash, dash});
+    series.setPen(pen);
 }
 
 QLineSeries* CurveView::AddedSeries(const QString& name)
@@ -104,14 +140,7 @@ void CurveView::SetSeriesCurves(const QString& firstName, const QList<NamedPoint
     for (const NamedPoints& curve : curves) {
         QLineSeries* series = AddedSeries(curve.name);
         series->replace(curve.points);
-        // A survey with the same curve as one before it is drawn over it:
-        // each later survey dashed, its dashes and gaps longer than the
-        // survey's before it, so that every curve beneath shows through the
-        // gaps of those above. The first survey is solid.
-        const qreal dash = 3 + 2 * static_cast<qreal>(surveys_.size());
-        QPen pen = series->pen();
-        pen.setDashPattern({dash, dash});
-        series->setPen(pen);
+        DashAsLater(*series, static_cast<int>(surveys_.size()));
         series->setPointsVisible(curve.points.size() == 1);
         surveys_.push_back(series);
     }
@@ -212,8 +241,9 @@ void CurveView::SpanAxes()
     const auto span = [](double low, double high) { return high > low ? std::pair(low, high) : std::pair(low - 1, high + 1); };
     const auto [x0, x1] = span(xLow, xHigh);
     const auto [y0, y1] = span(bottom->y(), top->y());
-    SetNiceRange(*xAxis_, x0, x1, xDecimals_);
-    SetNiceRange(*yAxis_, y0, y1, yDecimals_);
+    const QRectF plot = chart()->plotArea();
+    SetRoundRange(*xAxis_, x0, x1, xDecimals_, plot.width(), chart()->locale());
+    SetRoundRange(*yAxis_, y0, y1, yDecimals_, plot.height(), chart()->locale());
     // The level lines span the new height.
     for (QLineSeries* line : levelLines_)
         if (line->count() == 2)
@@ -259,6 +289,13 @@ QByteArray CurveView::Image(ImageFormat format)
         render(&painter);
     }
     return bytes;
+}
+
+void GivePlotTheRoom(QChart& chart)
+{
+    chart.setMargins(QMargins(2, 2, 2, 2));
+    chart.layout()->setContentsMargins(0, 0, 0, 0);
+    chart.setBackgroundRoundness(0);
 }
 
 QPicture ChartPicture(QChartView& view, QSizeF size)

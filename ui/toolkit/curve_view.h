@@ -19,21 +19,27 @@ namespace korvane {
 // document can replay anywhere, on any thread.
 QPicture ChartPicture(QChartView& view, QSizeF size);
 
+// Thin margins round a chart and no rounded frame: the height goes to the
+// plot and its axes, not to an empty border.
+void GivePlotTheRoom(QChart& chart);
+
 class CurveView : public QChartView {
     Q_OBJECT
 public:
     CurveView(QWidget* parent, const QString& xTitle, const QString& yTitle);
 
     // Replaces the curve; the axes span the points, with ticks on round
-    // values labelled with the given decimals.
+    // values labelled with the given decimals, as many as the plot has
+    // room for.
     void SetPoints(const QList<QPointF>& points, int xDecimals, int yDecimals);
     void SetAxisTitles(const QString& xTitle, const QString& yTitle);
     QString XTitle() const;
     QString YTitle() const;
     int PointCount() const { return static_cast<int>(series_->count()); }
     QList<QPointF> Points() const { return series_->points(); }
-    // The second curve, none when `points` is empty; the axes span the
-    // depths both curves share, where they share any.
+    // The second curve, none when `points` is empty, dashed as the series'
+    // later curves are; the axes span the depths both curves share, where
+    // they share any.
     // With a second curve the legend names both.
     void SetSecondPoints(const QList<QPointF>& points, const QString& firstName, const QString& secondName);
     QList<QPointF> SecondPoints() const { return second_->points(); }
@@ -71,6 +77,7 @@ private:
     void DrawLevelLines();
     void ShowLegend();
     QLineSeries* AddedSeries(const QString& name);
+    static void DashAsLater(QLineSeries& series, int later);
 
     QLineSeries* series_;
     QLineSeries* second_;

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFontMetricsF>
+
 #include "axis_ticks.h"
+#include "curve_view.h"
 
 namespace korvane {
 
@@ -13,6 +16,7 @@ TimeChart::TimeChart(QWidget* parent, const QString& yTitle)
       yAxis_(new QValueAxis)
 {
     QChart* shown = chart();
+    GivePlotTheRoom(*shown);
     shown->legend()->setAlignment(Qt::AlignBottom);
     shown->addSeries(line_);
     shown->addSeries(points_);
@@ -33,6 +37,8 @@ TimeChart::TimeChart(QWidget* parent, const QString& yTitle)
     // Years are never grouped ("2,018"), so neither are the capacities.
     shown->setLocalizeNumbers(false);
     setRenderHint(QPainter::Antialiasing);
+    // A plot made shorter or narrower holds fewer ticks; once laid out, not amid its layout.
+    connect(shown, &QChart::plotAreaChanged, this, &TimeChart::SpanAxes);
 }
 
 void TimeChart::SetPoints(const QList<QPointF>& points, const QList<QPointF>& line, const QString& pointsName,
@@ -42,27 +48,40 @@ void TimeChart::SetPoints(const QList<QPointF>& points, const QList<QPointF>& li
     line_->replace(line);
     points_->setName(pointsName);
     line_->setName(lineName);
-    QList<QPointF> all = points;
-    all.append(line);
+    SpanAxes();
+}
+
+void TimeChart::SpanAxes()
+{
+    QList<QPointF> all = points_->points();
+    all.append(line_->points());
     if (all.isEmpty())
         return;
     const auto [left, right] =
         std::minmax_element(all.begin(), all.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
     const auto [bottom, top] =
         std::minmax_element(all.begin(), all.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+    // As many ticks as the plot has room for, the most where it is not laid out yet.
+    const QRectF plot = chart()->plotArea();
+    const QFontMetricsF metrics(xAxis_->labelsFont());
+    const auto fit = [&plot](double room, double label, int most) {
+        return plot.isEmpty() ? most : TicksThatFit(room, label, most);
+    };
     // A year either side, and from nothing up, so a loss reads at its true size.
     const double first = std::floor(left->x()) - 1, last = std::ceil(right->x()) + 1;
     xAxis_->setRange(first, last);
     // Ticks on whole years, a round number of them apart.
-    const double years = RoundTickInterval(last - first, 6, 1);
+    const int yearTicks = fit(plot.width(), metrics.horizontalAdvance(QStringLiteral("0000")), 7);
+    const double years = RoundTickInterval(last - first, yearTicks - 1, 1);
     xAxis_->setTickType(QValueAxis::TicksDynamic);
     xAxis_->setTickInterval(years);
     xAxis_->setTickAnchor(std::ceil(first / years) * years);
-    yAxis_->setRange(std::min(0.0, bottom->y()), top->y() > 0 ? top->y() * 1.05 : 1);
-    yAxis_->applyNiceNumbers();
+    const TickRange capacity = RoundTickRange(std::min(0.0, bottom->y()), top->y() > 0 ? top->y() * 1.05 : 1,
+                                              fit(plot.height(), QFontMetricsF(yAxis_->labelsFont()).height(), 6) - 1);
+    yAxis_->setRange(capacity.low, capacity.high);
+    yAxis_->setTickCount(capacity.ticks);
     // Values a fraction of a unit apart (capacities in acre-ft) keep the decimals their ticks need.
-    yAxis_->setLabelFormat(
-        QStringLiteral("%.%1f").arg(TickDecimals(yAxis_->min(), yAxis_->max(), yAxis_->tickCount())));
+    yAxis_->setLabelFormat(QStringLiteral("%.%1f").arg(TickDecimals(capacity.low, capacity.high, capacity.ticks)));
 }
 
 void TimeChart::SetYTitle(const QString& title)

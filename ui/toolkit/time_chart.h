@@ -23,6 +23,9 @@ public:
     QList<QPointF> Line() const { return line_->points(); }
 
 private:
+    // The axes spanning the points and the line, with as many ticks as the plot has room for.
+    void SpanAxes();
+
     QScatterSeries* points_;
     QLineSeries* line_;
     QValueAxis* xAxis_;
