@@ -259,11 +259,15 @@ QWidget* Form_Basin::MakeLevelsGroup()
     ComClearAfter = Button("ComClearAfter", tr("Clear after"), tr("Clear after dredging"), &Form_Basin::ComClearAfter_Click);
     ComClearAfter->setEnabled(false);
     buttons->addWidget(ComClearAfter);
-    buttons->addStretch(1);
+    // The survey after dredging named under its buttons, where the grid and
+    // the boxes beside leave room: a line of its own made the window too
+    // high for a 1280 by 800 screen at 144 dpi.
     LabelAfter = new QLabel(group);
     LabelAfter->setObjectName(QStringLiteral("LabelAfter"));
     LabelAfter->setAccessibleName(tr("Survey after dredging"));
-    column->addWidget(LabelAfter);
+    LabelAfter->setWordWrap(true);
+    buttons->addWidget(LabelAfter);
+    buttons->addStretch(1);
     return group;
 }
 
@@ -355,6 +359,9 @@ QWidget* Form_Basin::MakeResults()
         shown.why->setObjectName(QStringLiteral("Why ") + name);
         shown.why->setWordWrap(true);
         shown.why->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        // A reason stands alone on its page, in all the page's height: its
+        // lines wrapped at the narrowest page made the window higher.
+        shown.why->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
         pageColumn->addWidget(shown.why);
         shown.splitter = new QSplitter(Qt::Vertical, page);
         shown.splitter->setObjectName(QStringLiteral("Splitter ") + name);
