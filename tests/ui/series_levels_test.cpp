@@ -25,6 +25,7 @@
 #include <QValueAxis>
 
 #include "curve_view.h"
+#include "first_size.h"
 #include "messages.h"
 #include "survey_facts_dialog.h"
 #include "time_chart.h"
@@ -259,6 +260,7 @@ private slots:
     void surveysThatCannotFormASeriesAreTold();
     void aCurveUnderAnIdenticalOneStillShows();
     void theWindowFitsSmallScreens();
+    void theFirstSizeKeepsToTheScreen();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
@@ -1076,6 +1078,22 @@ void SeriesLevelsTest::theWindowFitsSmallScreens()
             QVERIFY2(shown->viewport()->height() >= rows * shown->verticalHeader()->defaultSectionSize(), qPrintable(grid));
         }
     }
+}
+
+void SeriesLevelsTest::theFirstSizeKeepsToTheScreen()
+{
+    const struct {
+        QSize design, least, free, first;
+    } cases[] = {
+        // The design size where the screen has room for it, widened to the least.
+        {QSize(840, 493), QSize(842, 453), QSize(1280, 760), QSize(842, 493)},
+        // A screen lower than the design: the window came up past its bottom.
+        {QSize(840, 493), QSize(788, 453), QSize(1280, 480), QSize(840, 480)},
+        // A screen smaller than the least: the window stays whole.
+        {QSize(840, 493), QSize(842, 453), QSize(800, 400), QSize(842, 453)},
+    };
+    for (const auto& [design, least, free, first] : cases)
+        QCOMPARE(korvane::FirstSize(design, least, free), first);
 }
 
 QTEST_MAIN(SeriesLevelsTest)

@@ -15,13 +15,16 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 
 #include "column_suggestion.h"
 #include "file_bytes.h"
 #include "file_detail.h"
+#include "first_size.h"
 #include "fixed_pitch_font.h"
 #include "handler_trap.h"
 #include "kept_surveys.h"
@@ -427,6 +430,11 @@ void Form_Basin::StepTable(int by)
 
 void Form_Basin::Form_Load()
 {
+    // Its design size where the screen has room for it and a title bar.
+    if (const QScreen* shown = screen()) {
+        const QSize free = shown->availableGeometry().size() - QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        resize(FirstSize(size(), minimumSizeHint(), free));
+    }
     ShowUnitLabels();
     Rebuild();
 }
