@@ -1011,6 +1011,8 @@ void SeriesLevelsTest::aCurveUnderAnIdenticalOneStillShows()
 void SeriesLevelsTest::theWindowFitsSmallScreens()
 {
     const QFont normal = QApplication::font();
+    // Read by the Windows desktop stage, which checks that its 144 dpi took.
+    qInfo("Screen pixels a pixel: %g", QGuiApplication::primaryScreen()->devicePixelRatio());
     // The screens less a title bar and a task bar, in the screen's own pixels.
     const struct {
         double font, ratio;  // the font's size and the pixels' size against 96 dpi's
