@@ -29,6 +29,7 @@
 
 #include "curve_view.h"
 #include "kept_surveys.h"
+#include "first_size.h"
 #include "messages.h"
 #include "survey_facts_dialog.h"
 #include "time_chart.h"
@@ -324,6 +325,7 @@ private slots:
     void theWindowFitsSmallScreens();
     void everyChartKeepsItsPlotHighAt144Dpi();
     void aShortChartHoldsFewerTicks();
+    void theFirstSizeKeepsToTheScreen();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
@@ -1220,19 +1222,44 @@ void SeriesLevelsTest::aCurveUnderAnIdenticalOneStillShows()
 void SeriesLevelsTest::theWindowFitsSmallScreens()
 {
     const QFont normal = QApplication::font();
-    for (const double scale : {1.0, 1.5}) {
+    // Read by the Windows desktop stage, which checks that its 144 dpi took.
+    qInfo("Screen pixels a pixel: %g", QGuiApplication::primaryScreen()->devicePixelRatio());
+    // The screens less a title bar and a task bar, in the screen's own pixels.
+    const struct {
+        double font, ratio;  // the font's size and the pixels' size against 96 dpi's
+        QSize screen;
+    } cases[] = {
+        {1.0, 1.0, QSize(1024, 768 - 40)},  // 96 dpi
+        {1.5, 1.0, QSize(1280, 800 - 40)},  // a font made large at 96 dpi
+        // 144 dpi as Qt scales it: margins, frames and lines 1.5 screen pixels
+        // a pixel, so a window just fitting in a font 1.5 times as large did not.
+        {1.0, 1.5, QSize(1280, 800 - 40)},
+        // And in a font with lines a fifth taller, as Windows' own dialog font
+        // has them: a height counted in lines passed in this font and not there.
+        // Its height alone: this font made so large is wider than Windows'.
+        {1.2, 1.5, QSize(QWIDGETSIZE_MAX, 800 - 40)},
+    };
+    for (const auto& [scale, ratio, screen] : cases) {
         QFont font = normal;
         font.setPointSizeF(normal.pointSizeF() * scale);
         QApplication::setFont(font);
         const auto restore = qScopeGuard([&normal] { QApplication::setFont(normal); });
         InBasin c;
         c.SeriesOfTwo();
+        // Where the window system scales the pixels itself, only its own ratio can be tried.
+        const double system = c.basin->devicePixelRatioF();
+        if (system != 1.0 && (ratio != system || scale != 1.0))
+            continue;
         c.Level(0, QStringLiteral("Dead pool"), QStringLiteral("-3.5"));
         c.Level(1, QStringLiteral("Conservation"), QStringLiteral("-1.5"));
+        const auto onScreen = [ratio = ratio](QSize size) { return QSizeF(size) * ratio; };
         const QSize least = c.basin->minimumSizeHint();
-        const QSize screen = scale == 1.0 ? QSize(1024, 768 - 40) : QSize(1280, 800 - 40);
-        QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
-                 qPrintable(QStringLiteral("%1 by %2 in a font of %3").arg(least.width()).arg(least.height()).arg(scale)));
+        const QString measured = QStringLiteral("%1 by %2 in a font of %3 at %4 screen pixels a pixel")
+                                     .arg(least.width()).arg(least.height()).arg(scale).arg(ratio);
+        QVERIFY2(onScreen(least).width() <= screen.width() && onScreen(least).height() <= screen.height(), qPrintable(measured));
+        // The size it first comes up at fits as well.
+        QVERIFY2(onScreen(c.basin->size()).width() <= screen.width() && onScreen(c.basin->size()).height() <= screen.height(),
+                 qPrintable(QStringLiteral("first %1 by %2; ").arg(c.basin->width()).arg(c.basin->height()) + measured));
         c.basin->resize(least);
         QApplication::processEvents();
         const auto fits = [](const QWidget* control) {
@@ -1255,7 +1282,7 @@ void SeriesLevelsTest::theWindowFitsSmallScreens()
             if (!input || !control->isVisibleTo(c.basin) || control->objectName() == QLatin1String("LabelMessages")
                 || c.In<QStackedWidget>(QStringLiteral("PagesTables"))->isAncestorOf(control))
                 continue;
-            const QString name = control->objectName() + QLatin1Char(' ') + QString::number(scale);
+            const QString name = control->objectName() + QLatin1Char(' ') + measured;
             QVERIFY2(window.contains(QRect(control->mapTo(c.basin, QPoint(0, 0)), control->size())), qPrintable(name));
             QVERIFY2(fits(control), qPrintable(name));
         }
@@ -1380,6 +1407,22 @@ void SeriesLevelsTest::aShortChartHoldsFewerTicks()
                                     .arg(ElidedNumbers(*chart).join(QLatin1Char(' ')))));
         }
     }
+}
+
+void SeriesLevelsTest::theFirstSizeKeepsToTheScreen()
+{
+    const struct {
+        QSize design, least, free, first;
+    } cases[] = {
+        // The design size where the screen has room for it, widened to the least.
+        {QSize(840, 493), QSize(842, 453), QSize(1280, 760), QSize(842, 493)},
+        // A screen lower than the design: the window came up past its bottom.
+        {QSize(840, 493), QSize(788, 453), QSize(1280, 480), QSize(840, 480)},
+        // A screen smaller than the least: the window stays whole.
+        {QSize(840, 493), QSize(842, 453), QSize(800, 400), QSize(842, 453)},
+    };
+    for (const auto& [design, least, free, first] : cases)
+        QCOMPARE(korvane::FirstSize(design, least, free), first);
 }
 
 QTEST_MAIN(SeriesLevelsTest)

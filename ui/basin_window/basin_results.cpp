@@ -205,8 +205,10 @@ void Form_Basin::ShowTables()
         QListWidgetItem* listed = ListTables->item(static_cast<int>(i));
         if (table.rows) {
             ShowTextTable(*page.grid, table.rows);
-            page.why->setText(ToQString(table.note));
-            page.why->setVisible(!table.note.empty());
+            // A note is said in the strip and beside the table's name: a line
+            // of its own above the chart made every page, so the window, higher.
+            page.why->clear();
+            page.why->hide();
             page.splitter->show();
             listed->setText(name);
             if (!table.note.empty())
@@ -219,7 +221,7 @@ void Form_Basin::ShowTables()
             listed->setText(tr("%1 (not made)").arg(name));
             lines << tr("%1: %2").arg(name, Translated(table.why.c_str()));
         }
-        listed->setToolTip(page.why->text());
+        listed->setToolTip(table.rows ? ToQString(table.note) : page.why->text());
     }
     lines.removeDuplicates();
     QString why;

@@ -13,12 +13,15 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "chart_splitter.h"
 #include "column_suggestion.h"
 #include "file_bytes.h"
 #include "file_detail.h"
+#include "first_size.h"
 #include "fixed_pitch_font.h"
 #include "handler_trap.h"
 #include "kept_surveys.h"
@@ -254,11 +257,15 @@ QWidget* Form_Basin::MakeLevelsGroup()
     ComClearAfter = Button("ComClearAfter", tr("Clear after"), tr("Clear after dredging"), &Form_Basin::ComClearAfter_Click);
     ComClearAfter->setEnabled(false);
     buttons->addWidget(ComClearAfter);
-    buttons->addStretch(1);
+    // The survey after dredging named under its buttons, where the grid and
+    // the boxes beside leave room: a line of its own made the window too
+    // high for a 1280 by 800 screen at 144 dpi.
     LabelAfter = new QLabel(group);
     LabelAfter->setObjectName(QStringLiteral("LabelAfter"));
     LabelAfter->setAccessibleName(tr("Survey after dredging"));
-    column->addWidget(LabelAfter);
+    LabelAfter->setWordWrap(true);
+    buttons->addWidget(LabelAfter);
+    buttons->addStretch(1);
     return group;
 }
 
@@ -354,6 +361,9 @@ QWidget* Form_Basin::MakeResults()
         shown.why->setObjectName(QStringLiteral("Why ") + name);
         shown.why->setWordWrap(true);
         shown.why->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        // A reason stands alone on its page, in all the page's height: its
+        // lines wrapped at the narrowest page made the window higher.
+        shown.why->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
         pageColumn->addWidget(shown.why);
         auto* splitter = new ChartSplitter(page);
         shown.splitter = splitter;
@@ -397,6 +407,11 @@ void Form_Basin::StepTable(int by)
 
 void Form_Basin::Form_Load()
 {
+    // Its design size where the screen has room for it and a title bar.
+    if (const QScreen* shown = screen()) {
+        const QSize free = shown->availableGeometry().size() - QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        resize(FirstSize(size(), minimumSizeHint(), free));
+    }
     ShowUnitLabels();
     Rebuild();
 }
