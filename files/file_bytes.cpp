@@ -158,15 +158,44 @@ std::filesystem::path FileToReplace(const std::filesystem::path& path)
     return target;
 }
 
-// A new temporary file beside `target`, under a name no user file has: the
-// target's own name, a random part and ".saving", tried again on a clash.
-// While the target is there, the temporary file is readable by its owner
-// only until it takes the target's permissions.
+// Where a save's bytes go: mostly a new temporary file beside the target,
+// under a name no user file has: the target's own name, a random part and
+// ".saving", tried again on a clash. While the target is there, the
+// temporary file is readable by its owner only until it takes the target's
+// permissions. `inPlace`: the target itself, written straight.
 struct Temporary {
     std::filesystem::path path;
     FileHandle file;
     std::optional<std::filesystem::perms> permissions;  // the replaced file's
+    bool inPlace = false;
 };
+
+// A device, a FIFO or a socket, as the name leads to it through any links:
+// a file renamed over it would take its place, and what it has been given
+// cannot be taken back anyway, so its bytes go straight into it.
+bool WrittenInPlace(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
+           && !std::filesystem::is_directory(status);
+}
+
+Temporary OpenInPlace(const std::filesystem::path& path)
+{
+    FileHandle file(OpenExistingForWriting(path));
+    if (!file)
+        ThrowSystemError(errno ? errno : EIO);
+    return {path, std::move(file), std::nullopt, true};
+}
+
+// A regular file's bytes are on the disk before it takes the old file's
+// place; a device or a FIFO has them once they are handed to it, and has
+// no disk to flush them to.
+bool Flush(const Temporary& temporary, std::FILE* file)
+{
+    return temporary.inPlace ? std::fflush(file) == 0 : FlushToDisk(file);
+}
 
 Temporary CreateTemporaryBeside(const std::filesystem::path& target)
 {
@@ -219,9 +248,14 @@ namespace {
 // The one way a file is replaced: `fill` writes the new contents into the
 // temporary file made beside the file replaced, flushed to the disk, and
 // says whether they are whole; only then does the temporary file take the
-// replaced file's place. Whatever goes wrong, it is removed again.
+// replaced file's place. Whatever goes wrong, it is removed again. A
+// device or a FIFO is written straight (WrittenInPlace).
 bool Replace(const std::filesystem::path& path, const std::function<bool(Temporary& temporary)>& fill)
 {
+    if (WrittenInPlace(path)) {
+        Temporary straight = OpenInPlace(path);
+        return fill(straight);
+    }
     const std::filesystem::path target = FileToReplace(path);
     Temporary temporary = CreateTemporaryBeside(target);
     std::error_code ignored;
@@ -238,12 +272,64 @@ bool Replace(const std::filesystem::path& path, const std::function<bool(Tempora
     }
 }
 
+// Hands `write`'s bytes to the temporary file, flushed and closed; every
+// write, the flush and the close are checked. Returns whether `write` made
+// them whole.
+bool WriteBytes(Temporary& temporary, const std::function<bool(const ByteSink& sink)>& write)
+{
+    FileHandle file = std::move(temporary.file);
+    int writeError = 0;
+    bool written = true;
+    const bool complete = write([&](std::string_view bytes) {
+        errno = 0;
+        written = written && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+        if (!written && writeError == 0)
+            writeError = errno ? errno : EIO;
+        return written;
+    });
+    if (written && complete) {
+        errno = 0;
+        written = Flush(temporary, file.get());
+        writeError = errno;
+    }
+    // A full disk may show only when the last buffer goes out at close.
+    written = std::fclose(file.release()) == 0 && written;
+    if (!written)
+        ThrowSystemError(writeError ? writeError : (errno ? errno : EIO));
+    return complete;
+}
+
+// A library that makes its file by name cannot be given a device or a
+// FIFO to make: it makes a scratch file in the system's temporary folder,
+// whose bytes then go on into the device.
+bool WriteByNameInPlace(Temporary& device, const std::function<void(const std::filesystem::path& temporary)>& write)
+{
+    Temporary scratch = CreateTemporaryBeside(std::filesystem::temp_directory_path() / "korvane");
+    scratch.file.reset();
+    std::error_code ignored;
+    try {
+        write(scratch.path);
+        WriteBytes(device, [&](const ByteSink& sink) {
+            bool handed = true;
+            ReadFileChunks(scratch.path, [&](std::string_view chunk) { handed = handed && sink(chunk); });
+            return handed;
+        });
+    } catch (...) {
+        std::filesystem::remove(scratch.path, ignored);
+        throw;
+    }
+    std::filesystem::remove(scratch.path, ignored);
+    return true;
+}
+
 }  // namespace
 
 void ReplaceFileByName(const std::filesystem::path& path,
                        const std::function<void(const std::filesystem::path& temporary)>& write)
 {
     Replace(path, [&](Temporary& temporary) {
+        if (temporary.inPlace)
+            return WriteByNameInPlace(temporary, write);
         std::fclose(temporary.file.release());
         write(temporary.path);
         const FileHandle file = Open(temporary.path, "rb+");
@@ -255,28 +341,7 @@ void ReplaceFileByName(const std::filesystem::path& path,
 
 bool ReplaceFileContents(const std::filesystem::path& path, const std::function<bool(const ByteSink& sink)>& write)
 {
-    return Replace(path, [&](Temporary& temporary) {
-        FileHandle file = std::move(temporary.file);
-        int writeError = 0;
-        bool written = true;
-        const bool complete = write([&](std::string_view bytes) {
-            errno = 0;
-            written = written && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-            if (!written && writeError == 0)
-                writeError = errno ? errno : EIO;
-            return written;
-        });
-        if (written && complete) {
-            errno = 0;
-            written = FlushToDisk(file.get());
-            writeError = errno;
-        }
-        // A full disk may show only when the last buffer goes out at close.
-        written = std::fclose(file.release()) == 0 && written;
-        if (!written)
-            ThrowSystemError(writeError ? writeError : (errno ? errno : EIO));
-        return complete;
-    });
+    return Replace(path, [&](Temporary& temporary) { return WriteBytes(temporary, write); });
 }
 
 void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes)

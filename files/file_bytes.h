@@ -47,7 +47,9 @@ std::uintmax_t ReadFileChunks(const std::filesystem::path& path,
 // was and the temporary file is removed. The temporary file is one made
 // for the save, under a name no other file has. A `path` that is a link
 // stays one: the file it leads to is replaced. A replaced file's
-// permissions stay as they were.
+// permissions stay as they were. A `path` that is a device, a FIFO or a
+// socket (itself or through links) is no file to replace: the bytes are
+// written straight into it, and a failed write is told all the same.
 void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
 // Where bytes are handed piece by piece: false when writing them failed.

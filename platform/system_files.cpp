@@ -15,27 +15,52 @@
 
 namespace korvane {
 
+namespace {
+
+// `fd`, open for writing, as a stream; where that fails, null with `fd`
+// closed and errno as the failure left it.
+std::FILE* WritingStream(int fd)
+{
+    if (fd < 0)
+        return nullptr;
+#ifdef _WIN32
+    std::FILE* file = _fdopen(fd, "wb");
+#else
+    std::FILE* file = fdopen(fd, "wb");
+#endif
+    if (!file) {
+        const int error = errno;
+#ifdef _WIN32
+        _close(fd);
+#else
+        ::close(fd);
+#endif
+        errno = error;
+    }
+    return file;
+}
+
+}  // namespace
+
 std::FILE* CreateNewFile(const std::filesystem::path& path, [[maybe_unused]] bool ownerOnly)
 {
     errno = 0;
 #ifdef _WIN32
-    const int fd = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-    std::FILE* file = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
-    if (!file && fd >= 0) {
-        const int error = errno;
-        _close(fd);
-        errno = error;
-    }
+    return WritingStream(_wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE));
 #else
-    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, ownerOnly ? 0600 : 0666);
-    std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!file && fd >= 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-    }
+    return WritingStream(
+        ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, ownerOnly ? 0600 : 0666));
 #endif
-    return file;
+}
+
+std::FILE* OpenExistingForWriting(const std::filesystem::path& path)
+{
+    errno = 0;
+#ifdef _WIN32
+    return WritingStream(_wopen(path.c_str(), _O_WRONLY | _O_BINARY));
+#else
+    return WritingStream(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+#endif
 }
 
 bool FlushToDisk(std::FILE* file)

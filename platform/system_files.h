@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The system's own file calls, in their forms for Windows and POSIX: making
-// a file that was not there, flushing one to the disk, reading a regular
+// a file that was not there, writing into one that is, flushing one to the disk, reading a regular
 // file at any offset from several threads at once, and naming a file to a
 // library that opens files by a narrow name.
 #pragma once
@@ -18,6 +18,11 @@ namespace korvane {
 // readable and writable by its owner alone, else as the user's umask
 // leaves it. Null on failure, with errno set.
 std::FILE* CreateNewFile(const std::filesystem::path& path, bool ownerOnly);
+
+// Opens the existing `path` for writing, as it is: never makes a file of
+// that name nor cuts one short. A device or a FIFO takes the bytes as they
+// come (a FIFO once a reader has opened it). Null on failure, with errno set.
+std::FILE* OpenExistingForWriting(const std::filesystem::path& path);
 
 // Flushes `file` through the system's cache to the disk.
 bool FlushToDisk(std::FILE* file);

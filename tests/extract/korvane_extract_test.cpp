@@ -15,9 +15,12 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #endif
 
+#include "fifo_reader.h"
 #include "test_folder.h"
 
 namespace {
@@ -235,6 +238,68 @@ TEST(KorvaneExtract, FormatsAndOutputFiles)
     EXPECT_EQ(folder.Read("records.xlsx").substr(0, 2), "PK") << "a zip package";
 #endif
 }
+
+#ifndef _WIN32
+// --output a FIFO or a device writes into it: a table renamed over it would
+// put an ordinary file in its place. A full device fails the run as a
+// full disk does. The devices are copies made in the test's folder (as
+// root, on a file system that allows them), never the system's own.
+TEST(KorvaneExtract, OutputIntoAFifoOrADevice)
+{
+    TestFolder folder;
+    const auto report = folder.Write("r.txt", kReport).string();
+    const auto decoded = folder.Write("r1252.txt", "VOLUME REPORT \xB3\r\n" + kReport).string();
+    const std::string ends = "--end1 19 --end2 29 ";
+    struct Case {
+        const char* fault;
+        std::string args;
+    };
+    std::vector<Case> cases = {
+        {"the table cut from the report's bytes", ends + "--volume " + report},
+        {"a table decoded first", ends + "--format csv " + decoded},
+        {"a survey series", "--series " + folder.Write("l.csv", "file,date,end1,end2,datum,direction,datum_name,length_unit,"
+                                                               "volume_unit,convention,name\n"
+                                                               "r.txt,2019-06-01,19,29,,,,,,,\n"
+                                                               "r1252.txt,2026-11-30,19,29,,,,,,,\n").string()},
+    };
+#ifdef KORVANE_XLSX
+    cases.push_back({"a workbook, which is made by name", ends + "--format xlsx " + report});
+#endif
+    for (const Case& c : cases) {
+        const auto fifo = folder.path() / "table.fifo";
+        FifoReader reader(fifo);
+        const Outcome run = Extract(folder, c.args + " --output " + fifo.string());
+        EXPECT_EQ(run.status, 0) << c.fault << ": " << run.err;
+        const std::string got = reader.Bytes();
+        if (c.args.find("xlsx") != std::string::npos)
+            EXPECT_EQ(got.substr(0, 2), "PK") << c.fault << ": a zip package";
+        else
+            EXPECT_EQ(got, Extract(folder, c.args).out) << c.fault;
+        EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(fifo))) << c.fault;
+        std::filesystem::remove(fifo);
+        for (const std::string& name : folder.Names())
+            EXPECT_FALSE(name.ends_with(".saving")) << c.fault << ": " << name << " is left behind";
+    }
+
+    const auto null = folder.path() / "null", full = folder.path() / "full";
+    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 || mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "no device can be made here";
+    for (const Case& c : cases) {
+        const Outcome empty = Extract(folder, c.args + " --output " + null.string());
+        if (empty.status != 0 && empty.err.find("Permission denied") != std::string::npos)
+            GTEST_SKIP() << "the file system opens no device";
+        EXPECT_EQ(empty.status, 0) << c.fault << ": " << empty.err;
+        const Outcome fails = Extract(folder, c.args + " --output " + full.string());
+        EXPECT_EQ(fails.status, 1) << c.fault;
+        EXPECT_NE(fails.err.find("could not be written to " + full.string() + ": No space left on device"),
+                  std::string::npos)
+            << c.fault << ": " << fails.err;
+        for (const auto& device : {null, full})
+            EXPECT_TRUE(std::filesystem::is_character_file(std::filesystem::symlink_status(device)))
+                << c.fault << ": " << device;
+    }
+}
+#endif
 
 // --output replaces a file as an editor would: its permissions stay, a link
 // stays a link to the file that gets the table, files beside it are left

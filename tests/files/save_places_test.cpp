@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where a save may go: never over a file that is read, and only into a
-// folder that takes new files.
+// folder that takes new files; a device or a FIFO is written into, never
+// replaced by a file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
+
+#include "fifo_reader.h"
 #include "file_bytes.h"
 #include "mount_namespace.h"
 #include "input_files.h"
@@ -76,5 +85,82 @@ TEST(SaveFolder, NotAReadOnlyFolder)
     if (!status)
         GTEST_SKIP() << "no bind mount can be made here";
     EXPECT_EQ(*status, 0);
+}
+#endif
+
+#ifndef _WIN32
+namespace {
+
+// Every way a file is saved: bytes whole (settings, lists, the basin, PDF),
+// bytes as they are made (CSV, TSV) and a file made by name (a workbook).
+struct Saver {
+    const char* fault;
+    std::function<void(const std::filesystem::path&)> save;
+};
+const std::string kTable = "Depth\tVolume\n-5.000\t.0\n";
+const Saver kSavers[] = {
+    {"bytes whole: the FIFO was renamed over, a file in its place", [](const std::filesystem::path& file) {
+         ReplaceFileContents(file, kTable);
+     }},
+    {"bytes as they are made", [](const std::filesystem::path& file) {
+         ReplaceFileContents(file, [](const ByteSink& sink) {
+             return sink(kTable.substr(0, 6)) && sink(kTable.substr(6));
+         });
+     }},
+    {"a file made by name: closed and opened again, the FIFO's reader would have stopped at the first close",
+     [](const std::filesystem::path& file) {
+         ReplaceFileByName(file, [](const std::filesystem::path& temporary) {
+             std::ofstream(temporary, std::ios::binary) << kTable;
+         });
+     }},
+};
+
+}  // namespace
+
+TEST(SaveInPlace, AFifoStaysAFifoAndItsReaderGetsTheBytes)
+{
+    for (const Saver& saver : kSavers)
+        for (const bool throughLink : {false, true}) {
+            TestFolder folder;
+            const std::filesystem::path fifo = folder.path() / "table.fifo";
+            const std::filesystem::path named = throughLink ? folder.path() / "link.tsv" : fifo;
+            FifoReader reader(fifo);
+            if (throughLink)
+                std::filesystem::create_symlink(fifo, named);
+            saver.save(named);
+            EXPECT_EQ(reader.Bytes(), kTable) << saver.fault << (throughLink ? ", through a link" : "");
+            EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(fifo))) << saver.fault;
+            EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status(named)), throughLink);
+            EXPECT_EQ(folder.Names().size(), throughLink ? 2u : 1u) << saver.fault << ": nothing else left";
+        }
+}
+
+// A device that takes no byte, as a full disk: the save fails with the
+// system's reason, and the device stays one. Copies of the system's null
+// and full devices are made in the test's folder (as root, on a file system
+// that allows devices), never the system's own.
+TEST(SaveInPlace, ADeviceStaysADeviceAndAFailedWriteIsTold)
+{
+    TestFolder folder;
+    const std::filesystem::path null = folder.path() / "null", full = folder.path() / "full";
+    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 || mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "no device can be made here";
+    if (std::FILE* probe = std::fopen(null.c_str(), "wb"))
+        std::fclose(probe);
+    else
+        GTEST_SKIP() << "the file system opens no device";
+    for (const Saver& saver : kSavers) {
+        EXPECT_NO_THROW(saver.save(null)) << saver.fault;
+        try {
+            saver.save(full);
+            ADD_FAILURE() << saver.fault << ": a full device took the table";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Code(), ENOSPC) << saver.fault << ": " << error.what();
+        }
+        for (const auto& device : {null, full})
+            EXPECT_TRUE(std::filesystem::is_character_file(std::filesystem::symlink_status(device)))
+                << saver.fault << ": " << device;
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"full", "null"})) << saver.fault;
+    }
 }
 #endif

@@ -914,11 +914,12 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
     };
     const QString report = c.f.programDir.filePath("sample.txt");
     const QString settings = c.f.programDir.filePath("settings.ini");
+    enum class Window { Basin, Main, Calculation };  // whose button, the basin window open
     const struct {
         const char* fault;
         const char* button;
         QString chosen, read;
-        bool mainWindow = false;  // the main window's button, the basin window open
+        Window window = Window::Basin;
     } cases[] = {
         {"the survey list overwritten", "ComExport", list, list},
         {"the level list overwritten", "ComExport", levels, levels},
@@ -929,11 +930,19 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
         {"the settings file, through a link", "ComExport", link("settings.csv", settings), settings},
         {"the open report under Report…", "ComReport", link("report.pdf", report), report},
         {"the basin file under Report…, through a link", "ComReport", link("basin.pdf", basin), basin},
-        {"the records over the level list", "ComExport", levels, levels, true},
+        // A name whose extension is no export format was written with the
+        // format's added, another file than the one named and refused.
+        {"a listed survey under its own name", "ComExport", later, later},
+        {"the open report under its own name, under Report…", "ComReport", report, report},
+        {"the records over the level list", "ComExport", levels, levels, Window::Main},
         {"the records over the basin file, through a link", "ComExport", c.f.programDir.filePath("basin.csv"), basin,
-         true},
+         Window::Main},
         {"the records over a listed survey, through a link", "ComExport", c.f.programDir.filePath("later.csv"), later,
-         true},
+         Window::Main},
+        {"the records over a listed survey under its own name", "ComExport", later, later, Window::Main},
+        {"the volume table over the open report under its own name", "ComExport", report, report, Window::Calculation},
+        {"the calculation's report over the settings file under its own name", "ComReport", settings, settings,
+         Window::Calculation},
         {"the survey list saved over the level list", "ComSaveSurveyList", levels, levels},
         {"the survey list saved over a listed survey", "ComSaveSurveyList", later, later},
         {"the survey list saved over the basin file", "ComSaveSurveyList", basin, basin},
@@ -953,11 +962,18 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
         file.close();
         const qsizetype told = c.f.dialogs.messages.size();
         c.f.dialogs.saves = {korvane::SaveChoice{refused.chosen, 0}};
-        if (refused.mainWindow) {
+        switch (refused.window) {
+        case Window::Basin:
+            c.Click(refused.button);
+            break;
+        case Window::Main:
             c.f.Click(refused.button);
             QApplication::processEvents();
-        } else {
-            c.Click(refused.button);
+            break;
+        case Window::Calculation:
+            QTest::mouseClick(c.Control<QPushButton>(QLatin1String(refused.button)), Qt::LeftButton);
+            QApplication::processEvents();
+            break;
         }
         QVERIFY2(c.f.dialogs.messages.size() == told + 1 && c.f.dialogs.messages.last().contains(QStringLiteral("is read for these tables")),
                  qPrintable(QString::fromUtf8(refused.fault) + QStringLiteral(": ") + c.f.dialogs.messages.join(u'|')));
@@ -972,6 +988,25 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
     c.Click("ComSaveBasin");
     QCOMPARE(c.f.dialogs.messages.size(), qsizetype(std::size(cases)));
     QVERIFY(c.f.ReadFile(QStringLiteral("surveys.csv")).contains("later.txt,2026-11-30"));
+
+    // A name of another extension is written in the filter's format under
+    // that name; a bare name gets the format's extension, and the file of
+    // that name is replaced only when the user says so: the dialog asked
+    // about the bare name.
+    const QByteArray loss = c.f.ReadFile(QStringLiteral("loss.csv"));
+    QCOMPARE(c.ExportTable("Loss", c.f.programDir.filePath(QStringLiteral("loss.txt"))), loss);
+    c.f.WriteFile(QStringLiteral("loss.csv"), "the user's own");
+    c.f.dialogs.answers = {false, true};
+    for (const QByteArray& kept : {QByteArray("the user's own"), loss}) {
+        const qsizetype asked = c.f.dialogs.questions.size();
+        c.ExportTable("Loss", c.f.programDir.filePath(QStringLiteral("loss")));
+        QCOMPARE(c.f.dialogs.questions.size(), asked + 1);
+        QVERIFY(c.f.dialogs.questions.last().contains(QStringLiteral("loss.csv already exists")));
+        QCOMPARE(c.f.ReadFile(QStringLiteral("loss.csv")), kept);
+    }
+    QVERIFY(!QFileInfo::exists(c.f.programDir.filePath(QStringLiteral("loss"))));
+    QVERIFY(!QFileInfo::exists(c.f.programDir.filePath(QStringLiteral("loss.txt.csv"))));
+    QCOMPARE(c.f.dialogs.messages.size(), qsizetype(std::size(cases)));
 }
 
 void SeriesLevelsTest::theZonesShownFollowTheSeriesAtOnce()

@@ -35,6 +35,11 @@ std::pair<QString, ExportFormat> ChosenExport(const SaveChoice& choice, const st
             return {choice.fileName, format};
     const ExportFormat format =
         formats.at(static_cast<std::size_t>(std::clamp(choice.filter, 0, int(formats.size()) - 1)));
+    // A name with an extension of its own (later-survey.txt) is the file
+    // the user chose, and was asked about replacing: it is written under
+    // that name. Only a bare name is completed.
+    if (!suffix.isEmpty())
+        return {choice.fileName, format};
     return {choice.fileName + QLatin1Char('.') + QLatin1String(FactsOf(format).extension), format};
 }
 
@@ -125,6 +130,12 @@ void RunExport(Form& window, LongWork::Timing timing, UserDialogs& dialogs, cons
         return;
     const auto [fileName, kind] = ChosenExport(*choice, kinds);
     if (RefusedAsRead(dialogs, fileName, filesRead))
+        return;
+    // The dialog asked about the bare name typed, not the file its extension
+    // completes it to.
+    if (fileName != choice->fileName && QFileInfo::exists(fileName)
+        && !dialogs.AskYesNo(QObject::tr("%1 already exists. Do you want to replace it?")
+                                 .arg(QDir::toNativeSeparators(fileName))))
         return;
     const Form::DeletionHold hold(window);  // closing the window meanwhile ends the export
     std::optional<WaitCursor> hourglass(std::in_place);

@@ -27,8 +27,9 @@ namespace korvane {
 QStringList ExportFilters(const std::vector<ExportFormat>& formats);
 
 // The file name and kind for the user's choice: the kind the name's
-// extension names when it is one offered, else the chosen filter's kind,
-// with its extension added to the name.
+// extension names when it is one offered, else the chosen filter's kind;
+// the name stays as it was chosen, but for a name without any extension,
+// which gets the kind's.
 std::pair<QString, ExportFormat> ChosenExport(const SaveChoice& choice, const std::vector<ExportFormat>& formats);
 
 // The grid's header row and data rows, as it shows them now; the rows may
@@ -74,7 +75,8 @@ bool RefusedAsRead(UserDialogs& dialogs, const QString& fileName, const std::vec
 // that writes it, which runs aside as a long command of `window`, telling
 // its progress. The job gives the reason when it failed, which the user is
 // then told; cancelled, the file is left as it was. A file chosen that is
-// one of `filesRead` is refused, told, and left as it was.
+// one of `filesRead` is refused, told, and left as it was; a bare name
+// completed to a file that is there is replaced only when the user says so.
 using ExportProgress = std::function<void(double done)>;
 using ExportJob = std::function<std::optional<QString>(const ExportProgress& progress)>;
 using ExportWriter = std::function<ExportJob(const QString& fileName, ExportFormat kind)>;
