@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTabWidget>
 
 #include "curve_view.h"
@@ -36,6 +38,17 @@ struct Calculated : CalculatedSample {
     {
         f.dialogs.fieldsAnswers.push_back(answer);
         Click("ComSurveyFacts");
+    }
+    // Writes Report… and gives its text as pdftotext reads it.
+    QString ReportText()
+    {
+        const QString pdf = f.programDir.filePath(QStringLiteral("report.pdf"));
+        f.dialogs.saves = {korvane::SaveChoice{pdf, 0}};
+        Click("ComReport");
+        QProcess text;
+        text.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
+        text.waitForFinished(-1);
+        return QString::fromUtf8(text.readAllStandardOutput());
     }
 };
 
@@ -112,6 +125,16 @@ void SurveyFactsTest::unitsConvertEveryTable()
     bare.Click("ComUnits");
     QCOMPARE(bare.f.dialogs.messages.last(), korvane::Translated(korvane::kUnitsNotGivenMessage));
     QCOMPARE(Row(bare.Volumes(), 0), (QStringList{QStringLiteral("Depth"), QStringLiteral("Volume")}));
+
+    // The report names the step in the units the levels are written in; a
+    // report without units names none.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) reads the report's words");
+    QVERIFY2(c.ReportText().contains(QStringLiteral("\nStep: 0.5 ft\n")), qPrintable(c.ReportText()));
+    auto* bareStep = bare.Control<korvane::TextBox>(QStringLiteral("TextStep"));
+    bareStep->insert(QStringLiteral("0.5"));
+    QApplication::processEvents();
+    QVERIFY2(bare.ReportText().contains(QStringLiteral("\nStep: 0.5\n")), qPrintable(bare.ReportText()));
 }
 
 void SurveyFactsTest::payVolumesAndDecimalsFollowTheUnits()
