@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabWidget>
 
 #include "curve_view.h"
 #include "kept_surveys.h"
@@ -36,6 +39,17 @@ struct Calculated : CalculatedSample {
         f.dialogs.fieldsAnswers.push_back(answer);
         Click("ComSurveyFacts");
     }
+    // Writes Report… and gives its text as pdftotext reads it.
+    QString ReportText()
+    {
+        const QString pdf = f.programDir.filePath(QStringLiteral("report.pdf"));
+        f.dialogs.saves = {korvane::SaveChoice{pdf, 0}};
+        Click("ComReport");
+        QProcess text;
+        text.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
+        text.waitForFinished(-1);
+        return QString::fromUtf8(text.readAllStandardOutput());
+    }
 };
 
 }  // namespace
@@ -53,6 +67,8 @@ private slots:
     void aDatumThatIsNoNumberIsAskedAgain();
     void factsThatCannotBeKeptAreUsedAndTold();
     void aComparedSurveyIsAskedItsFactsAndConverted();
+    void factsGivenWhileComparingAskTheComparedSurvey_data();
+    void factsGivenWhileComparingAskTheComparedSurvey();
     void decimalCommasAreWarnedOrRead();
     void theHeaderIsOfferedForEveryLineEnd();
 };
@@ -109,6 +125,16 @@ void SurveyFactsTest::unitsConvertEveryTable()
     bare.Click("ComUnits");
     QCOMPARE(bare.f.dialogs.messages.last(), korvane::Translated(korvane::kUnitsNotGivenMessage));
     QCOMPARE(Row(bare.Volumes(), 0), (QStringList{QStringLiteral("Depth"), QStringLiteral("Volume")}));
+
+    // The report names the step in the units the levels are written in; a
+    // report without units names none.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) reads the report's words");
+    QVERIFY2(c.ReportText().contains(QStringLiteral("\nStep: 0.5 ft\n")), qPrintable(c.ReportText()));
+    auto* bareStep = bare.Control<korvane::TextBox>(QStringLiteral("TextStep"));
+    bareStep->insert(QStringLiteral("0.5"));
+    QApplication::processEvents();
+    QVERIFY2(bare.ReportText().contains(QStringLiteral("\nStep: 0.5\n")), qPrintable(bare.ReportText()));
 }
 
 void SurveyFactsTest::payVolumesAndDecimalsFollowTheUnits()
@@ -233,6 +259,108 @@ void SurveyFactsTest::aComparedSurveyIsAskedItsFactsAndConverted()
     c.Click("ComUnits");
     QCOMPARE(Row(comparison, 0).at(2), QStringLiteral("Volume B (ML)"));
     QCOMPARE(Row(comparison, 1).at(0), QStringLiteral("95.500"));
+}
+
+void SurveyFactsTest::factsGivenWhileComparingAskTheComparedSurvey_data()
+{
+    // The report's facts take their units from its header, as the compared survey's do.
+    QTest::addColumn<QString>("reportDatum");
+    QTest::addColumn<bool>("comparedCommas");    // the later survey written, and then answered, with decimal commas
+    QTest::addColumn<bool>("comparedAnswered");  // false: its facts dialog is cancelled
+    QTest::addColumn<QString>("comparedDatum");
+    QTest::addColumn<QString>("levelHeading");   // the comparison's, empty where it was cleared
+    QTest::addColumn<QString>("secondRow");      // its level and Volume B
+    QTest::addColumn<QString>("reason");         // the detail of the one message, if any
+
+    // The report's units were refused because the compared survey had none.
+    QTest::newRow("units for both") << QString() << false << true << QString() << QStringLiteral("Depth (m)")
+                                    << QStringLiteral("-4.750 12.8") << QString();
+    // A datum for the report was refused because the compared survey had none.
+    QTest::newRow("a datum for both") << QStringLiteral("100") << false << true << QStringLiteral("100.5")
+                                      << QStringLiteral("Elevation (m)") << QStringLiteral("95.750 12.8") << QString();
+    // Decimal commas chosen when asked kept the numbers read with the full stop.
+    QTest::newRow("decimal commas for the compared") << QString() << true << true << QString()
+                                                     << QStringLiteral("Depth (m)") << QStringLiteral("-4.750 12.8")
+                                                     << QString();
+    // Cancelling the compared survey's facts lost the report's.
+    QTest::newRow("compared facts cancelled") << QString() << false << false << QString() << QString() << QString()
+                                              << korvane::Translated(korvane::kUnitsNotGivenMessage);
+    // A datum for one survey only lost the report's facts too.
+    QTest::newRow("a datum for one") << QStringLiteral("100") << false << true << QString() << QString() << QString()
+                                     << QStringLiteral("Give both surveys a datum, or neither: elevations compare "
+                                                       "with elevations only.");
+}
+
+void SurveyFactsTest::factsGivenWhileComparingAskTheComparedSurvey()
+{
+    QFETCH(QString, reportDatum);
+    QFETCH(bool, comparedCommas);
+    QFETCH(bool, comparedAnswered);
+    QFETCH(QString, comparedDatum);
+    QFETCH(QString, levelHeading);
+    QFETCH(QString, secondRow);
+    QFETCH(QString, reason);
+    Calculated c;
+    // Compared while the report has no facts: the later survey is asked none.
+    QString later = QFileInfo(QStringLiteral(KORVANE_SAMPLE_REPORT)).dir().filePath(QStringLiteral("later-survey.txt"));
+    if (comparedCommas) {
+        QFile point(later);
+        QVERIFY(point.open(QIODevice::ReadOnly));
+        QByteArray commas;
+        while (!point.atEnd()) {
+            const QByteArray line = point.readLine();
+            commas += line.contains('>') ? QByteArray(line).replace('.', ',') : line;
+        }
+        later = c.f.WriteFile(QStringLiteral("later-commas.txt"), commas);
+    }
+    c.f.dialogs.opens = {later};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
+    c.Click("ComCompare");
+    QVERIFY(c.f.dialogs.fieldsRequests.empty());
+
+    c.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::Datum(), reportDatum}});
+    Answer comparedFacts{{SurveyFactsLabels::Datum(), comparedDatum}};
+    if (comparedCommas)
+        comparedFacts.push_back({SurveyFactsLabels::Numbers(), SurveyFactsLabels::DecimalComma()});
+    if (comparedAnswered)
+        c.f.dialogs.fieldsAnswers.push_back(comparedFacts);
+    else
+        c.f.dialogs.fieldsAnswers.push_back(std::nullopt);
+    c.Click("ComSurveyFacts");
+    // The later survey is asked as Compare… asks it, from its header.
+    QCOMPARE(c.f.dialogs.fieldsRequests.size(), std::size_t(2));
+    const korvane::FieldsRequest& asked = c.f.dialogs.fieldsRequests.back();
+    const QString comparedName = QFileInfo(later).fileName();
+    QVERIFY2(asked.heading.startsWith(QStringLiteral("What the numbers of %1 are").arg(comparedName)),
+             qPrintable(asked.heading));
+    QVERIFY2(asked.heading.contains(QStringLiteral("Filled in from the report's header")), qPrintable(asked.heading));
+
+    // The report's facts are taken whatever becomes of the comparison.
+    QCOMPARE(Row(c.Volumes(), 0),
+             (QStringList{reportDatum.isEmpty() ? QStringLiteral("Depth (m)") : QStringLiteral("Elevation (m)"),
+                          QStringLiteral("Volume (m³)")}));
+    auto& comparison = *c.Control<korvane::Grid>(QStringLiteral("GridComparison"));
+    auto* tabs = c.Control<QTabWidget>(QStringLiteral("TabsCapacity"));
+    if (levelHeading.isEmpty()) {
+        QVERIFY(!tabs->isVisible());
+        QVERIFY(!c.Control<QPushButton>(QStringLiteral("ComClearComparison"))->isEnabled());
+        QCOMPARE(c.f.dialogs.messages, QStringList{QStringLiteral("The comparison with %1 is cleared.").arg(comparedName)});
+        QCOMPARE(c.f.dialogs.details.last(), reason);
+        QCOMPARE(c.Control<korvane::CurveView>(QStringLiteral("Curve"))->SecondPoints().size(), qsizetype(0));
+    } else {
+        QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+        QVERIFY(tabs->isVisible());
+        QCOMPARE(Row(comparison, 0).mid(0, 3),
+                 (QStringList{levelHeading, QStringLiteral("Volume A (m³)"), QStringLiteral("Volume B (m³)")}));
+        QCOMPARE(Row(comparison, 2).at(0) + QLatin1Char(' ') + Row(comparison, 2).at(2), secondRow);
+        auto* notes = c.Control<QLabel>(QStringLiteral("LabelCapacity"));
+        QVERIFY2(!notes->text().contains(QStringLiteral("decimal commas")), qPrintable(notes->text()));
+        // Both then follow into other units.
+        c.f.dialogs.fieldsAnswers.push_back(Answer{{SurveyFactsLabels::VolumeUnit(), QStringLiteral("ML")}});
+        c.Click("ComUnits");
+        QCOMPARE(Row(comparison, 0).at(2), QStringLiteral("Volume B (ML)"));
+        QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    }
 }
 
 void SurveyFactsTest::decimalCommasAreWarnedOrRead()

@@ -103,7 +103,6 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
     std::optional<ReadSurvey> read = ReadSurveyReport(file);
     if (!read || Closed())
         return std::nullopt;
-    std::optional<Text> text = std::move(read->text);
 
     // Cut at the ends and with the facts kept for it, else at the ends the
     // records were cut at, unless the user says otherwise.
@@ -116,19 +115,29 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
     // compared without any is read as the Parts read both.
     SurveyFacts facts = kept ? kept->facts : SurveyFacts{};
     if (AnyFact(reportFacts_) || kept) {
-        const std::optional<SurveyFacts> asked =
-            AskSurveyFacts(dialogs_, tr("What the numbers of %1 are").arg(QFileInfo(file).fileName()), facts,
-                           kept.has_value(), OfferedBy(path));
+        const std::optional<SurveyFacts> asked = AskComparedFacts(file, facts, kept.has_value());
         if (!asked || Closed())
             return std::nullopt;
         facts = *asked;
-        if (facts.datum.has_value() != reportFacts_.datum.has_value()) {
-            dialogs_.Message(BothOrNeitherDatum());
+        if (const QString lacks = ComparedLacks(facts); !lacks.isEmpty()) {
+            dialogs_.Message(lacks, QDir::toNativeSeparators(file));
             return std::nullopt;
         }
         KeepFacts(file, facts, *ends);
     }
+    return SumComparedSurvey(file, std::move(read->text), *ends, facts);
+}
 
+std::optional<SurveyFacts> Form_Calculate::AskComparedFacts(const QString& file, const SurveyFacts& given, bool kept)
+{
+    return AskSurveyFacts(dialogs_, tr("What the numbers of %1 are").arg(QFileInfo(file).fileName()), given, kept,
+                          OfferedBy(PathOf(file)));
+}
+
+std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::SumComparedSurvey(const QString& file, Text text,
+                                                                                 ColumnEndsChoice ends,
+                                                                                 const SurveyFacts& facts)
+{
     // Read in its own units with its decimal sign; converted below.
     SurveyFacts ownUnits;
     ownUnits.convention = facts.convention;
@@ -137,8 +146,8 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
         RunLongCommand(*this, tr("Calculating the volumes of %1").arg(QFileInfo(file).fileName()), longWorkTiming_,
                        [&](const AsideProgress& progress) -> SurveyVolumes {
                            DepthRecords records;
-                           if (ExtractRecords(records, std::move(*text), static_cast<std::int16_t>(ends->end1),
-                                              static_cast<std::int16_t>(ends->end2)) != ExtractResult::Success)
+                           if (ExtractRecords(records, std::move(text), static_cast<std::int16_t>(ends.end1),
+                                              static_cast<std::int16_t>(ends.end2)) != ExtractResult::Success)
                                return kColumnsOutOfOrderMessage;
                            commas = facts.convention == NumberConvention::Point
                                     && NumbersLookLikeDecimalCommas(records);
@@ -155,7 +164,7 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
         return std::nullopt;
     }
     auto raw = std::make_shared<const VolumeRows>(std::move(std::get<VolumeRows>(*survey)));
-    ComparedSurvey compared{file, *ends, raw, facts, raw, commas};
+    ComparedSurvey compared{file, ends, raw, facts, raw, commas};
     if (!ConvertCompared(compared))
         return std::nullopt;
     return compared;

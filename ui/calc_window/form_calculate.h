@@ -134,6 +134,24 @@ private:
     // Reads, cuts and sums the report chosen to compare with, asking for
     // its column ends; nothing when cancelled or refused, once told why.
     std::optional<ComparedSurvey> LoadComparedSurvey(const QString& file);
+    // A compared survey's facts asked, starting from `given`; the header's
+    // units are offered unless facts are kept for it (`kept`).
+    std::optional<SurveyFacts> AskComparedFacts(const QString& file, const SurveyFacts& given, bool kept);
+    // Cuts and sums a compared survey's report text and converts its rows;
+    // nothing when cancelled or refused, once told why.
+    std::optional<ComparedSurvey> SumComparedSurvey(const QString& file, Text text, ColumnEndsChoice ends,
+                                                    const SurveyFacts& facts);
+    // Why a compared survey of `facts` cannot stand beside the open report
+    // in the tables' units (no units to convert from, a datum for one of
+    // them only); empty where it can.
+    QString ComparedLacks(const SurveyFacts& facts) const;
+    // The compared survey follows the open report's facts and the units
+    // just changed. Where it lacks a fact it now needs it is asked for its
+    // facts as Compare… asks them; cancelled, or lacking still, the
+    // comparison is cleared, once told. Cancelled: the user stopped its
+    // reading or conversion, and the comparison stays as it was.
+    enum class Followed { Followed, Cleared, Cancelled };
+    Followed FollowCompared();
     // The step and comparison tables of the rows shown, made anew when the
     // rows, the step or the compared survey changed since they were made.
     // Cancelled, and NoOverlap when `refuseNoOverlap`, leave them as they were.

@@ -46,8 +46,12 @@ void Form_Calculate::ComReport_Click()
                   if (compared_ && (AnyFact(compared_->facts) || compared_->facts.convention == NumberConvention::Comma))
                       facts << tr("Survey facts of %1: %2")
                                    .arg(QFileInfo(compared_->file).fileName(), SurveyFactsText(compared_->facts));
-                  if (steps_ || (comparison_ && !TextStep->text().trimmed().isEmpty()))
-                      facts << tr("Step: %1").arg(TextStep->text().trimmed());
+                  // The step is typed in the levels' unit, where the tables name one.
+                  if (steps_ || (comparison_ && !TextStep->text().trimmed().isEmpty())) {
+                      const std::optional<UnitHeadings> units = Headings();
+                      facts << tr("Step: %1%2").arg(TextStep->text().trimmed(),
+                                                    units ? ToQString(units->lengthUnit) : QString());
+                  }
                   facts << tr("Date: %1").arg(QDate::currentDate().toString(Qt::ISODate));
                   pdf.curve = Curve->Picture(PdfCurveSize(Curve->logicalDpiX()));
                   pdf.table = TableOfGrid(TableShown());

@@ -127,6 +127,56 @@ bool Form_Calculate::ConvertCompared(ComparedSurvey& survey)
     return true;
 }
 
+QString Form_Calculate::ComparedLacks(const SurveyFacts& facts) const
+{
+    if (facts.datum.has_value() != reportFacts_.datum.has_value())
+        return BothOrNeitherDatum();
+    if (!ConversionOf(facts, Output()))
+        return Translated(kUnitsNotGivenMessage);
+    return {};
+}
+
+Form_Calculate::Followed Form_Calculate::FollowCompared()
+{
+    if (!compared_)
+        return Followed::Followed;
+    const DeletionHold hold(*this);  // a window closed while asking outlives the command
+    ComparedSurvey survey = *compared_;
+    std::optional<SurveyFacts> given;  // asked for, where it lacked a fact
+    if (QString lacks = ComparedLacks(survey.facts); !lacks.isEmpty()) {
+        const bool kept = !KeptSurveysFile().empty() && KeptSurveyOf(KeptSurveysFile(), PathOf(survey.file));
+        given = AskComparedFacts(survey.file, survey.facts, kept);
+        if (Closed())
+            return Followed::Cancelled;
+        if (given)
+            lacks = ComparedLacks(*given);
+        if (!lacks.isEmpty()) {
+            compared_.reset();
+            dialogs_.Message(tr("The comparison with %1 is cleared.").arg(QFileInfo(survey.file).fileName()), lacks);
+            return Followed::Cleared;
+        }
+    }
+    if (given && given->convention != survey.facts.convention) {
+        // Its numbers are read again with the decimal sign now given.
+        std::optional<ReadSurvey> read = ReadSurveyReport(survey.file);
+        std::optional<ComparedSurvey> summed;
+        if (read && !Closed())
+            summed = SumComparedSurvey(survey.file, std::move(read->text), survey.ends, *given);
+        if (!summed || Closed())
+            return Followed::Cancelled;
+        survey = std::move(*summed);
+    } else {
+        if (given)
+            survey.facts = *given;
+        if (!ConvertCompared(survey))
+            return Followed::Cancelled;
+    }
+    if (given)
+        KeepFacts(survey.file, *given, survey.ends);
+    compared_ = std::move(survey);
+    return Followed::Followed;
+}
+
 void Form_Calculate::ComSurveyFacts_Click()
 {
     TakeReportFacts();
@@ -136,24 +186,18 @@ void Form_Calculate::ComSurveyFacts_Click()
                        factsKept_ || AnyFact(reportFacts_), OfferedBy(PathOf(file)));
     if (!facts || Closed())
         return;
-    if (compared_ && facts->datum.has_value() != compared_->facts.datum.has_value()) {
-        dialogs_.Message(BothOrNeitherDatum());
-        return;
-    }
     if (*facts == reportFacts_) {
         KeepFacts(file, *facts, recordEnds_ ? std::optional(recordEnds_()) : std::nullopt);
         factsKept_ = true;
         return;
     }
-    // The compared survey follows into the new units; where it cannot
-    // (told, or cancelled), nothing changes.
+    // The report's facts are taken; the compared survey follows, or is
+    // cleared. Only a conversion the user cancelled changes nothing.
     const SurveyFacts before = std::exchange(reportFacts_, *facts);
-    std::optional<ComparedSurvey> converted = compared_;
-    if (converted && !ConvertCompared(*converted)) {
+    if (FollowCompared() == Followed::Cancelled) {
         reportFacts_ = before;
         return;
     }
-    compared_ = std::move(converted);
     KeepFacts(file, *facts, recordEnds_ ? std::optional(recordEnds_()) : std::nullopt);
     factsKept_ = true;
     // The tables are built anew from the records, as an activation builds them.
@@ -171,15 +215,10 @@ void Form_Calculate::ComUnits_Click()
         dialogs_.Message(Translated(kUnitsNotGivenMessage), tr("Give them with Survey facts\u2026 first."));
         return;
     }
-    const OutputUnits before = outputUnits_;
-    outputUnits_ = *units;
-    if (compared_) {
-        ComparedSurvey converted = *compared_;
-        if (!ConvertCompared(converted)) {
-            outputUnits_ = before;
-            return;
-        }
-        compared_ = std::move(converted);
+    const OutputUnits before = std::exchange(outputUnits_, *units);
+    if (FollowCompared() == Followed::Cancelled) {
+        outputUnits_ = before;
+        return;
     }
     recordsReplaced_ = true;
     Form_Activate();
