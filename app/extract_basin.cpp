@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extract_basin.h"
 
+#include "export_formats.h"
+
 namespace korvane {
 
 std::variant<std::vector<SurveyEntry>, std::string> TakeBasin(ExtractOptions& options, const Basin& basin)
@@ -18,6 +20,10 @@ std::variant<std::vector<SurveyEntry>, std::string> TakeBasin(ExtractOptions& op
     auto ordered = InDateOrder(basin.surveys);
     if (const auto* clash = std::get_if<std::string>(&ordered))
         return *clash;
+    // The pay volumes, asked for or in the workbook, need a survey after dredging of its own.
+    if (basin.pay && basin.pay->after && (table == "pay" || FactsOf(options.format).severalSheets))
+        if (std::string listed = AfterDredgingListed(basin.surveys, basin.pay->after->file); !listed.empty())
+            return listed;
 
     options.at = basin.reference;
     options.target = basin.target.value_or(SeriesTarget{});

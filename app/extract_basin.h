@@ -15,7 +15,8 @@ namespace korvane {
 
 // The basin's surveys in date order, with `options` taking the basin's
 // choices; or why its tables cannot be made: two surveys on one date, too
-// few surveys, a table asked for whose inputs the basin does not give.
+// few surveys, a survey after dredging that is one of them, a table asked
+// for whose inputs the basin does not give.
 std::variant<std::vector<SurveyEntry>, std::string> TakeBasin(ExtractOptions& options, const Basin& basin);
 
 }  // namespace korvane

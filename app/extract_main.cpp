@@ -408,21 +408,6 @@ int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, St
     const auto wanted = [&](std::string_view table) {
         return workbook || (zonesOnly ? table == "zones" : options.seriesTable == table);
     };
-    if (options.levels || (basin && !basin->levels.empty() && wanted("zones"))) {
-        std::optional<std::vector<NamedLevel>> levels =
-            basin ? BasinLevels(list, *basin, series.output.length)
-                  : LevelsOf(*options.levels, series.output.length);
-        if (!levels)
-            return 1;
-        std::vector<std::pair<Text, const VolumeRows*>> surveys;
-        for (const SeriesMember& member : series.surveys)
-            surveys.push_back({member.entry.name.empty() ? DecodeFileText(member.entry.file.filename().string())
-                                                         : member.entry.name,
-                               member.rows.get()});
-        auto zones = SeriesZonesTable(surveys, *levels, options.waterLevel, HeadingsOf(series.firstFacts, series.output));
-        made.push_back({kZonesSheet, std::holds_alternative<Text>(zones) ? SeriesTable(std::get<Text>(zones))
-                                                                         : SeriesTable(std::move(std::get<TextRows>(zones)))});
-    }
     if (wanted("capacity"))
         made.push_back({kSeriesSheets[0], CapacityBySurveyTable(series, options.step)});
     if (wanted("loss"))
@@ -434,6 +419,14 @@ int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, St
         made.push_back({kSeriesSheets[3], DistributionTable(series, options.step, options.at, zero)});
     if (options.projectedDate && wanted("projected-curve"))
         made.push_back({kSeriesSheets[4], ProjectedCapacityTable(series, options.step, *options.projectedDate)});
+    if (options.levels || (basin && !basin->levels.empty() && wanted("zones"))) {
+        std::optional<std::vector<NamedLevel>> levels =
+            basin ? BasinLevels(list, *basin, series.output.length)
+                  : LevelsOf(*options.levels, series.output.length);
+        if (!levels)
+            return 1;
+        made.push_back({kZonesSheet, SeriesZones(series, *levels, options.waterLevel)});
+    }
     std::vector<NamedTable> sheets;
     for (const auto& [name, table] : made) {
         if (const Text* refusal = std::get_if<Text>(&table)) {
@@ -498,7 +491,13 @@ int RunLevels(const Options& options, StartingEnds ends,
             PrintError(kNoValidDataMessage);
             return 1;
         }
+        Text split = PaySplitNote(pay);
         if (options.after) {
+            if (SameSurveyFile(file, *options.after)) {
+                std::fprintf(stderr, "korvane-extract: --after %s is REPORT: the survey after dredging is a file of its own\n",
+                             options.after->string().c_str());
+                return 1;
+            }
             // The survey after dredging, on the same facts, at its own ends where given.
             auto afterRecords = CutReportFile(*options.after, options.afterEnd1.value_or(ends.end1),
                                               options.afterEnd2.value_or(ends.end2));
@@ -518,13 +517,15 @@ int RunLevels(const Options& options, StartingEnds ends,
             }
             const PayBeforeAfter& paid = std::get<PayBeforeAfter>(both);
             made.push_back(PayTableBeforeAfter(paid.before, paid.after, prism, units, conversion->volumeDecimals));
+            split = PaySplitNote(paid.before, &paid.after);
             if (!paid.leftOut.empty())
                 std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(paid.leftOut).c_str());
         } else {
             made.push_back(PayTable(pay, prism, units, conversion->volumeDecimals));
         }
         sheets.push_back({kPaySheet, RowsTable(made.back())});
-        std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(kPaySplitNote).c_str());
+        if (!split.empty())
+            std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(split).c_str());
     }
     return write ? write(sheets) : WriteTables(options, sheets, file.filename().string());
 }

@@ -167,6 +167,8 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
         total += cut;
         // The interval's span in depth below the required depth.
         const double a = std::min(deeper(*from), deeper(*to)), b = std::max(deeper(*from), deeper(*to));
+        if (std::any_of(edges.begin(), edges.end(), [&](double edge) { return a < edge && edge < b; }))
+            ++pay.intervalsDivided;
         for (std::size_t band = 0; band < bands.size(); ++band) {
             const double lo = band == 0 ? -INFINITY : edges[band - 1];
             const double hi = band < edges.size() ? edges[band] : INFINITY;

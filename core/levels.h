@@ -62,6 +62,7 @@ struct PayVolumes {
     double total = 0;
     double fill = 0;
     std::size_t intervalsRead = 0, intervalsLeftOut = 0;  // records whose depths are no numbers
+    std::size_t intervalsDivided = 0;  // intervals read that straddle a band's edge, their cut divided
     std::optional<DepthSpan> span;  // the depths of the intervals read
     int depthDecimals = 0;          // as the records write their depths
 };

@@ -63,19 +63,38 @@ std::variant<std::vector<SurveyEntry>, std::string> InDateOrder(std::vector<Surv
     return surveys;
 }
 
+bool SameSurveyFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code failed;
+    return a.lexically_normal() == b.lexically_normal() || std::filesystem::equivalent(a, b, failed);
+}
+
+namespace {
+
+// A list's rows are its own; others are numbered as given, from 1.
+std::string RowOf(const std::vector<SurveyEntry>& surveys, std::size_t i)
+{
+    return std::to_string(surveys[i].row ? surveys[i].row : i + 1);
+}
+
+}  // namespace
+
 std::string SameFileTwice(const std::vector<SurveyEntry>& surveys)
 {
     for (std::size_t later = 1; later < surveys.size(); ++later)
-        for (std::size_t first = 0; first < later; ++first) {
-            const std::filesystem::path& a = surveys[first].file;
-            const std::filesystem::path& b = surveys[later].file;
-            std::error_code failed;
-            // A list's rows are its own; others are numbered as given, from 1.
-            const auto row = [&](std::size_t i) { return std::to_string(surveys[i].row ? surveys[i].row : i + 1); };
-            if (a.lexically_normal() == b.lexically_normal() || std::filesystem::equivalent(a, b, failed))
-                return b.filename().string() + " of row " + row(later) + " is the survey of row " + row(first)
-                       + " already: a basin holds each survey once";
-        }
+        for (std::size_t first = 0; first < later; ++first)
+            if (SameSurveyFile(surveys[first].file, surveys[later].file))
+                return surveys[later].file.filename().string() + " of row " + RowOf(surveys, later)
+                       + " is the survey of row " + RowOf(surveys, first) + " already: a basin holds each survey once";
+    return {};
+}
+
+std::string AfterDredgingListed(const std::vector<SurveyEntry>& surveys, const std::filesystem::path& after)
+{
+    for (std::size_t i = 0; i < surveys.size(); ++i)
+        if (SameSurveyFile(surveys[i].file, after))
+            return after.filename().string() + ", the survey after dredging, is the survey of row " + RowOf(surveys, i)
+                   + ": the survey after dredging is a file of its own";
     return {};
 }
 

@@ -76,5 +76,11 @@ std::variant<std::vector<SurveyEntry>, std::string> InDateOrder(std::vector<Surv
 // from 1): "later.txt of row 3 is the survey of row 1 already"; empty where
 // each file is once.
 std::string SameFileTwice(const std::vector<SurveyEntry>& surveys);
+// Why `after` cannot be the survey after dredging where it is one of the
+// surveys already (by another path or through a link too), naming its row
+// as SameFileTwice does; empty where it is a file of its own.
+std::string AfterDredgingListed(const std::vector<SurveyEntry>& surveys, const std::filesystem::path& after);
+// Whether two paths name one file: the same path written two ways, or a link.
+bool SameSurveyFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace korvane

@@ -2,12 +2,14 @@
 #include "basin_tables.h"
 
 #include <algorithm>
+#include <charconv>
 #include <tuple>
 
 #include "file_bytes.h"
 #include "file_text.h"
 #include "messages.h"
 #include "report_pipeline.h"
+#include "survey_list.h"
 #include "text.h"
 
 namespace korvane {
@@ -64,8 +66,11 @@ BasinTable PayOf(const Basin& basin, const Series* series)
         table.why = kNoValidDataMessage;
         return table;
     }
-    table.note = kPaySplitNote;
     if (const std::optional<AfterDredging>& after = basin.pay->after) {
+        if (const std::string listed = AfterDredgingListed(basin.surveys, after->file); !listed.empty()) {
+            table.why = Said(listed);
+            return table;
+        }
         auto afterCut = CutReportFile(after->file, after->end1.value_or(dredged.end1.value_or(0)),
                                       after->end2.value_or(dredged.end2.value_or(0)));
         if (const auto* failure = std::get_if<std::string>(&afterCut)) {
@@ -81,10 +86,12 @@ BasinTable PayOf(const Basin& basin, const Series* series)
         const PayBeforeAfter& paid = std::get<PayBeforeAfter>(both);
         table.rows = std::make_shared<const TextRows>(
             PayTableBeforeAfter(paid.before, paid.after, prism, units, conversion->volumeDecimals));
+        table.note = PaySplitNote(paid.before, &paid.after);
         if (!paid.leftOut.empty())
-            table.note += u" " + paid.leftOut;
+            table.note += (table.note.empty() ? u"" : u" ") + paid.leftOut;
         return table;
     }
+    table.note = PaySplitNote(pay);
     table.rows = std::make_shared<const TextRows>(PayTable(pay, prism, units, conversion->volumeDecimals));
     return table;
 }
@@ -233,13 +240,7 @@ BasinTables BasinTableMaker::Make(const std::shared_ptr<const Series>& series, c
         made.tables.push_back(MadeOf(kept.zones, std::tuple(levels, basin.waterLevel), [&]() -> BasinTable {
             if (levels.empty())
                 return {BasinTableKind::Zones, nullptr, u"Add a level.", {}};
-            std::vector<std::pair<Text, const VolumeRows*>> surveys;
-            for (const SeriesMember& member : series->surveys)
-                surveys.push_back({SurveyLabel(member.entry) + u" " + DateText(member.entry.date), member.rows.get()});
-            auto zones = SeriesZonesTable(surveys, levels, basin.waterLevel, HeadingsOf(series->firstFacts, series->output));
-            return Taken(BasinTableKind::Zones, std::holds_alternative<Text>(zones)
-                                                    ? SeriesTable(std::get<Text>(zones))
-                                                    : SeriesTable(std::move(std::get<TextRows>(zones))));
+            return Taken(BasinTableKind::Zones, SeriesZones(*series, levels, basin.waterLevel));
         }));
     } else {
         for (BasinTableKind kind : {BasinTableKind::Capacity, BasinTableKind::Loss, BasinTableKind::Projection,
@@ -251,6 +252,58 @@ BasinTables BasinTableMaker::Make(const std::shared_ptr<const Series>& series, c
         kept.pay.reset();
     made.tables.push_back(MadeOf(kept.pay, payInputs, [&] { return PayOf(basin, series.get()); }));
     return made;
+}
+
+namespace {
+
+// A value typed, as it reads back, with its unit where the tables have one.
+Text Measured(double value, const char16_t* unit)
+{
+    char text[32];
+    char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    return Text(text, end) + (unit ? Text(u" ") + unit : Text());
+}
+
+}  // namespace
+
+std::vector<Text> BasinInputLines(const Basin& basin, std::optional<LengthUnit> length,
+                                  std::optional<VolumeUnit> volume)
+{
+    const char16_t* lengthName = length ? FactsOf(*length).shown : nullptr;
+    const char16_t* volumeName = volume ? FactsOf(*volume).shown : nullptr;
+    const Text none = u"none given";
+    const auto given = [&](const std::optional<double>& value) {
+        return value ? Measured(*value, lengthName) : none;
+    };
+    std::vector<Text> lines;
+    Text levels;
+    const char16_t* levelName = basin.levelUnit ? FactsOf(*basin.levelUnit).shown : lengthName;
+    for (const NamedLevel& level : basin.levels)
+        levels += (levels.empty() ? u"" : u", ") + level.name + u" " + Measured(level.level, levelName);
+    lines.push_back(u"Levels: " + (levels.empty() ? none : levels));
+    lines.push_back(u"Water level: " + given(basin.waterLevel));
+    if (basin.pay) {
+        const PayPrism& prism = basin.pay->prism;
+        lines.push_back(u"Pay prism: required depth " + Measured(prism.required, lengthName) + u", overdepth "
+                        + Measured(prism.overdepth, lengthName) + u", advance maintenance " + given(prism.advance));
+    } else {
+        lines.push_back(u"Pay prism: " + none);
+    }
+    const bool after = basin.pay && basin.pay->after;
+    lines.push_back(u"Survey after dredging: "
+                    + (after ? DecodeFileText(basin.pay->after->file.filename().string()) : none));
+    lines.push_back(u"Reference elevation: " + given(basin.reference));
+    Text target = none;
+    if (basin.target)
+        target = basin.target->percent ? SeriesTargetText(*basin.target) + u" of the first survey's capacity"
+                                       : Measured(basin.target->value, volumeName);
+    lines.push_back(u"Target: " + target);
+    lines.push_back(u"Projected date: " + (basin.projectedDate ? DateText(*basin.projectedDate) : none));
+    lines.push_back(u"Dry density: " + (basin.dryDensity ? Said(DryDensityText(*basin.dryDensity)) : none));
+    lines.push_back(u"Step: " + (basin.step.empty() ? none : basin.step + (lengthName ? Text(u" ") + lengthName : Text())));
+    lines.push_back(u"Units: " + (lengthName ? Text(lengthName) : Text(u"the first survey's length")) + u", "
+                    + (volumeName ? Text(volumeName) : Text(u"the first survey's volume")));
+    return lines;
 }
 
 BasinTables MakeBasinTables(const Series* series, const Text& seriesWhy, const Basin& basin,

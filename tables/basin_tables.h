@@ -43,6 +43,15 @@ struct BasinTables {
 BasinTables MakeBasinTables(const Series* series, const Text& seriesWhy, const Basin& basin,
                             const std::vector<NamedLevel>& levels);
 
+// Every input of the basin, a line each with its unit, as a report of its
+// tables prints them: the levels, the pay prism, the survey after dredging,
+// the reference, target, projected date, dry density, step and the units;
+// "none given" where the basin leaves one open (the defaults chosen are
+// said by MakeBasinTables). `length` and `volume` are the tables' units,
+// those the prism, the reference, the target and the step are typed in.
+std::vector<Text> BasinInputLines(const Basin& basin, std::optional<LengthUnit> length,
+                                  std::optional<VolumeUnit> volume);
+
 // The same tables made again as the basin's inputs change, each kept with
 // what it was made from: the series (that very one, while it lives), the
 // inputs the table reads, and for the pay volumes the surveys' files as

@@ -206,4 +206,11 @@ std::variant<TextRows, Text> SeriesZonesTable(const std::vector<std::pair<Text, 
 }
 
 
+Text PaySplitNote(const PayVolumes& pay, const PayVolumes* after)
+{
+    if (pay.intervalsDivided > 0 || (after && after->intervalsDivided > 0))
+        return kPaySplitNote;
+    return {};
+}
+
 }  // namespace korvane

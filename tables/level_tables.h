@@ -53,9 +53,13 @@ std::variant<PayBeforeAfter, const char16_t*> PayVolumesBeforeAfter(const DepthR
                                                                     const DepthRecords& after, const PayPrism& prism,
                                                                     NumberConvention convention,
                                                                     const SurveyConversion& conversion = {});
-// What the pay table's reader is told beside it.
+// What the pay table's reader is told beside it where an interval read
+// straddles a band's edge.
 inline constexpr char16_t kPaySplitNote[] =
     u"An interval that straddles a band's edge is divided in proportion to the part of its depth span on each side: "
     u"its cut is taken as spread evenly over the interval, as the curve reads it between rows.";
+// kPaySplitNote where an interval of `pay` (or of `after`) was divided at
+// a band's edge; empty where every interval lies within one band.
+Text PaySplitNote(const PayVolumes& pay, const PayVolumes* after = nullptr);
 
 }  // namespace korvane

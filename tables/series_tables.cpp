@@ -7,6 +7,7 @@
 
 #include "file_bytes.h"
 #include "file_text.h"
+#include "level_tables.h"
 #include "report_pipeline.h"
 #include "report_reader.h"
 #include "report_tables.h"
@@ -501,6 +502,15 @@ SeriesTable ProjectedCapacityTable(const Series& series, const std::optional<Cap
                             WriteQuantity(projected[l], volumeDecimals, capacities.cell);
                             rows.AddCell(capacities.cell);
                         });
+}
+
+SeriesTable SeriesZones(const Series& series, const std::vector<NamedLevel>& levels, std::optional<double> waterLevel)
+{
+    // Two surveys may share a name (or a file's name, in two folders): their dates tell them apart.
+    std::vector<std::pair<Text, const VolumeRows*>> surveys;
+    for (const SeriesMember& member : series.surveys)
+        surveys.push_back({LabelOf(member.entry) + u" " + DateText(member.entry.date), member.rows.get()});
+    return SeriesZonesTable(surveys, levels, waterLevel, HeadingsOf(series.firstFacts, series.output));
 }
 
 }  // namespace korvane

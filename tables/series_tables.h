@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "capacity.h"
+#include "levels.h"
 #include "sediment_mass.h"
 #include "starting_ends.h"
 #include "survey_list.h"
@@ -107,5 +108,9 @@ std::optional<Text> ProjectedDateRefusal(const Series& series, SurveyDate date);
 SeriesTable ProjectedCapacityTable(const Series& series, std::optional<DepthStep> step, SurveyDate date);
 SeriesTable ProjectedCapacityTable(const Series& series, const std::optional<CapacityBySurvey>& levels,
                                    std::optional<DepthStep> step, SurveyDate date);
+
+// The zones of every survey between `levels` (in the tables' length unit),
+// each survey told apart by its name and date ("Sample 2019-05-01").
+SeriesTable SeriesZones(const Series& series, const std::vector<NamedLevel>& levels, std::optional<double> waterLevel);
 
 }  // namespace korvane

@@ -78,9 +78,19 @@ TEST(BasinTables, EachTableMadeOrToldWhyNot)
         basin.levels.back().level = 40;
         return basin;
     };
-    const auto after = [] {
+    // The later survey again in a file of its own, as a survey after dredging is.
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "basin-tables-each";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::filesystem::path(KORVANE_EXAMPLES) / "later-survey.txt", folder / "after.txt");
+    const auto after = [](const std::filesystem::path& file) {
         Basin basin = ExampleBasin();
-        basin.pay->after = AfterDredging{std::filesystem::path(KORVANE_EXAMPLES) / "later-survey.txt", {}, {}};
+        basin.pay->after = AfterDredging{file, {}, {}};
+        return basin;
+    };
+    const auto requiredDepth = [](double required) {
+        Basin basin = ExampleBasin();
+        basin.pay->prism.required = required;
         return basin;
     };
     const struct {
@@ -88,13 +98,25 @@ TEST(BasinTables, EachTableMadeOrToldWhyNot)
         Basin basin;
         std::vector<BasinTableKind> notMade;
         const char16_t* payHeading;  // the pay table's second heading
+        bool payNote;                // whether an interval straddling a band's edge is said
     } cases[] = {
         // A table of the basin file left out of the window's list; no survey
-        // after dredging: nothing before or after.
-        {"the example basin", ExampleBasin(), {}, u"Cut (m³)"},
+        // after dredging: nothing before or after. Every interval edge of the
+        // examples lies on a quarter: none straddles -3 or -3.5, and the note was said all the same.
+        {"the example basin", ExampleBasin(), {}, u"Cut (m³)", false},
         // A level beyond every survey made zones of nothing, without a word.
-        {"a level above every survey", levelAboveEverySurvey(), {BasinTableKind::Zones}, u"Cut (m³)"},
-        {"the survey after dredging", after(), {}, u"Before (m³)"},
+        {"a level above every survey", levelAboveEverySurvey(), {BasinTableKind::Zones}, u"Cut (m³)", false},
+        {"the survey after dredging", after(folder / "after.txt"), {}, u"Before (m³)", false},
+        // A required depth within an interval: that interval's cut is divided, and said so.
+        {"a band's edge within an interval", requiredDepth(-2.9), {}, u"Cut (m³)", true},
+        {"a band's edge within an interval, before and after", [&] {
+             Basin basin = after(folder / "after.txt");
+             basin.pay->prism.required = -2.9;
+             return basin;
+         }(), {}, u"Before (m³)", true},
+        // The latest survey taken as the survey after dredging too: every band removed nothing.
+        {"the latest survey as the survey after dredging", after(std::filesystem::path(KORVANE_EXAMPLES) / "later-survey.txt"),
+         {BasinTableKind::Pay}, nullptr, false},
     };
     for (const auto& c : cases) {
         const BasinTables made = TablesOf(c.basin);
@@ -107,17 +129,55 @@ TEST(BasinTables, EachTableMadeOrToldWhyNot)
             EXPECT_EQ(table.why.empty(), !expectedMissing) << c.fault << ": " << BasinTableName(table.kind);
         }
         // The reason names the level that cannot be used.
-        if (!c.notMade.empty()) {
+        if (std::find(c.notMade.begin(), c.notMade.end(), BasinTableKind::Zones) != c.notMade.end()) {
             EXPECT_NE(made.tables[int(BasinTableKind::Zones)].why.find(u"Conservation"), Text::npos) << c.fault;
         }
         const BasinTable& pay = made.tables[int(BasinTableKind::Pay)];
-        ASSERT_TRUE(pay.rows) << c.fault;
-        EXPECT_EQ(pay.rows->Header().at(1), Text(c.payHeading)) << c.fault;
+        EXPECT_EQ(pay.note.find(u"straddles a band's edge") != Text::npos, c.payNote) << c.fault;
+        if (c.payHeading) {
+            ASSERT_TRUE(pay.rows) << c.fault;
+            EXPECT_EQ(pay.rows->Header().at(1), Text(c.payHeading)) << c.fault;
+        } else {
+            EXPECT_EQ(pay.why, u"later-survey.txt, the survey after dredging, is the survey of row 2: "
+                               u"the survey after dredging is a file of its own") << c.fault;
+        }
         // The reference the tables were made at, said where the basin names none.
         ASSERT_FALSE(made.defaults.empty()) << c.fault;
         EXPECT_EQ(made.defaults.front(), u"Reference elevation: 0.000 m, the highest level every survey reaches.") << c.fault;
         EXPECT_TRUE(made.overTime) << c.fault;
     }
+    std::filesystem::remove_all(folder);
+}
+
+// Every input a report of the basin prints, with its unit: the pay prism
+// and the survey after dredging were left out of it.
+TEST(BasinTables, EveryInputIsSaidWithItsUnit)
+{
+    Basin given = ExampleBasin();
+    given.pay->after = AfterDredging{"after.txt", {}, {}};
+    given.reference = -1;
+    given.target = SeriesTarget{120, false};
+    const struct {
+        const char* fault;
+        Basin basin;
+        std::optional<LengthUnit> length;
+        std::optional<VolumeUnit> volume;
+        std::vector<Text> lines;
+    } cases[] = {
+        {"every input given", given, LengthUnit::Metre, VolumeUnit::CubicMetre,
+         {u"Levels: Dead pool -3.5 m, Conservation -1.5 m", u"Water level: -2 m",
+          u"Pay prism: required depth -3 m, overdepth 0.5 m, advance maintenance none given",
+          u"Survey after dredging: after.txt", u"Reference elevation: -1 m", u"Target: 120 m³",
+          u"Projected date: 2040-01-01", u"Dry density: 1200kg/m3", u"Step: 0.5 m", u"Units: m, m³"}},
+        // Nothing given and no unit: each input said missing, no unit made up.
+        {"nothing given", Basin{}, std::nullopt, std::nullopt,
+         {u"Levels: none given", u"Water level: none given", u"Pay prism: none given",
+          u"Survey after dredging: none given", u"Reference elevation: none given", u"Target: none given",
+          u"Projected date: none given", u"Dry density: none given", u"Step: none given",
+          u"Units: the first survey's length, the first survey's volume"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BasinInputLines(c.basin, c.length, c.volume), c.lines) << c.fault;
 }
 
 // No series: every series table tells why, and the pay volumes are made all the same.

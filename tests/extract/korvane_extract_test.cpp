@@ -1487,11 +1487,19 @@ TEST(KorvaneExtract, LevelsAndPayVolumes)
     EXPECT_EQ(pay.status, 0) << pay.err;
     EXPECT_EQ(pay.out, "Band\tCut\nRequired\t221.1\nAllowable overdepth\t25.6\nNon-pay\t83.1\nTotal cut\t329.8\n"
                        "Fill total\t110.2\n");
-    EXPECT_NE(pay.err.find("divided in proportion"), std::string::npos);
+    // Every interval ends on a quarter: none straddles -3.0 or -3.5, and the note was said all the same.
+    EXPECT_EQ(pay.err.find("divided in proportion"), std::string::npos) << pay.err;
     // -3.1 divides -3.25 > -3.0 (3.0) 0.4 above, 0.6 below; -3.6 divides -3.75 > -3.5 (0.0).
     const Outcome straddling = Extract(folder, "--required-depth -3.1 --overdepth 0.5 " + sample);
     EXPECT_EQ(straddling.out, "Band\tCut\nRequired\t222.3\nAllowable overdepth\t24.4\nNon-pay\t83.1\nTotal cut\t329.8\n"
                               "Fill total\t110.2\n");
+    EXPECT_NE(straddling.err.find("divided in proportion"), std::string::npos) << straddling.err;
+    // The report taken as its own survey after dredging: every band removed nothing.
+    const Outcome itself = Extract(folder, "--required-depth -3 --overdepth 0.5 --after " KORVANE_SAMPLE_REPORT " " + sample);
+    EXPECT_EQ(itself.status, 1);
+    EXPECT_EQ(itself.out, "");
+    EXPECT_EQ(itself.err, "korvane-extract: --after " KORVANE_SAMPLE_REPORT
+                          " is REPORT: the survey after dredging is a file of its own\n");
 
     // After dredging, surveys that do not cover the sample's depths: the
     // bands over the shared depths only, or a refusal where there are none.
@@ -1560,10 +1568,10 @@ TEST(KorvaneExtract, LevelsAndPayVolumes)
     const Outcome series = Extract(folder, "--series " + list + " --levels " + levels);
     EXPECT_EQ(series.status, 0) << series.err;
     EXPECT_EQ(series.out, "Survey\tZone\tBottom\tTop\tCapacity\tLost since first\tLost %\n"
-                          "sample-report.txt\tDead pool\t-5.000\t-4.000\t83.1\t\t\n"
-                          "sample-report.txt\tConservation\t-4.000\t-2.000\t203.2\t\t\n"
-                          "later-survey.txt\tDead pool\t-5.000\t-4.000\t66.4\t16.7\t20.10\n"
-                          "later-survey.txt\tConservation\t-4.000\t-2.000\t162.5\t40.7\t20.03\n");
+                          "sample-report.txt 2019-06-01\tDead pool\t-5.000\t-4.000\t83.1\t\t\n"
+                          "sample-report.txt 2019-06-01\tConservation\t-4.000\t-2.000\t203.2\t\t\n"
+                          "later-survey.txt 2026-11-30\tDead pool\t-5.000\t-4.000\t66.4\t16.7\t20.10\n"
+                          "later-survey.txt 2026-11-30\tConservation\t-4.000\t-2.000\t162.5\t40.7\t20.03\n");
 }
 
 // Every table in the output units, with the report's resolution, and every
@@ -1626,10 +1634,10 @@ TEST(KorvaneExtract, LevelsAndPayVolumesInTheTablesUnits)
     EXPECT_EQ(zones.status, 0) << zones.err;
     EXPECT_EQ(zones.out, "Survey\tZone\tBottom\tTop\tCapacity (acre-ft)\tLost since first (acre-ft)\tLost %\t"
                          "Storage at -3.000 (acre-ft)\tFull %\n"
-                         "sample-report.txt\tConservation\t-5.000\t-2.000\t0.23211\t\t\t0.08812\t38.0\n"
-                         "sample-report.txt\tFull\t-2.000\t-0.250\t0.03526\t\t\t0.00000\t0.0\n"
-                         "later-survey.txt\tConservation\t-5.000\t-2.000\t0.18557\t0.04653\t20.05\t0.07045\t38.0\n"
-                         "later-survey.txt\tFull\t-2.000\t-0.250\t0.02822\t0.00705\t20.00\t0.00000\t0.0\n")
+                         "sample-report.txt 2019-06-01\tConservation\t-5.000\t-2.000\t0.23211\t\t\t0.08812\t38.0\n"
+                         "sample-report.txt 2019-06-01\tFull\t-2.000\t-0.250\t0.03526\t\t\t0.00000\t0.0\n"
+                         "later-survey.txt 2026-11-30\tConservation\t-5.000\t-2.000\t0.18557\t0.04653\t20.05\t0.07045\t38.0\n"
+                         "later-survey.txt 2026-11-30\tFull\t-2.000\t-0.250\t0.02822\t0.00705\t20.00\t0.00000\t0.0\n")
         << "57.4 m3 of 286.3 and 8.7 m3 of 43.5 lost";
     const auto top = folder.Write("top.csv", "name,elevation\r\nFull,-0.25\r\n").string();
     const Outcome whole = Extract(folder, "--series " + list + " --levels " + top + " --output-units m,acre-ft");
@@ -1722,7 +1730,8 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
     for (std::string line; std::getline(read, line);)
         if (line.rfind("sheet: ", 0) == 0)
             sheets += line.substr(7) + "; ";
-    EXPECT_EQ(sheets, "Zones; Capacity by survey; Loss; Projection; Sediment distribution; Projected capacity; "
+    // The sheets in the order the basin window lists its tables ("Zones" came first).
+    EXPECT_EQ(sheets, "Capacity by survey; Loss; Projection; Sediment distribution; Projected capacity; Zones; "
                       "Pay volumes; ");
 #endif
 
@@ -1746,6 +1755,11 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
         {"a projected curve without its date", "Korvane basin 1\n" + survey + other, "--table projected-curve", 1,
          "the basin has no projected_date"},
         {"a series of one survey", "Korvane basin 1\n" + survey, "", 1, "a series needs two surveys or more"},
+        // The latest survey as the survey after dredging too: every band removed nothing.
+        {"the latest survey as the survey after dredging",
+         "Korvane basin 1\n" + survey + other + "[basin]\nrequired_depth = -3\noverdepth = 0.5\nafter = " + later + "\n",
+         "--table pay", 1,
+         "later-survey.txt, the survey after dredging, is the survey of row 2: the survey after dredging is a file of its own"},
         {"two surveys of one date", "Korvane basin 1\n" + survey + other.substr(0, other.find("date")) + "date = 2019-05-01\nend1 = 1\nend2 = 2\n",
          "", 1, "are both of 2019-05-01"},
         {"levels in feet where the tables have no unit",

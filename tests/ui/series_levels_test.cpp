@@ -43,6 +43,16 @@ using Answer = std::vector<std::pair<QString, QString>>;
 QStringList Row(const korvane::Grid& grid, int row) { return GridRowCells(grid, row); }
 
 QString Later() { return QFileInfo(QStringLiteral(KORVANE_SAMPLE_REPORT)).dir().filePath(QStringLiteral("later-survey.txt")); }
+QString ExampleBasin() { return QFileInfo(QStringLiteral(KORVANE_SAMPLE_REPORT)).dir().filePath(QStringLiteral("basin.txt")); }
+
+// The words of a PDF as pdftotext reads them, each run of white space one space.
+QString PdfText(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
+    text.waitForFinished(-1);
+    return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+}
 
 // The calculation window open on the sample, and the basin window Basin… opens.
 struct InBasin : CalculatedSample {
@@ -322,6 +332,7 @@ private slots:
     void theGridsAndChartsKeepTheirRoom();
     void surveysThatCannotFormASeriesAreTold();
     void aCurveUnderAnIdenticalOneStillShows();
+    void theExampleBasinIsOfferedAndTabledAsKorvaneExtractDoes();
     void theWindowFitsSmallScreens();
     void everyChartKeepsItsPlotHighAt144Dpi();
     void aShortChartHoldsFewerTicks();
@@ -506,11 +517,31 @@ void SeriesLevelsTest::payVolumesBeforeAndAfterDredging()
     QCOMPARE(Row(pay, 2), (QStringList{QStringLiteral("Allowable overdepth"), QStringLiteral("25.6")}));
     QCOMPARE(Row(pay, 3), (QStringList{QStringLiteral("Non-pay"), QStringLiteral("83.1")}));
     QCOMPARE(Row(pay, 4), (QStringList{QStringLiteral("Total cut"), QStringLiteral("329.8")}));
-    QVERIFY(c.Messages().contains(QStringLiteral("divided in proportion")));
+    // Every interval ends on a quarter: none straddles -3.0 or -3.5, and the note was said all the same.
+    QVERIFY2(!c.Messages().contains(QStringLiteral("divided in proportion")), qPrintable(c.Messages()));
+    c.Type("TextRequiredDepth", QStringLiteral("-2.9"));
+    QVERIFY2(c.Messages().contains(QStringLiteral("divided in proportion")), qPrintable(c.Messages()));
+    c.Type("TextRequiredDepth", QStringLiteral("-3.0"));
+
+    // The survey dredged taken as the survey after dredging too is refused, naming its row.
+    c.f.dialogs.opens = {QStringLiteral(KORVANE_SAMPLE_REPORT)};
+    c.Click("ComAfterDredging");
+    QCOMPARE(c.f.dialogs.messages.size(), 1);
+    QCOMPARE(c.f.dialogs.details.last(), QStringLiteral("sample-report.txt, the survey after dredging, is the survey of "
+                                                        "row 1: the survey after dredging is a file of its own"));
+    QVERIFY(!c.In<QPushButton>(QStringLiteral("ComClearAfter"))->isEnabled());
+    QCOMPARE(Row(pay, 0).size(), 2);
 
     // The survey after dredging: Before, After and Removed, then what was paid.
     c.f.dialogs.opens = {Later()};
     c.Click("ComAfterDredging");
+    // Nor is it added as a survey of the basin.
+    c.f.dialogs.opens.push_back(Later());
+    c.Click("ComAddSurvey");
+    QCOMPARE(c.f.dialogs.messages.size(), 2);
+    QCOMPARE(c.f.dialogs.details.last(), QStringLiteral("later-survey.txt, the survey after dredging, is the survey of "
+                                                        "row 2: the survey after dredging is a file of its own"));
+    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableSurveys"))->rowCount(), 1);
     QCOMPARE(Row(pay, 0), (QStringList{QStringLiteral("Band"), QStringLiteral("Before (m³)"), QStringLiteral("After (m³)"),
                                        QStringLiteral("Removed (m³)")}));
     const QStringList removed = Row(pay, 1);
@@ -1080,12 +1111,27 @@ void SeriesLevelsTest::everyTableOfTheReportStaysOnItsPages()
     c.Type("TextWaterLevel", QStringLiteral("-2.0"));
     c.Type("TextRequiredDepth", QStringLiteral("-3.0"));
     c.Type("TextOverdepth", QStringLiteral("0.5"));
-    c.f.dialogs.opens = {Later()};
+    // The later survey surveyed again after dredging, in a file of its own.
+    QFile later(Later());
+    QVERIFY(later.open(QIODevice::ReadOnly));
+    c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("after.txt"), later.readAll())};
     c.Click("ComAfterDredging");
     c.Type("TextStep", QStringLiteral("0.5"));
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
 
     const QList<InBasin::Word> words = c.ReportWords(QStringLiteral("basin.pdf"));
+    // An unsaved basin's report is titled "Basin" ("Basin basin" was), and
+    // names every input it was made of with its unit (the pay prism and the
+    // survey after dredging were left out).
+    const QString report = PdfText(c.f.programDir.filePath(QStringLiteral("basin.pdf")));
+    QVERIFY2(report.startsWith(QStringLiteral("Basin Survey of 2019-05-01")), qPrintable(report.left(80)));
+    for (const char* line : {"Levels: High -1 m, Low -3 m", "Water level: -2 m",
+                             "Pay prism: required depth -3 m, overdepth 0.5 m, advance maintenance none given",
+                             "Survey after dredging: after.txt", "Reference elevation: none given",
+                             "Reference elevation: 0.000 m, the highest level every survey reaches.",
+                             "Target: none given", "Projected date: 2040-01-01", "Dry density: 1200kg/m3",
+                             "Step: 0.5 m", "Units: m, m³"})
+        QVERIFY2(report.contains(QString::fromUtf8(line)), line);
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
     QVERIFY(!words.isEmpty());
     QSet<QString> written;
@@ -1114,6 +1160,49 @@ void SeriesLevelsTest::everyTableOfTheReportStaysOnItsPages()
     // And every line of the message strip: the defaults chosen, the notes.
     QVERIFY(!c.Messages().isEmpty());
     everyWordWritten(QStringLiteral("the message strip"), c.Messages());
+
+    // Saved, the basin's report is titled with its file's name.
+    c.f.dialogs.saves = {korvane::SaveChoice{c.f.programDir.filePath(QStringLiteral("reservoir.basin")), 0}};
+    c.Click("ComSaveBasin");
+    c.ReportWords(QStringLiteral("reservoir.pdf"));
+    const QString saved = PdfText(c.f.programDir.filePath(QStringLiteral("reservoir.pdf")));
+    QVERIFY2(saved.startsWith(QStringLiteral("reservoir.basin Survey of")), qPrintable(saved.left(80)));
+}
+
+// The example basin, a text file: Open basin… lists it and Save basin…
+// offers it under its own name ("basin.basin" was, with a filter that hid
+// basin.txt); its zones are those korvane-extract writes, each survey
+// named with its date in both ("Sample" was, in korvane-extract).
+void SeriesLevelsTest::theExampleBasinIsOfferedAndTabledAsKorvaneExtractDoes()
+{
+    InBasin c;
+    c.OpenBasin();
+    c.f.dialogs.opens = {ExampleBasin()};
+    c.Click("ComOpenBasin");
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    QCOMPARE(c.f.dialogs.openRequests.back().filter, QStringLiteral("Basin|*.basin *.txt|All files|*"));
+    c.f.dialogs.saves = {std::nullopt};
+    c.Click("ComSaveBasin");
+    QCOMPARE(c.f.dialogs.saveRequests.back().first, ExampleBasin());
+    QCOMPARE(c.f.dialogs.saveFilters.back(), (QStringList{QStringLiteral("Basin (*.basin *.txt)"), QStringLiteral("All files (*)")}));
+
+    const struct {
+        const char* table;  // as the window lists it
+        const char* asked;  // as korvane-extract's --table names it
+    } tables[] = {{"Zones", "zones"}, {"Pay volumes", "pay"}};
+    for (const auto& t : tables) {
+        QProcess extract;
+        extract.start(QStringLiteral(KORVANE_EXTRACT),
+                      {QStringLiteral("--basin"), ExampleBasin(), QStringLiteral("--table"), QLatin1String(t.asked)});
+        QVERIFY(extract.waitForFinished(-1));
+        QCOMPARE(extract.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(extract.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const korvane::Grid& shown = c.Table(t.table);
+        QCOMPARE(shown.Rows(), lines.size());
+        for (int r = 0; r < shown.Rows(); ++r)
+            QCOMPARE(Row(shown, r).join(QLatin1Char('\t')), lines[r]);
+    }
+    QCOMPARE(Row(c.Table("Zones"), 1).at(0), QStringLiteral("Sample 2019-05-01"));
 }
 
 // The series in acre-ft: capacities below one, whose ticks a tenth apart

@@ -337,7 +337,8 @@ void Form_Basin::ComOpenBasin_Click()
 {
     const QString folder = basinFile_.empty() ? SaveDialogFolder(openReport_ ? openReport_() : QString())
                                               : QFileInfo(QString::fromStdU16String(basinFile_.u16string())).absolutePath();
-    const auto file = dialogs_.OpenFile(tr("Basin (.basin)|*.basin"), folder, tr("Open a basin"));
+    // A basin file may be named as any text file is, as examples/basin.txt is.
+    const auto file = dialogs_.OpenFile(tr("Basin|*.basin *.txt|All files|*"), folder, tr("Open a basin"));
     if (file)
         OpenBasinFile(*file);
 }
@@ -353,7 +354,7 @@ bool Form_Basin::SaveBasinAs()
     const QString initial = basinFile_.empty()
                                 ? QDir(SaveDialogFolder(openReport_ ? openReport_() : QString())).filePath(QStringLiteral("basin.basin"))
                                 : QString::fromStdU16String(basinFile_.u16string());
-    const auto choice = dialogs_.SaveFile({tr("Basin (*.basin)")}, initial, tr("Save the basin"));
+    const auto choice = dialogs_.SaveFile({tr("Basin (*.basin *.txt)"), tr("All files (*)")}, initial, tr("Save the basin"));
     if (!choice || RefusedAsRead(dialogs_, choice->fileName, FilesRead(basinFile_)))
         return false;
     try {
@@ -473,11 +474,16 @@ void Form_Basin::ComReport_Click()
               QDir(SaveDialogFolder(openReport_ ? openReport_() : QString())).filePath(base + QStringLiteral(".pdf")),
               [&](const QString& fileName, ExportFormat) -> ExportJob {
                   PdfReport pdf;
-                  pdf.title = tr("Basin %1").arg(base);
+                  pdf.title = basinFile_.empty() ? tr("Basin")
+                                                 : QFileInfo(QString::fromStdU16String(basinFile_.u16string())).fileName();
                   for (const SurveyEntry& survey : surveys_)
                       pdf.facts << tr("Survey of %1: %2 (%3)")
                                        .arg(ToQString(DateText(survey.date)), ToQString(SurveyLabel(survey)),
                                             SurveyFactsText(survey.facts));
+                  QString mistakes;
+                  if (const std::optional<Basin> basin = BasinOfInputs(mistakes))
+                      for (const Text& line : BasinInputLines(*basin, LengthShown(), VolumeShown()))
+                          pdf.facts << ToQString(line);
                   // What the strip says: the defaults chosen and why a table is missing.
                   for (const QString& line : LabelMessages->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
                       pdf.facts << line;

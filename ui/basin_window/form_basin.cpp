@@ -484,7 +484,10 @@ void Form_Basin::ComAddSurvey_Click()
     const std::filesystem::path path = PathOf(*file);
     std::vector<SurveyEntry> with = surveys_;
     with.push_back({path, {}, {}, {}, {}, {}});
-    if (const std::string twice = SameFileTwice(with); !twice.empty()) {
+    std::string twice = SameFileTwice(with);
+    if (twice.empty() && after_)
+        twice = AfterDredgingListed(with, after_->file);
+    if (!twice.empty()) {
         dialogs_.Message(tr("The survey cannot be added."), QString::fromStdString(twice));
         return;
     }
@@ -622,6 +625,10 @@ void Form_Basin::ComAfterDredging_Click()
                                         tr("The survey after dredging"));
     if (!file)
         return;
+    if (const std::string listed = AfterDredgingListed(surveys_, PathOf(*file)); !listed.empty()) {
+        dialogs_.Message(tr("The survey after dredging cannot be used."), QString::fromStdString(listed));
+        return;
+    }
     after_ = AfterDredging{PathOf(*file), std::nullopt, std::nullopt};
     ComClearAfter->setEnabled(true);
     LabelAfter->setText(tr("After dredging: %1").arg(QFileInfo(*file).fileName()));
