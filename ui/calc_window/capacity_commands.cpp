@@ -112,7 +112,7 @@ std::optional<Form_Calculate::ComparedSurvey> Form_Calculate::LoadComparedSurvey
     if (!ends || Closed())
         return std::nullopt;
     // Its facts, asked only where the open report has some: a survey
-    // compared without any is read as the Parts read both.
+    // compared without any is read as the report itself is, without facts.
     SurveyFacts facts = kept ? kept->facts : SurveyFacts{};
     if (AnyFact(reportFacts_) || kept) {
         const std::optional<SurveyFacts> asked = AskComparedFacts(file, facts, kept.has_value());
