@@ -15,6 +15,7 @@
 #include "this_program.h"
 #include "settings_file.h"
 #include "user_dialogs.h"
+#include "visible_focus.h"
 #include "window_command.h"
 
 int main(int argc, char** argv)
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/korvane.svg")));
+    korvane::ShowTheFocusEverywhere();
 
     // What is left once the window system has taken its own options.
     QStringList left = QApplication::arguments();

@@ -18,6 +18,7 @@
 #include "form_basin.h"
 #include "grid.h"
 #include "survey_facts_dialog.h"
+#include "visible_focus.h"
 #include "window_fixture.h"
 
 namespace {
@@ -83,6 +84,7 @@ bool SaveAt144Dpi(const QDir& examples, const QDir& out)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    korvane::ShowTheFocusEverywhere();  // as the program draws its windows
     if (argc != 3 && argc != 4) {
         std::fputs("usage: screenshots EXAMPLES_FOLDER OUTPUT_FOLDER [REPORT_PDF]\n", stderr);
         return 2;

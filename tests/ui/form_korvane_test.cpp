@@ -55,6 +55,7 @@ private slots:
     void closingAsksOnlyAfterChanges();
     void closingTakesTheCalculationWindowAlong();
     void controlsAreNamedForScreenReaders();
+    void tabGoesRoundTheControlsAndLeavesTheReport();
     void textThatMustLineUpHasEqualAdvances();
     void theColumnLabelsAreReadableBesideTheirBoxes();
     void failuresEndInTheCommandsMessage();
@@ -726,6 +727,42 @@ void FormKorvaneTest::controlsAreNamedForScreenReaders()
     }
     QCOMPARE(f.Control<QPushButton>("ComFillGrid")->text(), QStringLiteral("Fill Grid"));
     QCOMPARE(f.Control<QPushButton>("Com_Calculate")->text(), QStringLiteral("Calculate"));
+}
+
+// Tab in the report box or the ruler went into its lines as a tab, which
+// moves every column after it: Tab moves on through the window, Shift+Tab
+// back, and the report's lines stay as they were.
+void FormKorvaneTest::tabGoesRoundTheControlsAndLeavesTheReport()
+{
+    WindowFixture f(SettingsBytes(15, 35));
+    const QString report = f.WriteFile(QStringLiteral("report.txt"), "-1.000 > 0.000   45.0\r\n");
+    f.dialogs.opens = {report};
+    f.Click("ComOpen");
+    const QString ruler = f.Control<korvane::MultiLineTextBox>("TextRuler")->toPlainText();
+    const QStringList order = {QStringLiteral("MSFlexGrid1"),   QStringLiteral("TextEdit"),
+                               QStringLiteral("TextCol(1)"),    QStringLiteral("HScrollCol(1)"),
+                               QStringLiteral("HScrollCol(2)"), QStringLiteral("TextCol(2)"),
+                               QStringLiteral("TextRuler"),     QStringLiteral("ComFillGrid"),
+                               QStringLiteral("ComSuggest"),    QStringLiteral("ComOpen"),
+                               QStringLiteral("ComSaveSettings"), QStringLiteral("Com_Calculate"),
+                               QStringLiteral("ComExport")};
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    f.Grid()->setFocus(Qt::OtherFocusReason);
+    QStringList forwards, backwards;
+    for (int i = 0; i < order.size(); ++i) {
+        forwards << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(forwards, order);
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.front());
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        backwards.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(backwards, order);
+    QCOMPARE(ToQString(f.TextEdit()->Text()), QStringLiteral("-1.000 > 0.000   45.0\r\n"));
+    QCOMPARE(f.Control<korvane::MultiLineTextBox>("TextRuler")->toPlainText(), ruler);
 }
 
 void FormKorvaneTest::textThatMustLineUpHasEqualAdvances()

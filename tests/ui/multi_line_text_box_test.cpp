@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -78,6 +79,7 @@ private slots:
     void aThirdClickSelectsOneLine();  // and lines are copied as lines
     void bandsAreDrawnOnEveryLine();
     void aTabTakesOneCharacterCell();
+    void tabMovesTheFocusOn();
 };
 
 void MultiLineTextBoxTest::theScrollBarSpansEveryLine()
@@ -274,6 +276,29 @@ void MultiLineTextBoxTest::aTabTakesOneCharacterCell()
                           - box.cursorRect(CursorAt(box, 1, column)).left()) <= 1,
                      qPrintable(QStringLiteral("column %1 at size %2").arg(column).arg(size)));
     }
+}
+
+// A report line with a tab typed into it by chance would be cut elsewhere:
+// Tab and Shift+Tab leave the box for its neighbours and change no line.
+void MultiLineTextBoxTest::tabMovesTheFocusOn()
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* box = new MultiLineTextBox(&window);
+    auto* after = new QLineEdit(&window);
+    QWidget::setTabOrder(before, box);
+    QWidget::setTabOrder(box, after);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box->SetText(u"1.0 2.0\r\n3.0 4.0\r\n");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Backtab);
+    QVERIFY(before->hasFocus());
+    QCOMPARE(ToQString(box->Text()), QStringLiteral("1.0 2.0\r\n3.0 4.0\r\n"));
 }
 
 QTEST_MAIN(MultiLineTextBoxTest)

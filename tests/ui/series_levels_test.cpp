@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QListWidget>
 #include <QSet>
@@ -585,8 +586,11 @@ void SeriesLevelsTest::theKeyboardReachesEveryControlAndTable()
     // The message strip's text, reached by Tab, shows the focus along its edges, not only in a caret at its start.
     auto* messages = c.In<QLabel>(QStringLiteral("LabelMessages"));
     QVERIFY(forwards.contains(messages));
+    // Drawn on the strip's frame, so that the lines within keep their places.
+    auto* strip = qobject_cast<QScrollArea*>(messages->parentWidget()->parentWidget());
+    QVERIFY(strip);
     const auto edgesInHighlight = [&] {
-        const QImage drawn = messages->grab().toImage();
+        const QImage drawn = strip->grab().toImage();
         const QRgb highlight = messages->palette().color(QPalette::Highlight).rgb();
         int count = 0;
         for (int x = 4; x < drawn.width() - 4; ++x)
@@ -594,7 +598,7 @@ void SeriesLevelsTest::theKeyboardReachesEveryControlAndTable()
         return count;
     };
     messages->setFocus(Qt::TabFocusReason);
-    QCOMPARE(edgesInHighlight(), 2 * (messages->width() - 8));
+    QCOMPARE(edgesInHighlight(), 2 * (strip->width() - 8));
     QTest::keyClick(messages, Qt::Key_Tab);
     QVERIFY(!messages->hasFocus());
     QCOMPARE(edgesInHighlight(), 0);

@@ -25,6 +25,7 @@
 #include "fixed_pitch_font.h"
 #include "handler_trap.h"
 #include "kept_surveys.h"
+#include "line_strip.h"
 #include "long_command.h"
 #include "messages.h"
 #include "report_reader.h"
@@ -313,20 +314,11 @@ QWidget* Form_Basin::MakeResults()
     LabelMessages->setWordWrap(true);
     LabelMessages->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     LabelMessages->setFocusPolicy(Qt::TabFocus);
-    // Reached by Tab, the strip shows it has the focus: a label draws no
-    // focus of its own but for a caret one pixel wide.
-    LabelMessages->setStyleSheet(
-        QStringLiteral("QLabel { border: 1px solid transparent; } QLabel:focus { border-color: palette(highlight); }"));
-    LabelMessages->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    // A few lines high: more messages scroll within it, the tables keep the room.
+    // Three whole lines high: more messages scroll within it a line at a
+    // time, the tables keep the room.
     auto* top = new QHBoxLayout;
     column->addLayout(top);
-    messageStrip_ = new QScrollArea(results);
-    messageStrip_->setWidget(LabelMessages);
-    messageStrip_->setWidgetResizable(true);
-    messageStrip_->setFocusPolicy(Qt::NoFocus);  // the strip's text takes the focus, not its frame
-    messageStrip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    messageStrip_->setFixedHeight(3 * fontMetrics().lineSpacing() + 2 * messageStrip_->frameWidth());
+    messageStrip_ = new LineStrip(results, *LabelMessages, 3);
     top->addWidget(messageStrip_, 1);
     // The basin's files and papers beside the strip, above the tables they write.
     auto* files = new QGridLayout;

@@ -2,7 +2,6 @@
 // The calculation window's capacity tables: the volumes at a step, another
 // survey compared, and the grids, tabs and second curve that show them.
 #include <QFileInfo>
-#include <QScreen>
 #include <QTimer>
 
 #include "column_ends.h"
@@ -293,16 +292,7 @@ void Form_Calculate::GrowForTables()
 {
     if (!isVisible() || Closed() || height() >= DesignSize().height() * 3 / 2)
         return;
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-    const int frame = frameGeometry().height() - height();
-    int wanted = DesignSize().height() * 3 / 2;
-    if (!screen.isEmpty()) {
-        wanted = std::min(wanted, screen.height() - frame);
-        // Moved up where the bottom would leave the screen.
-        if (frameGeometry().top() + frame + wanted > screen.bottom())
-            move(x(), std::max(screen.top(), screen.bottom() - frame - wanted));
-    }
-    resize(width(), wanted);
+    ResizeOnScreen(QSize(width(), DesignSize().height() * 3 / 2));
 }
 
 const Grid& Form_Calculate::TableShown() const

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
@@ -14,6 +15,16 @@
 #include "twips.h"
 
 namespace korvane {
+
+QRect KeptOnScreen(const QRect& frame, const QRect& available, const QSize& least)
+{
+    QRect kept(frame.topLeft(), frame.size().boundedTo(available.size()).expandedTo(least));
+    kept.moveRight(std::min(kept.right(), available.right()));
+    kept.moveBottom(std::min(kept.bottom(), available.bottom()));
+    kept.moveLeft(std::max(kept.left(), available.left()));
+    kept.moveTop(std::max(kept.top(), available.top()));
+    return kept;
+}
 
 FormCollection::~FormCollection()
 {
@@ -90,7 +101,27 @@ void Form::Show()
     if (isVisible())
         raise();
     show();
+    KeepOnScreen();
     activateWindow();
+}
+
+void Form::ResizeOnScreen(const QSize& size)
+{
+    resize(size);
+    KeepOnScreen();
+}
+
+void Form::KeepOnScreen()
+{
+    const QScreen* on = screen();
+    if (!on)
+        return;
+    const QRect frame = frameGeometry();
+    const QMargins edges(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                         frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    const QRect kept = KeptOnScreen(frame, on->availableGeometry(), minimumSize().grownBy(edges));
+    if (kept != frame)
+        setGeometry(kept.marginsRemoved(edges));
 }
 
 void Form::Unload() { close(); }

@@ -18,6 +18,12 @@ namespace korvane {
 
 class Form;
 
+// Where a window whose frame is `frame` goes to stay within `available`,
+// the screen less its panels: no larger than it, though never smaller
+// than `least`, and moved up and left as far as its bottom and right
+// edges need, never past the top and left ones.
+QRect KeptOnScreen(const QRect& frame, const QRect& available, const QSize& least);
+
 class FormCollection {
 public:
     FormCollection() = default;
@@ -63,8 +69,10 @@ public:
     void SetCaption(std::u16string_view caption);
 
     // Loads the form when it is not loaded, shows it modeless without
-    // owner and makes it the active window.
+    // owner, kept on its screen, and makes it the active window.
     void Show();
+    // Resizes the form to `size`, kept on its screen as when it is shown.
+    void ResizeOnScreen(const QSize& size);
     // Closes the form; it is deleted once closed.
     void Unload();
     // The form has been closed (it may not be deleted yet).
@@ -108,6 +116,7 @@ protected:
 private:
     friend class FormCollection;
     void RunActivate();
+    void KeepOnScreen();
     // The form gets the focus back from the progress window of its own
     // command: that is no new activation.
     bool BackFromOwnProgress() const;

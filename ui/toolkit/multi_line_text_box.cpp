@@ -45,6 +45,9 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
     textDocument->setDocumentLayout(layout_);
     setDocument(textDocument);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab moves on to the next control, as in every other box: a tab typed
+    // by chance would shift the columns of a report line.
+    setTabChangesFocus(true);
     KeepTabsOneCellWide();
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A multi-line text box that never wraps, so every line keeps its columns.
 // Its text has CR LF between lines, one line for each line it draws; the
-// lines it is given go in several to a paragraph.
+// lines it is given go in several to a paragraph. Tab and Shift+Tab move
+// the focus on and back; a tab comes in only with the text put in.
 #pragma once
 
 #include <QElapsedTimer>

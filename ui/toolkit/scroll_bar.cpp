@@ -11,6 +11,8 @@ HScrollBar::HScrollBar(QWidget* parent, int min, int max, int value) : QScrollBa
     setValue(value);
     setSingleStep(1);
     setPageStep(1);
+    // Reached by Tab like the boxes beside it, where the arrow keys step it.
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QScrollBar::valueChanged, this, &HScrollBar::Change, Qt::DirectConnection);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A horizontal scroll bar. Change runs only when the value actually
 // changes, inside the assignment. Unlike QScrollBar, which clamps, it
-// refuses a value outside minimum..maximum.
+// refuses a value outside minimum..maximum. Tab reaches it.
 #pragma once
 
 #include <QScrollBar>
