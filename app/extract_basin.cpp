@@ -28,7 +28,8 @@ std::variant<std::vector<SurveyEntry>, std::string> TakeBasin(ExtractOptions& op
     options.at = basin.reference;
     options.target = basin.target.value_or(SeriesTarget{});
     options.stepText = basin.step;
-    options.step = basin.step.empty() ? std::nullopt : ParseDepthStep(basin.step);
+    const auto& surveys = std::get<std::vector<SurveyEntry>>(ordered);
+    options.step = BasinStepIn(basin, basin.output.length ? basin.output.length : surveys.front().facts.lengthUnit);
     options.projectedDate = basin.projectedDate;
     options.dryDensity = basin.dryDensity;
     options.outputUnits = basin.output;

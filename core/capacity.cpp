@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "messages.h"
+#include "typed_units.h"
 #include "work_threads.h"
 
 namespace korvane {
@@ -46,8 +47,8 @@ std::optional<std::vector<double>> StepDepths(double low, double high, DepthStep
         return std::nullopt;
     // Within the fit, k stays far below 2^53: counted in whole numbers, each
     // k gives its own depth.
-    const auto first = static_cast<std::int64_t>(std::ceil(low / step.size - 1e-9));
-    const auto last = static_cast<std::int64_t>(std::floor(high / step.size + 1e-9));
+    const auto first = static_cast<std::int64_t>(std::ceil(low / step.Shown() - 1e-9));
+    const auto last = static_cast<std::int64_t>(std::floor(high / step.Shown() + 1e-9));
     std::vector<double> depths;
     if (last < first)
         return depths;
@@ -58,6 +59,7 @@ std::optional<std::vector<double>> StepDepths(double low, double high, DepthStep
         const double rounded = std::round(depth * scale) / scale;
         if (std::isfinite(rounded))
             depth = rounded;
+        depth *= step.factor;
         if (depth >= low && depth <= high)
             depths.push_back(depth == 0 ? 0.0 : depth);  // never a "-0.000"
     }
@@ -71,10 +73,10 @@ StepFit FitOfStep(double low, double high, DepthStep step)
     // Past 10^15 steps from zero, neighbouring step depths no longer differ
     // within the 15 significant digits a double holds.
     constexpr double kMostStepsFromZero = 1e15;
-    if (std::max(std::abs(low), std::abs(high)) / step.size > kMostStepsFromZero)
+    if (std::max(std::abs(low), std::abs(high)) / step.Shown() > kMostStepsFromZero)
         return StepFit::TooFine;
-    const double first = std::ceil(low / step.size - 1e-9);
-    const double last = std::floor(high / step.size + 1e-9);
+    const double first = std::ceil(low / step.Shown() - 1e-9);
+    const double last = std::floor(high / step.Shown() + 1e-9);
     if (last - first + 1 > static_cast<double>(kMostCapacityRows))
         return StepFit::TooMany;
     return StepFit::Fits;
@@ -153,6 +155,11 @@ std::optional<DepthStep> ParseDepthStep(TextView text)
     return DepthStep{size, point == TextView::npos ? 0 : static_cast<int>(text.size() - point - 1)};
 }
 
+int StepDecimalsWritten(DepthStep step)
+{
+    return step.factor == 1 ? step.decimals : DecimalsConverted(step.decimals, step.factor);
+}
+
 StepMistake StepMistakeOf(TextView text)
 {
     text = TrimSpaces(text);
@@ -177,7 +184,7 @@ std::optional<std::vector<StepRow>> CapacitySteps(const std::vector<CurvePoint>&
     for (std::size_t i = 0; i < depths->size(); ++i)
         rows.push_back({(*depths)[i], volumes[i], std::nullopt});
     for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-        rows[i].meanArea = (rows[i + 1].volume - rows[i].volume) / step.size;
+        rows[i].meanArea = (rows[i + 1].volume - rows[i].volume) / step.Shown();
     return rows;
 }
 

@@ -54,7 +54,16 @@ private:
 struct DepthStep {
     double size = 0;
     int decimals = 0;
+    // A step typed in another length unit than the tables': its depths are
+    // the multiples of the step as typed, each converted by the factor, so
+    // that they are the very levels a survey's depths give converted.
+    double factor = 1;
+    // The step in the tables' unit.
+    double Shown() const { return size * factor; }
 };
+// The decimals the step depths are written with at least: those typed,
+// and what a conversion needs.
+int StepDecimalsWritten(DepthStep step);
 // Nothing when the text is not a plain positive number.
 std::optional<DepthStep> ParseDepthStep(TextView text);
 // Why a text is no step: no positive number, or one written with an

@@ -28,7 +28,7 @@ const std::vector<std::string> kSurveyKeys = {"file",        "name",        "dat
 const std::vector<std::string> kLevelKeys = {"name", "elevation"};
 const std::vector<std::string> kBasinKeys = {
     "level_unit",          "water_level", "reference",  "target",     "projected_date",
-    "dry_density",         "step",        "output_length_unit",       "output_volume_unit",
+    "dry_density",         "step",        "step_unit",   "output_length_unit",       "output_volume_unit",
     "volume_decimals",     "required_depth",      "overdepth",   "advance_maintenance",      "after",
     "after_end1",          "after_end2"};
 
@@ -316,6 +316,7 @@ Mistake ReadBasinChoices(const Section& section, Basin& basin)
                                                      ? "' has an exponent: write the step without one, such as 0.001"
                                                      : "' is not a positive number")));
         },
+        [&] { return read.UnitOf<LengthUnit>("step_unit", LengthUnitNamed, LengthUnitNames, basin.stepUnit); },
         [&] {
             return read.UnitOf<LengthUnit>("output_length_unit", LengthUnitNamed, LengthUnitNames, basin.output.length);
         },
@@ -461,6 +462,14 @@ std::variant<Basin, BasinFileError> ReadBasin(const std::filesystem::path& file)
     return read;
 }
 
+std::optional<DepthStep> BasinStepIn(const Basin& basin, std::optional<LengthUnit> shown)
+{
+    std::optional<DepthStep> step = basin.step.empty() ? std::nullopt : ParseDepthStep(basin.step);
+    if (step && basin.stepUnit && shown)
+        step->factor = LengthFactor(*basin.stepUnit, *shown);
+    return step;
+}
+
 std::variant<std::vector<NamedLevel>, std::string> BasinLevelsIn(const Basin& basin, std::optional<LengthUnit> shown)
 {
     return LevelsShownIn(basin.levels, basin.levelUnit, shown);
@@ -496,6 +505,7 @@ std::string BasinText(const std::filesystem::path& file, const Basin& basin)
     if (basin.dryDensity)
         out.Put("dry_density", DryDensityText(*basin.dryDensity));
     out.Put("step", basin.step);
+    out.Put("step_unit", basin.stepUnit);
     out.Put("output_length_unit", basin.output.length);
     out.Put("output_volume_unit", basin.output.volume);
     if (basin.output.volumeDecimals)

@@ -66,6 +66,7 @@ struct Basin {
     std::optional<SurveyDate> projectedDate;
     std::optional<DryDensity> dryDensity;
     Text step;  // as typed, which ParseDepthStep reads; empty for none
+    std::optional<LengthUnit> stepUnit;  // the unit it is typed in; none: the unit the tables show
     OutputUnits output;
     bool operator==(const Basin&) const = default;
 };
@@ -95,6 +96,11 @@ std::variant<Basin, BasinFileError> ReadBasin(const std::filesystem::path& file)
 // the unit they are written in; why not where that unit is given and the
 // tables' is not. Without a unit of their own they are in the tables'.
 std::variant<std::vector<NamedLevel>, std::string> BasinLevelsIn(const Basin& basin, std::optional<LengthUnit> shown);
+
+// The basin's step in the length unit the tables show: its depths are the
+// multiples of the step as typed, converted from its own unit where it has
+// one and both are known. Nothing where no step is given.
+std::optional<DepthStep> BasinStepIn(const Basin& basin, std::optional<LengthUnit> shown);
 
 // The text of the basin as `file` holds it: each survey's file relative to
 // the basin file's folder where it lies within it, else absolute.

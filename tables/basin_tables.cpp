@@ -147,12 +147,13 @@ struct ProjectionMade {
 // Each table with the inputs it was made of; those of the series are of
 // the series kept in series_.
 struct BasinTableMaker::Kept {
-    std::optional<std::pair<Text, std::optional<CapacityBySurvey>>> levelsAt;  // by the step typed
-    std::optional<std::pair<Text, BasinTable>> capacity;
+    using StepTyped = std::pair<Text, std::optional<LengthUnit>>;
+    std::optional<std::pair<StepTyped, std::optional<CapacityBySurvey>>> levelsAt;  // by the step typed
+    std::optional<std::pair<StepTyped, BasinTable>> capacity;
     std::optional<std::pair<std::tuple<std::optional<double>, std::optional<DryDensity>>, BasinTable>> loss;
     std::optional<std::pair<std::tuple<std::optional<double>, SeriesTarget>, ProjectionMade>> projection;
-    std::optional<std::pair<std::tuple<Text, std::optional<double>>, BasinTable>> distribution;
-    std::optional<std::pair<std::tuple<Text, std::optional<SurveyDate>>, BasinTable>> projected;
+    std::optional<std::pair<std::tuple<StepTyped, std::optional<double>>, BasinTable>> distribution;
+    std::optional<std::pair<std::tuple<StepTyped, std::optional<SurveyDate>>, BasinTable>> projected;
     std::optional<std::pair<std::tuple<std::vector<NamedLevel>, std::optional<double>>, BasinTable>> zones;
     std::optional<std::pair<PayInputs, BasinTable>> pay;  // kept across series: it reads none
 };
@@ -195,7 +196,9 @@ BasinTables BasinTableMaker::Make(const std::shared_ptr<const Series>& series, c
     Kept& kept = *kept_;
 
     BasinTables made;
-    const std::optional<DepthStep> step = basin.step.empty() ? std::nullopt : ParseDepthStep(basin.step);
+    const std::optional<DepthStep> step = BasinStepIn(
+        basin, !series ? std::nullopt : series->output.length ? series->output.length : series->firstFacts.lengthUnit);
+    const Kept::StepTyped stepTyped{basin.step, basin.stepUnit};
     const SeriesTarget target = basin.target.value_or(SeriesTarget{});
     if (series) {
         // The reference and the target the tables are made at, said where the basin names none.
@@ -209,8 +212,8 @@ BasinTables BasinTableMaker::Make(const std::shared_ptr<const Series>& series, c
         if (basin.step.empty())
             made.defaults.push_back(u"Step: none given; the capacity tables are at the surveys' own depths.");
         const std::optional<CapacityBySurvey>& at =
-            MadeOf(kept.levelsAt, basin.step, [&] { return SeriesLevels(*series, step); });
-        made.tables.push_back(MadeOf(kept.capacity, basin.step, [&] {
+            MadeOf(kept.levelsAt, stepTyped, [&] { return SeriesLevels(*series, step); });
+        made.tables.push_back(MadeOf(kept.capacity, stepTyped, [&] {
             return Taken(BasinTableKind::Capacity, CapacityBySurveyTable(*series, at, step));
         }));
         made.tables.push_back(MadeOf(kept.loss, std::tuple(basin.reference, basin.dryDensity), [&] {
@@ -227,12 +230,12 @@ BasinTables BasinTableMaker::Make(const std::shared_ptr<const Series>& series, c
         });
         made.tables.push_back(projection.table);
         made.overTime = projection.overTime;
-        made.tables.push_back(MadeOf(kept.distribution, std::tuple(basin.step, basin.reference), [&] {
+        made.tables.push_back(MadeOf(kept.distribution, std::tuple(stepTyped, basin.reference), [&] {
             Text zero;
             SeriesTable distribution = DistributionTable(*series, at, step, basin.reference, zero);
             return Taken(BasinTableKind::Distribution, std::move(distribution), zero);
         }));
-        made.tables.push_back(MadeOf(kept.projected, std::tuple(basin.step, basin.projectedDate), [&]() -> BasinTable {
+        made.tables.push_back(MadeOf(kept.projected, std::tuple(stepTyped, basin.projectedDate), [&]() -> BasinTable {
             if (!basin.projectedDate)
                 return {BasinTableKind::Projected, nullptr, u"Type the projected date.", {}};
             return Taken(BasinTableKind::Projected, ProjectedCapacityTable(*series, at, step, *basin.projectedDate));

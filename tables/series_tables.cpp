@@ -160,7 +160,7 @@ SeriesHeadings HeadingsOfSeries(const Series& series)
 
 int LevelDecimals(const Series& series, std::optional<DepthStep> step)
 {
-    int decimals = step ? step->decimals : 0;
+    int decimals = step ? StepDecimalsWritten(*step) : 0;
     for (const SeriesMember& member : series.surveys)
         decimals = std::max(decimals, member.rows->DepthDecimals());
     return std::min(decimals, 15);

@@ -17,13 +17,33 @@ struct Step {
     std::optional<double> meanArea;
 };
 
-std::vector<Step> StepsOf(const std::vector<CurvePoint>& curve, double size, int decimals)
+std::vector<Step> StepsOf(const std::vector<CurvePoint>& curve, double size, int decimals, double factor = 1)
 {
-    const auto rows = CapacitySteps(curve, {size, decimals});
+    const auto rows = CapacitySteps(curve, {size, decimals, factor});
     EXPECT_TRUE(rows.has_value());
     std::vector<Step> steps;
     for (const StepRow& r : rows.value_or(std::vector<StepRow>()))
         steps.push_back({r.depth, r.volume, r.meanArea});
+    return steps;
+}
+
+const double kFeetPerMetre = LengthFactor(LengthUnit::Metre, LengthUnit::Foot);
+
+// The curve's depths as a survey in m gives them converted to ft, and the
+// mean areas per ft.
+std::vector<CurvePoint> InFeet(std::vector<CurvePoint> curve)
+{
+    for (CurvePoint& p : curve)
+        p.depth *= kFeetPerMetre;
+    return curve;
+}
+std::vector<Step> InFeet(std::vector<Step> steps)
+{
+    for (Step& s : steps) {
+        s.depth *= kFeetPerMetre;
+        if (s.meanArea)
+            *s.meanArea /= kFeetPerMetre;
+    }
     return steps;
 }
 
@@ -37,6 +57,7 @@ TEST(Capacity, StepsFollowTheCurve)
         double step;
         int decimals;
         std::vector<Step> expected;
+        double factor = 1;  // the step typed in another unit than the depths'
     } cases[] = {
         {"steps on the rows", kCurve, 0.5, 1,
          {{-5.0, 0, 20}, {-4.5, 10, 40}, {-4.0, 30, 0}, {-3.5, 30, 20}, {-3.0, 40, {}}}},
@@ -53,14 +74,19 @@ TEST(Capacity, StepsFollowTheCurve)
         {"tenths that binary numbers miss", {{0.0, 0}, {0.3, 3}}, 0.1, 1,
          {{0.0, 0, 10}, {0.1, 1, 10}, {0.2, 2, 10}, {0.3, 3, {}}}},
         {"no rows", {}, 1, 0, {}},
+        // A step of 0.5 m over depths in ft: its depths are the survey's own
+        // levels converted, the bottom and top included; the step's text
+        // rounded to ten digits lost the bottom row.
+        {"a step typed in m over depths in ft", InFeet(kCurve), 0.5, 1,
+         InFeet({{-5.0, 0, 20}, {-4.5, 10, 40}, {-4.0, 30, 0}, {-3.5, 30, 20}, {-3.0, 40, {}}}), kFeetPerMetre},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto steps = StepsOf(c.curve, c.step, c.decimals);
+        const auto steps = StepsOf(c.curve, c.step, c.decimals, c.factor);
         ASSERT_EQ(steps.size(), c.expected.size());
         for (std::size_t i = 0; i < steps.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_DOUBLE_EQ(steps[i].depth, c.expected[i].depth);
+            EXPECT_EQ(steps[i].depth, c.expected[i].depth);
             EXPECT_NEAR(steps[i].volume, c.expected[i].volume, 1e-9);
             ASSERT_EQ(steps[i].meanArea.has_value(), c.expected[i].meanArea.has_value());
             if (steps[i].meanArea) {

@@ -1717,6 +1717,14 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
         EXPECT_GT(TableOf(run.out).size(), 1u) << c.table;
     }
     EXPECT_EQ(Extract(folder, "--basin " + basin).out, Extract(folder, series).out) << "the loss table by default";
+    // A step of 0.5 m over tables in ft: the rows of the tables in m, the
+    // bottom one included, where the step saved as ten digits in ft lost it.
+    const std::string inFeet =
+        folder.Write("feet.txt", folder.Read("basin.txt") + "output_length_unit = ft\nstep_unit = m\n").string();
+    const auto metres = TableOf(Extract(folder, "--basin " + basin + " --table capacity").out);
+    const auto feet = TableOf(Extract(folder, "--basin " + inFeet + " --table capacity").out);
+    ASSERT_EQ(feet.size(), metres.size());
+    EXPECT_EQ(feet.at(1), (std::vector<std::string>{"-16.404", "0.0", "0.0"}));
 
 #if defined(KORVANE_XLSX) && !defined(_WIN32)
     const auto book = (folder.path() / "basin.xlsx").string();

@@ -51,6 +51,7 @@ TEST(BasinFile, WhatIsWrittenReadsBackTheSame)
     full.projectedDate = SurveyDate{2040, 2, 29};
     full.dryDensity = DryDensity{75.7, DensityUnit::PoundsPerCubicFoot};
     full.step = u"0.50";
+    full.stepUnit = LengthUnit::Foot;  // a step typed in other units than the tables show
     full.output = {LengthUnit::Metre, VolumeUnit::MillionCubicMetres, 3};
 
     Basin blanks = plain;
@@ -166,6 +167,8 @@ TEST(BasinFile, MistakesNameTheirLines)
         {"volume decimals that are no whole number", "Korvane basin 1\n[basin]\nvolume_decimals = 2.0\n", 3,
          "volume_decimals '2.0' is not a whole number from 0 to 15"},
         {"a step with an exponent", "Korvane basin 1\n[basin]\nstep = 1e-3\n", 3, "has an exponent"},
+        {"a step's unit of no kind", "Korvane basin 1\n[basin]\nstep = 0.5\nstep_unit = yd\n", 4,
+         "step_unit 'yd' is none of m, ft, ftUS"},
         {"a projected date out of form", "Korvane basin 1\n[basin]\nprojected_date = 2040\n", 3, "projected_date '2040'"},
         {"an overdepth without its required depth", "Korvane basin 1\n[basin]\noverdepth = 0.5\n", 3,
          "overdepth needs required_depth beside it"},
@@ -231,4 +234,32 @@ TEST(BasinFile, LevelsAreShownAsALevelListsAre)
         EXPECT_DOUBLE_EQ(std::get<std::vector<NamedLevel>>(fromBasin).at(0).level, *c.level);
         EXPECT_DOUBLE_EQ(std::get<std::vector<NamedLevel>>(fromList).at(0).level, *c.level);
     }
+}
+
+TEST(BasinFile, AStepIsOfItsOwnUnit)
+{
+    const double feetPerMetre = LengthFactor(LengthUnit::Metre, LengthUnit::Foot);
+    const struct {
+        const char* what;
+        std::optional<LengthUnit> typed, shown;
+        double factor;  // its multiples in the tables' unit
+    } cases[] = {
+        {"no unit of its own", std::nullopt, LengthUnit::Foot, 1},
+        {"in the tables' unit", LengthUnit::Metre, LengthUnit::Metre, 1},
+        // Written as ten digits in ft, 0.5 m lost the bottom row of a table in ft.
+        {"metres shown in feet", LengthUnit::Metre, LengthUnit::Foot, feetPerMetre},
+        {"a unit where the tables have none: as typed", LengthUnit::Metre, std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Basin basin;
+        basin.step = u"0.5";
+        basin.stepUnit = c.typed;
+        const std::optional<DepthStep> step = BasinStepIn(basin, c.shown);
+        ASSERT_TRUE(step);
+        EXPECT_EQ(step->size, 0.5);
+        EXPECT_EQ(step->decimals, 1);
+        EXPECT_EQ(step->factor, c.factor);
+    }
+    EXPECT_FALSE(BasinStepIn(Basin{}, LengthUnit::Metre)) << "no step given";
 }

@@ -453,6 +453,17 @@ void SeriesLevelsTest::anotherReportLeavesTheBasinAsItIs()
     c.SeriesOfTwo();
     const QString said = c.In<QLabel>(QStringLiteral("LabelOpenReport"))->text();
     QVERIFY2(said.contains(QStringLiteral("Survey 1")), qPrintable(said));
+    // The survey's date and name edited in place: the note follows at once, not at a later change.
+    auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    const auto note = [&] { return c.In<QLabel>(QStringLiteral("LabelOpenReport"))->text(); };
+    for (const QString& date : {QStringLiteral("2026-11-30"), QStringLiteral("2018-01-01"), QStringLiteral("2019-05-01")}) {
+        surveys->item(0, 2)->setText(date);
+        QVERIFY2(note().endsWith(QStringLiteral(" of %1, is the report open in the main window.").arg(date)), qPrintable(note()));
+    }
+    surveys->item(0, 0)->setText(QStringLiteral("Spring"));
+    QVERIFY2(note().startsWith(QStringLiteral("Survey 1, Spring of 2019-05-01")), qPrintable(note()));
+    surveys->item(0, 0)->setText(QString());
+    QCOMPARE(note(), said);
     const QStringList loss = Row(c.Table("Loss"), 2);
     // The later survey opened in the main window: the basin stays, and names it.
     c.f.dialogs.opens = {Later()};
@@ -495,14 +506,72 @@ void SeriesLevelsTest::typedValuesStayTheSameQuantityInOtherUnits()
     c.SeriesOfTwo();
     c.Level(0, QStringLiteral("Dead pool"), QStringLiteral("-3.5"));
     c.Type("TextReference", QStringLiteral("-1"));
+    c.Type("TextStep", QStringLiteral("0.5"));
+    c.Type("TextRequiredDepth", QStringLiteral("-3"));
+    c.Type("TextOverdepth", QStringLiteral("0.5"));
+    c.Type("TextTarget", QStringLiteral("200"));
+    const auto boxes = [&] {
+        QStringList texts{c.In<QTableWidget>(QStringLiteral("TableLevels"))->item(0, 1)->text()};
+        for (const char* box : {"TextReference", "TextStep", "TextRequiredDepth", "TextOverdepth", "TextTarget"})
+            texts << c.In<korvane::TextBox>(QLatin1String(box))->text();
+        return texts;
+    };
+    const auto rows = [&](const char* table) {
+        QStringList cells;
+        for (int row = 0; row < c.Table(table).Rows(); ++row)
+            cells << Row(c.Table(table), row).join(QLatin1Char('|'));
+        return cells;
+    };
+    const auto units = [&](const QString& length, const QString& volume) {
+        c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::LengthUnit(), length},
+                                                   {korvane::SurveyFactsLabels::VolumeUnit(), volume}});
+        c.Click("ComUnits");
+    };
+    const QStringList typed = boxes();
+    const QStringList capacity = rows("Capacity by survey"), distribution = rows("Sediment distribution");
     const QString zonesInMetres = Row(c.Table("Zones"), 1).at(4);
-    c.f.dialogs.fieldsAnswers.push_back(Answer{{korvane::SurveyFactsLabels::LengthUnit(), QStringLiteral("ft")}});
-    c.Click("ComUnits");
-    // -3.5 m and -1 m are the same depths in ft: the zones keep their capacity.
-    QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableLevels"))->item(0, 1)->text(), QStringLiteral("-11.48293963"));
-    QCOMPARE(c.In<korvane::TextBox>(QStringLiteral("TextReference"))->text(), QStringLiteral("-3.280839895"));
+    QCOMPARE(capacity.at(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("-5.000"));
+
+    // -3.5 m and -1 m are the same depths in ft: the zones keep their capacity,
+    // each box shows its value with the digits that matter, and fits.
+    units(QStringLiteral("ft"), QStringLiteral("the report's own"));
+    QCOMPARE(boxes(), (QStringList{QStringLiteral("-11.483"), QStringLiteral("-3.281"), QStringLiteral("1.64"),
+                                   QStringLiteral("-9.843"), QStringLiteral("1.64"), QStringLiteral("200")}));
     QCOMPARE(c.In<QLabel>(QStringLiteral("TextReference unit"))->text(), QStringLiteral("ft"));
     QCOMPARE(Row(c.Table("Zones"), 1).at(4), zonesInMetres);
+    // The step of 0.5 m is the same step in ft: the same rows, the bottom one included.
+    const QStringList capacityInFeet = rows("Capacity by survey");
+    QCOMPARE(capacityInFeet.size(), capacity.size());
+    QCOMPARE(capacityInFeet.at(1), QStringLiteral("-16.404|0.0|0.0"));
+    for (int row = 1; row < capacity.size(); ++row)
+        QCOMPARE(capacityInFeet.at(row).section(QLatin1Char('|'), 1), capacity.at(row).section(QLatin1Char('|'), 1));
+    QCOMPARE(rows("Sediment distribution").size(), distribution.size());
+    // The strip writes the new zero as the tables write their levels.
+    QVERIFY2(c.Messages().split(QLatin1Char('\n')).contains(
+                 QStringLiteral("Sediment distribution: New zero elevation of later-survey.txt: -16.404")),
+             qPrintable(c.Messages()));
+
+    // Saved and opened again, the basin gives the same tables: the step keeps its unit.
+    const QString saved = c.f.programDir.filePath(QStringLiteral("feet.basin"));
+    c.f.dialogs.saves = {korvane::SaveChoice{saved, 0}};
+    c.Click("ComSaveBasin");
+    QVERIFY2(c.f.ReadFile(QStringLiteral("feet.basin")).contains("step = 0.5\nstep_unit = m\n"),
+             c.f.ReadFile(QStringLiteral("feet.basin")).constData());
+    QVERIFY(c.basin->OpenBasinFile(saved));
+    QCOMPARE(rows("Capacity by survey"), capacityInFeet);
+    QCOMPARE(c.In<korvane::TextBox>(QStringLiteral("TextStep"))->text(), QStringLiteral("1.64"));
+
+    // Round through acre-ft, ftUS and Mm³ and back: each box reads as typed, the tables as before.
+    units(QStringLiteral("ft"), QStringLiteral("acre-ft"));
+    QCOMPARE(c.In<korvane::TextBox>(QStringLiteral("TextTarget"))->text(), QStringLiteral("0.16214"));
+    units(QStringLiteral("ftUS"), QStringLiteral("Mm³"));
+    units(QStringLiteral("m"), QStringLiteral("m³"));
+    QCOMPARE(boxes(), typed);
+    QCOMPARE(rows("Capacity by survey"), capacity);
+    units(QStringLiteral("the report's own"), QStringLiteral("the report's own"));
+    QCOMPARE(boxes(), typed);
+    QCOMPARE(rows("Capacity by survey"), capacity);
+    QCOMPARE(rows("Sediment distribution"), distribution);
 }
 
 void SeriesLevelsTest::payVolumesBeforeAndAfterDredging()

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSplitter>
 
+#include <charconv>
+
 #include "file_bytes.h"
 #include "file_detail.h"
 #include "form_basin.h"
@@ -30,6 +32,14 @@ constexpr std::size_t kMostPointsDrawn = 4000;
 
 QString Trimmed(const TextBox* box) { return box->text().trimmed(); }
 
+// A value as the basin file holds it, every digit kept: the tables made of
+// it are those the file gives.
+QString ExactText(double value)
+{
+    char text[32];
+    return QString::fromLatin1(text, static_cast<int>(std::to_chars(text, text + sizeof text, value).ptr - text));
+}
+
 }  // namespace
 
 std::optional<Basin> Form_Basin::BasinOfInputs(QString& why) const
@@ -38,10 +48,11 @@ std::optional<Basin> Form_Basin::BasinOfInputs(QString& why) const
     QStringList mistakes;
     basin.surveys = surveys_;
     basin.output = output_;
+    const std::optional<LengthUnit> shown = LengthShown();
     const auto number = [&](const TextBox* box, const QString& name) -> std::optional<double> {
         if (Trimmed(box).isEmpty())
             return std::nullopt;
-        const std::optional<double> value = TypedNumber(ToText(Trimmed(box)));
+        const std::optional<double> value = LengthIn(TypedOf(box), shown);
         if (!value)
             mistakes << tr("%1: type a number.").arg(name);
         return value;
@@ -53,7 +64,8 @@ std::optional<Basin> Form_Basin::BasinOfInputs(QString& why) const
         };
         if (cell(0).isEmpty() && cell(1).isEmpty())
             continue;  // a row added and not yet typed
-        const std::optional<double> level = TypedNumber(ToText(cell(1)));
+        const QTableWidgetItem* elevation = TableLevels->item(r, 1);
+        const std::optional<double> level = elevation ? LengthIn(TypedLevel(*elevation), shown) : std::nullopt;
         if (cell(0).isEmpty() || !level) {
             mistakes << tr("Level list, row %1: give a name and an elevation, such as Flood and 4919.0.").arg(r + 1);
             continue;
@@ -61,7 +73,7 @@ std::optional<Basin> Form_Basin::BasinOfInputs(QString& why) const
         basin.levels.push_back({ToText(cell(0)), *level});
     }
     if (!basin.levels.empty())
-        basin.levelUnit = LengthShown();
+        basin.levelUnit = shown;
     basin.waterLevel = number(TextWaterLevel, tr("Water level"));
     const std::optional<double> required = number(TextRequiredDepth, tr("Required depth"));
     const std::optional<double> overdepth = number(TextOverdepth, tr("Overdepth"));
@@ -75,7 +87,7 @@ std::optional<Basin> Form_Basin::BasinOfInputs(QString& why) const
     else if (required || overdepth || advance)
         mistakes << tr("Pay volumes: give the required depth and the overdepth.");
     basin.reference = number(TextReference, tr("Reference elevation"));
-    if (!Trimmed(TextTarget).isEmpty() && !(basin.target = ParseSeriesTarget(ToText(Trimmed(TextTarget)))))
+    if (!Trimmed(TextTarget).isEmpty() && !(basin.target = TargetIn(typedTarget_, VolumeShown())))
         mistakes << tr("Target: type a capacity, or a percent of the first survey's such as 50%.");
     if (!Trimmed(TextProjectedDate).isEmpty()
         && !(basin.projectedDate = ParseSurveyDate(ToText(Trimmed(TextProjectedDate)))))
@@ -83,7 +95,12 @@ std::optional<Basin> Form_Basin::BasinOfInputs(QString& why) const
     if (!Trimmed(TextDryDensity).isEmpty()
         && !(basin.dryDensity = ParseDryDensity(Trimmed(TextDryDensity).toStdString())))
         mistakes << tr("Dry density: type it with its unit, such as 1200kg/m3 or 75.7lb/ft3.");
-    basin.step = ToText(Trimmed(TextStep));
+    // The step as typed, with its unit where the tables show another: its
+    // depths are its own multiples converted, the very levels of the surveys.
+    const TypedLength& step = TypedOf(TextStep);
+    basin.step = Text(TrimSpaces(step.text));
+    if (step.unit && shown && step.unit != shown)
+        basin.stepUnit = step.unit;
     if (!basin.step.empty() && !ParseDepthStep(basin.step))
         mistakes << tr("Step: type a depth step, such as 0.5.");
     why = mistakes.join(QLatin1Char('\n'));
@@ -100,31 +117,34 @@ void Form_Basin::ShowBasin(const Basin& basin)
     output_ = basin.output;
     series_.reset();
     seriesOf_.reset();
-    const auto text = [](const std::optional<double>& value) {
-        return value ? QString::number(*value, 'g', 15) : QString();
+    // The file's values are of the units its tables show; the step may name its own.
+    const std::optional<LengthUnit> shown = LengthShown();
+    const auto show = [&](TextBox* box, const std::optional<double>& value) {
+        typedLengths_[box] = {value ? ToText(ExactText(*value)) : Text(), shown};
+        box->setText(ToQString(typedLengths_[box].text));
     };
-    TextWaterLevel->setText(text(basin.waterLevel));
-    TextRequiredDepth->setText(basin.pay ? text(basin.pay->prism.required) : QString());
-    TextOverdepth->setText(basin.pay ? text(basin.pay->prism.overdepth) : QString());
-    TextAdvanceMaintenance->setText(basin.pay ? text(basin.pay->prism.advance) : QString());
-    TextReference->setText(text(basin.reference));
-    TextTarget->setText(basin.target ? ToQString(SeriesTargetText(*basin.target)) : QString());
+    show(TextWaterLevel, basin.waterLevel);
+    show(TextRequiredDepth, basin.pay ? std::optional(basin.pay->prism.required) : std::nullopt);
+    show(TextOverdepth, basin.pay ? std::optional(basin.pay->prism.overdepth) : std::nullopt);
+    show(TextAdvanceMaintenance, basin.pay ? basin.pay->prism.advance : std::nullopt);
+    show(TextReference, basin.reference);
+    typedTarget_ = {basin.target ? SeriesTargetText(*basin.target) : Text(), VolumeShown()};
+    TextTarget->setText(ToQString(typedTarget_.text));
     TextProjectedDate->setText(basin.projectedDate ? ToQString(DateText(*basin.projectedDate)) : QString());
     TextDryDensity->setText(basin.dryDensity ? QString::fromStdString(DryDensityText(*basin.dryDensity)) : QString());
-    TextStep->setText(ToQString(basin.step));
+    typedLengths_[TextStep] = {basin.step, basin.stepUnit ? basin.stepUnit : shown};
     ComClearAfter->setEnabled(after_.has_value());
     LabelAfter->setText(after_ ? tr("After dredging: %1").arg(QFileInfo(QString::fromStdU16String(after_->file.u16string())).fileName())
                                : QString());
     ShowSurveys();
     // The levels in the unit the tables show.
-    const auto levels = BasinLevelsIn(basin, basin.output.length ? basin.output.length
-                                                                 : (basin.surveys.empty() ? std::nullopt
-                                                                                          : basin.surveys.front().facts.lengthUnit));
-    const std::vector<NamedLevel> shown =
-        std::holds_alternative<std::vector<NamedLevel>>(levels) ? std::get<std::vector<NamedLevel>>(levels) : basin.levels;
-    ShowLevels(shown);
+    const auto levels = BasinLevelsIn(basin, shown);
+    ShowLevels(std::holds_alternative<std::vector<NamedLevel>>(levels) ? std::get<std::vector<NamedLevel>>(levels)
+                                                                       : basin.levels);
     showing_ = false;
     Rebuild();
+    // A step of another unit is shown converted, with the decimals of the tables now read.
+    ShowTyped();
 }
 
 void Form_Basin::ShowLevels(const std::vector<NamedLevel>& levels)
@@ -133,7 +153,9 @@ void Form_Basin::ShowLevels(const std::vector<NamedLevel>& levels)
     TableLevels->setRowCount(static_cast<int>(levels.size()));
     for (int r = 0; r < static_cast<int>(levels.size()); ++r) {
         TableLevels->setItem(r, 0, new QTableWidgetItem(ToQString(levels[r].name)));
-        TableLevels->setItem(r, 1, new QTableWidgetItem(QString::number(levels[r].level, 'g', 15)));
+        auto* elevation = new QTableWidgetItem(ExactText(levels[r].level));
+        SetTypedLevel(*elevation, {ToText(elevation->text()), LengthShown()});
+        TableLevels->setItem(r, 1, elevation);
     }
 }
 

@@ -134,6 +134,8 @@ Form_Basin::Form_Basin(FormCollection& forms, UserDialogs& dialogs, AppFacts fac
     inputs->addWidget(MakeLevelsGroup(), 3);
     inputs->addWidget(MakeChoicesGroup(), 3);
     column->addWidget(MakeResults(), 1);
+    for (TextBox* box : {TextWaterLevel, TextRequiredDepth, TextOverdepth, TextAdvanceMaintenance, TextReference, TextStep})
+        typedLengths_[box] = {};
     RememberPlacement(QStringLiteral("Form_Basin"), QString::fromStdU16String(facts_.userConfigDirectory.u16string()));
 }
 
@@ -169,8 +171,12 @@ TextBox* Form_Basin::Box(QGridLayout& fields, int cell, const char* objectName, 
     unit->setObjectName(QLatin1String(objectName) + QStringLiteral(" unit"));
     boxAndUnit->addWidget(unit);
     fields.addLayout(boxAndUnit, row + 1, column);
-    connect(box, &TextBox::Change, this,
-            [this] { RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { Rebuild(); }); });
+    connect(box, &TextBox::Change, this, [this, box] {
+        RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] {
+            Typed_Change(box);
+            Rebuild();
+        });
+    });
     return box;
 }
 
@@ -234,8 +240,16 @@ QWidget* Form_Basin::MakeLevelsGroup()
     TableLevels->horizontalHeader()->setStretchLastSection(true);
     SetRowsInView(*TableLevels, 3);
     auto [beside, buttons] = GridWithButtons(*column, TableLevels);
-    connect(TableLevels, &QTableWidget::itemChanged, this,
-            [this] { RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [this] { Rebuild(); }); });
+    connect(TableLevels, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] {
+            // An elevation typed is of the unit shown as it is typed.
+            if (item->column() == 1) {
+                const QSignalBlocker quiet(TableLevels);
+                SetTypedLevel(*item, {ToText(item->text().trimmed()), LengthShown()});
+            }
+            Rebuild();
+        });
+    });
     buttons->addWidget(Button("ComAddLevel", tr("Add"), tr("Add level"), &Form_Basin::ComAddLevel_Click));
     buttons->addWidget(
         Button("ComRemoveLevel", tr("Remove"), tr("Remove level"), &Form_Basin::ComRemoveLevel_Click));
@@ -434,9 +448,6 @@ void Form_Basin::ShowSurveys()
 {
     const QSignalBlocker quiet(TableSurveys);
     TableSurveys->setRowCount(static_cast<int>(surveys_.size()));
-    const QString open = openReport_ ? openReport_() : QString();
-    QString openOne;
-    std::error_code failed;
     for (int r = 0; r < static_cast<int>(surveys_.size()); ++r) {
         const SurveyEntry& entry = surveys_[r];
         const QString ends = entry.end1 && entry.end2
@@ -452,11 +463,22 @@ void Form_Basin::ShowSurveys()
                 item->setToolTip(NativeName(entry.file));
             TableSurveys->setItem(r, c, item);
         }
+    }
+    TableSurveys->resizeColumnsToContents();
+    ShowOpenReport();
+}
+
+void Form_Basin::ShowOpenReport()
+{
+    const QString open = openReport_ ? openReport_() : QString();
+    QString openOne;
+    std::error_code failed;
+    for (int r = 0; r < static_cast<int>(surveys_.size()); ++r) {
+        const SurveyEntry& entry = surveys_[r];
         if (!open.isEmpty() && std::filesystem::equivalent(entry.file, PathOf(open), failed))
             openOne = tr("Survey %1, %2 of %3, is the report open in the main window.")
                           .arg(QString::number(r + 1), ToQString(SurveyLabel(entry)), ToQString(DateText(entry.date)));
     }
-    TableSurveys->resizeColumnsToContents();
     LabelOpenReport->setText(openOne.isEmpty() ? tr("No survey is the report open in the main window.") : openOne);
 }
 
@@ -561,6 +583,8 @@ void Form_Basin::SurveyCell_Changed(QTableWidgetItem* item)
             return;
         }
     }
+    // The note on the open report names the survey as it is now.
+    ShowOpenReport();
     Rebuild();
 }
 
@@ -668,29 +692,74 @@ void Form_Basin::ShowUnitLabels()
                                          : tr("Tables in the first survey's units"));
 }
 
+void Form_Basin::Typed_Change(const TextBox* box)
+{
+    if (showing_)
+        return;
+    if (box == TextTarget)
+        typedTarget_ = {ToText(box->text().trimmed()), VolumeShown()};
+    else if (const auto typed = typedLengths_.find(box); typed != typedLengths_.end())
+        typed->second = {ToText(box->text().trimmed()), LengthShown()};
+}
+
+const TypedLength& Form_Basin::TypedOf(const TextBox* box) const { return typedLengths_.find(box)->second; }
+
+// The elevation typed and its unit beside the cell's text, which shows it.
+constexpr int kTypedRole = Qt::UserRole, kTypedUnitRole = Qt::UserRole + 1;
+
+TypedLength Form_Basin::TypedLevel(const QTableWidgetItem& item) const
+{
+    const QVariant typed = item.data(kTypedRole);
+    if (!typed.isValid())  // not typed since it was put there: of the unit shown
+        return {ToText(item.text().trimmed()), LengthShown()};
+    const QVariant unit = item.data(kTypedUnitRole);
+    return {ToText(typed.toString()), unit.isValid() ? std::optional(static_cast<LengthUnit>(unit.toInt())) : std::nullopt};
+}
+
+void Form_Basin::SetTypedLevel(QTableWidgetItem& item, const TypedLength& typed) const
+{
+    item.setData(kTypedRole, ToQString(typed.text));
+    item.setData(kTypedUnitRole, typed.unit ? QVariant(static_cast<int>(*typed.unit)) : QVariant());
+}
+
+int Form_Basin::DecimalsShown(int (VolumeRows::*of)() const) const
+{
+    int decimals = 0;
+    if (series_)
+        for (const SeriesMember& member : series_->surveys)
+            decimals = std::max(decimals, (*member.rows.*of)());
+    return decimals;
+}
+
+void Form_Basin::ShowTyped()
+{
+    showing_ = true;
+    const std::optional<LengthUnit> length = LengthShown();
+    for (const auto& [box, typed] : typedLengths_)
+        box->setText(ToQString(ShownIn(typed, length, DecimalsShown(&VolumeRows::DepthDecimals))));
+    TextTarget->setText(ToQString(ShownIn(typedTarget_, VolumeShown(), DecimalsShown(&VolumeRows::VolumeDecimals))));
+    const QSignalBlocker quiet(TableLevels);
+    for (int r = 0; r < TableLevels->rowCount(); ++r)
+        if (QTableWidgetItem* item = TableLevels->item(r, 1))
+            item->setText(ToQString(ShownIn(TypedLevel(*item), length, DecimalsShown(&VolumeRows::DepthDecimals))));
+    showing_ = false;
+}
+
 void Form_Basin::ComUnits_Click()
 {
     const std::optional<OutputUnits> units = AskOutputUnits(dialogs_, output_);
     if (!units || Closed() || *units == output_)
         return;
-    const std::optional<LengthUnit> lengthBefore = LengthShown();
-    const std::optional<VolumeUnit> volumeBefore = VolumeShown();
-    output_ = *units;
-    const std::optional<LengthUnit> lengthAfter = LengthShown();
-    const std::optional<VolumeUnit> volumeAfter = VolumeShown();
-    // Every length and volume typed is written anew in the units shown now.
+    // Each elevation keeps the unit it was typed in, also one put there by a list.
     {
-        showing_ = true;
-        for (TextBox* box : {TextWaterLevel, TextRequiredDepth, TextOverdepth, TextAdvanceMaintenance, TextReference})
-            box->setText(ToQString(TypedLengthIn(ToText(box->text()), lengthBefore, lengthAfter)));
-        TextStep->setText(ToQString(TypedLengthIn(ToText(TextStep->text()), lengthBefore, lengthAfter)));
-        TextTarget->setText(ToQString(TypedVolumeIn(ToText(TextTarget->text()), volumeBefore, volumeAfter)));
         const QSignalBlocker quiet(TableLevels);
         for (int r = 0; r < TableLevels->rowCount(); ++r)
             if (QTableWidgetItem* item = TableLevels->item(r, 1))
-                item->setText(ToQString(TypedLengthIn(ToText(item->text()), lengthBefore, lengthAfter)));
-        showing_ = false;
+                SetTypedLevel(*item, TypedLevel(*item));
     }
+    output_ = *units;
+    // Every length and volume typed is shown in the units shown now, and stays the quantity typed.
+    ShowTyped();
     Rebuild();
 }
 

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "long_work.h"
 #include "text_box.h"
 #include "time_chart.h"
+#include "typed_units.h"
 #include "user_dialogs.h"
 
 class QGridLayout;
@@ -92,6 +94,8 @@ private:
     // The basin's inputs shown from `basin`, as a basin file gives them.
     void ShowBasin(const Basin& basin);
     void ShowSurveys();
+    // Which survey, if any, is the report open in the main window, with its name and date as they stand.
+    void ShowOpenReport();
     void ShowLevels(const std::vector<NamedLevel>& levels);
     // Where the facts the calculation window keeps for each report are;
     // empty where the user has no configuration folder.
@@ -102,6 +106,17 @@ private:
     std::optional<LengthUnit> LengthShown() const;
     std::optional<VolumeUnit> VolumeShown() const;
     void ShowUnitLabels();
+    // The box's value as typed, kept as the quantity it is: typed now in the units shown.
+    void Typed_Change(const TextBox* box);
+    // Every typed value shown in the units the tables show now.
+    void ShowTyped();
+    // The decimals the tables write levels (or volumes) with: the most of any survey's.
+    int DecimalsShown(int (VolumeRows::*of)() const) const;
+    // A length box's value as typed; nothing where it is empty.
+    const TypedLength& TypedOf(const TextBox* box) const;
+    // A level's elevation as typed, kept with its cell.
+    TypedLength TypedLevel(const QTableWidgetItem& item) const;
+    void SetTypedLevel(QTableWidgetItem& item, const TypedLength& typed) const;
     // Every table made anew from what the inputs give now.
     void Rebuild();
     void ShowTables();
@@ -136,6 +151,10 @@ private:
     QStackedWidget* PagesTables = nullptr;
     // The unit beside each box that takes a length or a volume.
     std::vector<std::pair<QLabel*, bool>> lengthLabels_;  // true: a volume
+    // What each length box holds as typed, and the target: the boxes show
+    // them in the units shown, the tables take them converted exactly.
+    std::map<TextBox*, TypedLength, std::less<>> typedLengths_;
+    TypedVolume typedTarget_;
 
     struct TablePage {
         QLabel* why = nullptr;
