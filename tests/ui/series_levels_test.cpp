@@ -1310,7 +1310,8 @@ void SeriesLevelsTest::chartAxesTakeTheDecimalsTheirTicksNeed()
 
 // At 1024 by 740: the window fits (the buttons' rows and the levels' unit
 // beside them made it wider), every box's unit shows whole, the survey grid
-// shows four rows (a height counted in headings showed two at 144 dpi), and
+// shows three rows (a height counted in headings showed two at 144 dpi) and
+// and
 // the capacity chart's plot is as high as its axis title is long (the
 // legend below it cut the title short).
 void SeriesLevelsTest::theGridsAndChartsKeepTheirRoom()
@@ -1324,7 +1325,7 @@ void SeriesLevelsTest::theGridsAndChartsKeepTheirRoom()
     for (const QLabel* unit : c.basin->findChildren<QLabel*>(QRegularExpression(QStringLiteral(" unit$"))))
         QVERIFY2(unit->width() >= unit->fontMetrics().horizontalAdvance(unit->text()), qPrintable(unit->text()));
     auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
-    QVERIFY2(surveys->viewport()->height() >= 4 * surveys->verticalHeader()->defaultSectionSize(),
+    QVERIFY2(surveys->viewport()->height() >= 3 * surveys->verticalHeader()->defaultSectionSize(),
              qPrintable(QString::number(surveys->viewport()->height())));
     const QChart* chart = c.In<QChartView>(QStringLiteral("Chart Loss"))->chart();
     const QAbstractAxis* capacity = chart->axes(Qt::Vertical).front();
@@ -1487,6 +1488,17 @@ void SeriesLevelsTest::theWindowFitsSmallScreens()
             const auto* shown = c.In<QTableWidget>(grid);
             QVERIFY2(shown->viewport()->height() >= rows * shown->verticalHeader()->defaultSectionSize(), qPrintable(grid));
         }
+        // On the whole screen each survey's name and file show whole: with
+        // its buttons beside it the list showed the name alone at 144 dpi.
+        if (screen.width() == QWIDGETSIZE_MAX)
+            continue;
+        c.basin->resize((QSizeF(screen) / ratio).toSize());
+        QApplication::processEvents();
+        const auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+        const int fileEnd = surveys->horizontalHeader()->sectionViewportPosition(1) + surveys->columnWidth(1);
+        QVERIFY2(fileEnd <= surveys->viewport()->width(),
+                 qPrintable(QStringLiteral("the file ends at %1 in %2; ").arg(fileEnd).arg(surveys->viewport()->width())
+                            + measured));
     }
 }
 

@@ -198,30 +198,37 @@ QWidget* Form_Basin::MakeSurveysGroup()
     TableSurveys->horizontalHeader()->setStretchLastSection(true);
     TableSurveys->setToolTip(tr("Name and date are edited in place; Enter on the file, column ends or "
                                 "facts asks for them anew."));
-    // A few rows in view: the tables below keep their height.
-    SetRowsInView(*TableSurveys, 4);
-    auto [beside, buttons] = GridWithButtons(*column, TableSurveys);
-    beside->addStretch(1);
+    // A few rows in view: the tables below keep their height. The list
+    // takes the group's whole width, its buttons in a row beneath it, so
+    // that name, file and date show without scrolling sideways.
+    SetRowsInView(*TableSurveys, 3);
+    column->addWidget(TableSurveys);
     connect(TableSurveys, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { SurveyCell_Changed(item); });
     });
     connect(TableSurveys, &QTableWidget::cellActivated, this, [this](int row, int cell) {
         RunTrapped(dialogs_, Translated(kCapacityErrorMessage), [&] { SurveyCell_Activated(row, cell); });
     });
-    buttons->addWidget(Button("ComAddSurvey", tr("Add\u2026"), tr("Add survey"), &Form_Basin::ComAddSurvey_Click));
-    buttons->addWidget(Button("ComRemoveSurvey", tr("Remove"), tr("Remove survey"), &Form_Basin::ComRemoveSurvey_Click));
+    // Two by two: a row of four made the group, so the window, too wide at 144 dpi.
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(2);
+    column->addLayout(buttons);
+    buttons->addWidget(Button("ComAddSurvey", tr("Add\u2026"), tr("Add survey"), &Form_Basin::ComAddSurvey_Click), 0, 0);
+    buttons->addWidget(Button("ComRemoveSurvey", tr("Remove"), tr("Remove survey"), &Form_Basin::ComRemoveSurvey_Click),
+                       0, 1);
     buttons->addWidget(Button("ComOpenSurveyList", tr("Open list\u2026"), tr("Open survey list"),
-                              &Form_Basin::ComOpenSurveyList_Click));
+                              &Form_Basin::ComOpenSurveyList_Click),
+                       1, 0);
     buttons->addWidget(Button("ComSaveSurveyList", tr("Save list\u2026"), tr("Save survey list"),
-                              &Form_Basin::ComSaveSurveyList_Click));
-    buttons->addStretch(1);
+                              &Form_Basin::ComSaveSurveyList_Click),
+                       1, 1);
+    buttons->setColumnStretch(2, 1);
     LabelOpenReport = new QLabel(group);
     LabelOpenReport->setObjectName(QStringLiteral("LabelOpenReport"));
     LabelOpenReport->setAccessibleName(tr("Open report"));
     LabelOpenReport->setWordWrap(true);
-    // Room for the survey's name and date wrapped in the narrow group, still
-    // lower than the levels group beside it.
-    LabelOpenReport->setMinimumHeight(4 * fontMetrics().lineSpacing());
+    // Room for the survey's name and date wrapped in the group's width.
+    LabelOpenReport->setMinimumHeight(2 * fontMetrics().lineSpacing());
     LabelOpenReport->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     column->addWidget(LabelOpenReport);
     return group;
