@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A basin file's choices in the place of korvane-extract's options: the
-// reference, target, step, projected date, dry density, output units, the
-// water level and the pay prism, as --at, --target … would give them.
+// A basin file's tables as korvane-extract writes them: made as the basin
+// window makes them, the one --table names or, for a workbook, every one.
 #pragma once
 
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "basin_file.h"
-#include "extract_options.h"
+#include "basin_tables.h"
 
 namespace korvane {
 
-// The basin's surveys in date order, with `options` taking the basin's
-// choices; or why its tables cannot be made: two surveys on one date, too
-// few surveys, a survey after dredging that is one of them, a table asked
-// for whose inputs the basin does not give.
-std::variant<std::vector<SurveyEntry>, std::string> TakeBasin(ExtractOptions& options, const Basin& basin);
+// The tables --table NAME asks for: the one it names, or with `workbook`
+// every table, in the order the basin window lists them.
+std::vector<const BasinTable*> BasinTablesAsked(const BasinTables& made, const std::string& table, bool workbook);
 
 }  // namespace korvane

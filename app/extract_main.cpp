@@ -4,7 +4,6 @@
 // options, asks the table layer for each report's table and hands the
 // tables to a writer, telling on stderr what failed.
 #include <cstdio>
-#include <functional>
 #include <future>
 #include <memory>
 #include <new>
@@ -376,11 +375,10 @@ std::optional<std::vector<NamedLevel>> BasinLevels(const std::filesystem::path& 
     return std::move(std::get<std::vector<NamedLevel>>(levels));
 }
 
-// A basin's survey series: the table asked for to standard output or FILE,
-// or with --format xlsx every table, a sheet each. A basin file's levels
-// make its zones, and `more` (its pay volumes) go into the workbook last.
-int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, StartingEnds ends,
-              const Basin* basin = nullptr, const std::vector<NamedTable>& more = {})
+// A survey list's series: the table asked for to standard output or FILE,
+// or with --format xlsx every table, a sheet each; with a level list the
+// zones of every survey.
+int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, StartingEnds ends)
 {
     const std::filesystem::path& list = *options.series;
     auto loaded = LoadSeries(listed, ends,
@@ -403,7 +401,7 @@ int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, St
     const bool workbook = FactsOf(options.format).severalSheets;
     std::vector<std::pair<std::string, SeriesTable>> made;
     // With a level list the zones of every survey are the table, or a sheet
-    // beside the others; a basin file's table is the one asked for.
+    // beside the others.
     const bool zonesOnly = options.levels.has_value();
     const auto wanted = [&](std::string_view table) {
         return workbook || (zonesOnly ? table == "zones" : options.seriesTable == table);
@@ -419,10 +417,8 @@ int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, St
         made.push_back({kSeriesSheets[3], DistributionTable(series, options.step, options.at, zero)});
     if (options.projectedDate && wanted("projected-curve"))
         made.push_back({kSeriesSheets[4], ProjectedCapacityTable(series, options.step, *options.projectedDate)});
-    if (options.levels || (basin && !basin->levels.empty() && wanted("zones"))) {
-        std::optional<std::vector<NamedLevel>> levels =
-            basin ? BasinLevels(list, *basin, series.output.length)
-                  : LevelsOf(*options.levels, series.output.length);
+    if (options.levels) {
+        const std::optional<std::vector<NamedLevel>> levels = LevelsOf(*options.levels, series.output.length);
         if (!levels)
             return 1;
         made.push_back({kZonesSheet, SeriesZones(series, *levels, options.waterLevel)});
@@ -438,14 +434,12 @@ int RunSeries(const Options& options, const std::vector<SurveyEntry>& listed, St
     for (const Text& said : {note, zero})
         if (!said.empty())
             std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(said).c_str());
-    sheets.insert(sheets.end(), more.begin(), more.end());
     return WriteTables(options, sheets, list.filename().string());
 }
 
 // The report read between levels: the zones table, the pay table, or both
-// in a workbook; handed to `write` where it is given, else written.
-int RunLevels(const Options& options, StartingEnds ends,
-              const std::function<int(const std::vector<NamedTable>&)>& write = {})
+// in a workbook.
+int RunLevels(const Options& options, StartingEnds ends)
 {
     const std::filesystem::path& file = options.reports.front();
     auto records = CutReportFile(file, ends.end1, ends.end2);
@@ -527,7 +521,7 @@ int RunLevels(const Options& options, StartingEnds ends,
         if (!split.empty())
             std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(split).c_str());
     }
-    return write ? write(sheets) : WriteTables(options, sheets, file.filename().string());
+    return WriteTables(options, sheets, file.filename().string());
 }
 
 // The basin file, or nothing once what failed is told.
@@ -548,26 +542,61 @@ std::optional<Basin> BasinOf(const std::filesystem::path& file)
     return std::move(std::get<Basin>(read));
 }
 
-// A basin file's tables, made as --series, --levels and --required-depth
-// make them: the series', the zones of its levels and the pay volumes of
-// its latest survey (the one dredged), in one workbook with --format xlsx.
-int RunBasin(const Options& options, const Basin& basin, const std::vector<SurveyEntry>& surveys)
+// A basin file's tables, made as the basin window makes them: the table
+// --table names, or with --format xlsx every one that can be made, a sheet
+// each. What the window's message strip says is told on stderr: the
+// defaults chosen and each table's note once the tables are written; why a
+// table asked for cannot be made, and then nothing is written (a workbook
+// leaves such a table out, and is written while any other can be made).
+int RunBasin(const Options& options, const Basin& basin)
 {
-    Options series = options;
-    series.series = *options.basin;
-    // Every survey of a basin file has its own column ends.
-    const StartingEnds ends{0, 0};
+    const std::filesystem::path& file = *options.basin;
+    std::variant<Series, Text> read = BasinSeries(basin.surveys, basin.output);
+    std::shared_ptr<const Series> series;
+    Text seriesWhy;
+    if (Text* why = std::get_if<Text>(&read))
+        seriesWhy = std::move(*why);
+    else
+        series = std::make_shared<const Series>(std::move(std::get<Series>(read)));
     const bool workbook = FactsOf(options.format).severalSheets;
-    if (!options.pay || !(workbook || options.seriesTable == "pay"))
-        return RunSeries(series, surveys, ends, &basin);
-    const SurveyEntry& dredged = surveys.back();
-    Options pay = options;
-    pay.reports = {dredged.file};
-    pay.facts = dredged.facts;
-    return RunLevels(pay, {*dredged.end1, *dredged.end2}, [&](const std::vector<NamedTable>& paySheets) {
-        return workbook ? RunSeries(series, surveys, ends, &basin, paySheets)
-                        : WriteTables(options, paySheets, options.basin->filename().string());
-    });
+    std::vector<NamedLevel> levels;
+    if (series) {
+        for (const SeriesMember& member : series->surveys)
+            PrintCurveGaps(member.entry.file, CurveGapNote(*member.rows));
+        // Levels in a unit the tables cannot show are a mistake of the file where the zones are asked for.
+        if (workbook || options.seriesTable == "zones") {
+            std::optional<std::vector<NamedLevel>> shown = BasinLevels(file, basin, series->output.length);
+            if (!shown)
+                return 1;
+            levels = std::move(*shown);
+        }
+    }
+    const BasinTables made = MakeBasinTables(series.get(), seriesWhy, basin, levels);
+    std::vector<NamedTable> sheets;
+    std::vector<Text> told;
+    for (const BasinTable* table : BasinTablesAsked(made, options.seriesTable, workbook)) {
+        // Among several sheets each line names its table, as the strip does.
+        const char* name = BasinTableName(table->kind);
+        const Text named = workbook ? DecodeFileText(name) + u": " : Text();
+        if (!table->rows) {
+            if (!workbook) {
+                std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(table->why).c_str());
+                return 1;
+            }
+            told.push_back(named + table->why);
+            continue;
+        }
+        sheets.push_back({name, RowsTable(*table->rows)});
+        if (!table->note.empty())
+            told.push_back(named + table->note);
+    }
+    if (!sheets.empty())
+        told.insert(told.begin(), made.defaults.begin(), made.defaults.end());
+    for (const Text& line : told)
+        std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(line).c_str());
+    if (sheets.empty())
+        return 1;
+    return WriteTables(options, sheets, file.filename().string());
 }
 
 int PrintSettingsFailure(const Options& options, const SettingsFailure& failure)
@@ -615,12 +644,9 @@ int Run(int argc, char** argv)
     if (options.basin) {
         if (!(basin = BasinOf(*options.basin)))
             return 1;
-        auto surveys = TakeBasin(options, *basin);
-        if (const auto* reason = std::get_if<std::string>(&surveys)) {
-            PrintListError(*options.basin, 0, *reason);
-            return 1;
-        }
-        listed = std::move(std::get<std::vector<SurveyEntry>>(surveys));
+        listed = basin->surveys;
+        if (basin->pay && basin->pay->after)
+            options.after = basin->pay->after->file;
     }
     // The table never takes the place of a file it is made from.
     if (const std::optional<std::string> mistake = OutputMistake(options, FilesTheRunReads(options, listed, settingsFile))) {
@@ -628,7 +654,7 @@ int Run(int argc, char** argv)
         return 2;
     }
     if (basin)
-        return RunBasin(options, *basin, listed);
+        return RunBasin(options, *basin);
     if (options.series) {
         // Without a settings file, 40 and 60 would be a guess no survey asked for.
         if (const SurveyEntry* survey = settingsFile ? nullptr

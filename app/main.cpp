@@ -31,6 +31,7 @@ int main(int argc, char** argv)
         return 0;
     }
     korvane::FailWritesPastTheFileSizeLimit();
+    korvane::FailWritesIntoABrokenPipe();
     korvane::GiveLargeBlocksBack();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));

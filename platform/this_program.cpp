@@ -96,6 +96,13 @@ void FailWritesPastTheFileSizeLimit()
 #endif
 }
 
+void FailWritesIntoABrokenPipe()
+{
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
 void GiveLargeBlocksBack()
 {
 #ifdef __GLIBC__

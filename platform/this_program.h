@@ -43,6 +43,12 @@ void WriteStandardStreamsAsBytes();
 // message, instead of ending the program.
 void FailWritesPastTheFileSizeLimit();
 
+// A write into a pipe or FIFO whose reader has gone fails with EPIPE, like
+// any failed write, instead of ending the program: for the window program,
+// whose unsaved work a save cut short would lose. korvane-extract keeps the
+// default and ends quietly when its reader goes, as on a pipe.
+void FailWritesIntoABrokenPipe();
+
 // Blocks of a megabyte or more are taken from the system each on its own
 // and given back whole when freed, as Windows does already: the memory of
 // a table of millions of rows let go is the system's again, not kept aside

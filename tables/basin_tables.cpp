@@ -179,6 +179,24 @@ const char* BasinTableName(BasinTableKind kind)
     return "";
 }
 
+std::variant<Series, Text> BasinSeries(const std::vector<SurveyEntry>& surveys, const OutputUnits& output,
+                                       const std::function<void(double done)>& progress)
+{
+    if (surveys.empty())
+        return Text(u"Add the basin's surveys: a series takes two surveys or more.");
+    if (const std::string twice = SameFileTwice(surveys); !twice.empty())
+        return Said(twice);
+    auto ordered = InDateOrder(surveys);
+    if (const auto* clash = std::get_if<std::string>(&ordered))
+        return Said(*clash);
+    auto loaded = LoadSeries(std::get<std::vector<SurveyEntry>>(ordered), StartingEnds{0, 0}, output, progress);
+    if (const auto* failure = std::get_if<std::string>(&loaded))
+        return Said(*failure);
+    if (std::get<Series>(loaded).surveys.size() < 2)
+        return Text(u"Add another survey: a series takes two surveys or more.");
+    return std::move(std::get<Series>(loaded));
+}
+
 BasinTableMaker::BasinTableMaker() : kept_(std::make_unique<Kept>()) {}
 
 BasinTableMaker::~BasinTableMaker() = default;

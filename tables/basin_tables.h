@@ -5,6 +5,7 @@
 // choice open (the reference elevation, the target), to be said beside them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,13 @@ struct BasinTables {
     std::vector<Text> defaults;      // the choices made where the basin gives none
     std::optional<CapacityOverTime> overTime;
 };
+
+// The basin's surveys as one series, in date order, each cut at its own
+// column ends and summed in `output` (else the first survey's units); why
+// not where there is none or only one, a file is listed twice, two share a
+// date or one cannot be read.
+std::variant<Series, Text> BasinSeries(const std::vector<SurveyEntry>& surveys, const OutputUnits& output,
+                                       const std::function<void(double done)>& progress = {});
 
 // The tables of `series` (nothing where it could not be read, `seriesWhy`
 // saying why) with the basin's choices; `levels` in the length unit the

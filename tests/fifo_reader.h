@@ -4,7 +4,8 @@
 // put a file in the FIFO's place leaves the reader waiting for a writer
 // that never comes; a twin name of the FIFO (a hard link) lets it go
 // then, with nothing read, so such a save fails the test rather than
-// holding it. There are no FIFOs on Windows.
+// holding it. A reader may stop early, as one that goes away mid-save.
+// There are no FIFOs on Windows.
 #pragma once
 
 #ifndef _WIN32
@@ -22,19 +23,21 @@
 
 class FifoReader {
 public:
-    explicit FifoReader(const std::filesystem::path& fifo) : twin_(fifo.string() + ".twin")
+    // The reader closes the FIFO once it has `readAtMost` bytes or more.
+    explicit FifoReader(const std::filesystem::path& fifo, std::size_t readAtMost = std::string::npos)
+        : twin_(fifo.string() + ".twin")
     {
         if (mkfifo(fifo.c_str(), 0600) != 0)
             throw std::system_error(errno, std::generic_category(), "mkfifo " + fifo.string());
         std::filesystem::create_hard_link(fifo, twin_);
-        reader_ = std::thread([this] {
+        reader_ = std::thread([this, readAtMost] {
             const int fd = ::open(twin_.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0) {
                 done_ = true;
                 return;
             }
             char buffer[4096];
-            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+            for (ssize_t n; bytes_.size() < readAtMost && (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n < 0)

@@ -26,9 +26,7 @@ Basin ExampleBasin()
 // The series of `basin`, read as the basin window reads it.
 std::shared_ptr<const Series> SeriesOf(const Basin& basin)
 {
-    auto loaded = LoadSeries(std::get<std::vector<SurveyEntry>>(InDateOrder(basin.surveys)), StartingEnds{0, 0},
-                             basin.output);
-    return std::make_shared<const Series>(std::move(std::get<Series>(loaded)));
+    return std::make_shared<const Series>(std::get<Series>(BasinSeries(basin.surveys, basin.output)));
 }
 
 std::vector<NamedLevel> LevelsOf(const Basin& basin, const Series& series)
@@ -178,6 +176,45 @@ TEST(BasinTables, EveryInputIsSaidWithItsUnit)
     };
     for (const auto& c : cases)
         EXPECT_EQ(BasinInputLines(c.basin, c.length, c.volume), c.lines) << c.fault;
+}
+
+// The basin's surveys as one series, as the window and korvane-extract read
+// it, or why not, in the words of the window's message strip.
+TEST(BasinTables, TheSeriesOrWhyNot)
+{
+    const Basin example = ExampleBasin();
+    const SurveyEntry first = example.surveys[0], later = example.surveys[1];
+    SurveyEntry sameDate = later;
+    sameDate.date = first.date;
+    SurveyEntry missing = later;
+    missing.file = first.file.parent_path() / "no-such-survey.txt";
+    const struct {
+        const char* fault;
+        std::vector<SurveyEntry> surveys;
+        std::u16string why;  // empty: the series is read
+    } cases[] = {
+        {"no survey", {}, u"Add the basin's surveys: a series takes two surveys or more."},
+        // A series of one survey made tables that compare nothing.
+        {"one survey", {first}, u"Add another survey: a series takes two surveys or more."},
+        {"one file twice", {first, first}, u"sample-report.txt of row 2 is the survey of row 1 already"},
+        {"two surveys of one date", {first, sameDate},
+         u"sample-report.txt and later-survey.txt are both of 2019-05-01"},
+        {"a survey that cannot be read", {first, missing}, u"no-such-survey.txt"},
+        // Listed latest first: the series is in date order all the same.
+        {"two surveys", {later, first}, u""},
+    };
+    for (const auto& c : cases) {
+        const std::variant<Series, Text> read = BasinSeries(c.surveys, example.output);
+        if (c.why.empty()) {
+            ASSERT_TRUE(std::holds_alternative<Series>(read)) << c.fault;
+            const Series& series = std::get<Series>(read);
+            ASSERT_EQ(series.surveys.size(), 2u) << c.fault;
+            EXPECT_EQ(series.surveys.front().entry.date, first.date) << c.fault;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<Text>(read)) << c.fault;
+            EXPECT_NE(std::get<Text>(read).find(c.why), Text::npos) << c.fault << ": " << EncodeFileText(std::get<Text>(read));
+        }
+    }
 }
 
 // No series: every series table tells why, and the pay volumes are made all the same.

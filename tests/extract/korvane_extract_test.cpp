@@ -1677,6 +1677,23 @@ std::string ExamplesList(const TestFolder& folder, const std::string& volumeUnit
         .string();
 }
 
+#if defined(KORVANE_XLSX) && !defined(_WIN32)
+// The names of a workbook's sheets, each followed by "; "; empty where it cannot be read.
+std::string SheetNamesOf(const TestFolder& folder, const std::string& book)
+{
+    const std::string command =
+        std::string("python3 ") + KORVANE_READ_XLSX + " " + book + " >" + (folder.path() / "read.txt").string();
+    if (std::system(command.c_str()) != 0)
+        return "";
+    std::string sheets;
+    std::istringstream read(folder.Read("read.txt"));
+    for (std::string line; std::getline(read, line);)
+        if (line.rfind("sheet: ", 0) == 0)
+            sheets += line.substr(7) + "; ";
+    return sheets;
+}
+#endif
+
 }  // namespace
 
 // The example basin gives the tables that --series, --levels and
@@ -1730,14 +1747,7 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
     const auto book = (folder.path() / "basin.xlsx").string();
     const Outcome workbook = Extract(folder, "--basin " + basin + " --format xlsx --output " + book);
     ASSERT_EQ(workbook.status, 0) << workbook.err;
-    const std::string command =
-        std::string("python3 ") + KORVANE_READ_XLSX + " " + book + " >" + (folder.path() / "read.txt").string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::string sheets;
-    std::istringstream read(folder.Read("read.txt"));
-    for (std::string line; std::getline(read, line);)
-        if (line.rfind("sheet: ", 0) == 0)
-            sheets += line.substr(7) + "; ";
+    const std::string sheets = SheetNamesOf(folder, book);
     // The sheets in the order the basin window lists its tables ("Zones" came first).
     EXPECT_EQ(sheets, "Capacity by survey; Loss; Projection; Sediment distribution; Projected capacity; Zones; "
                       "Pay volumes; ");
@@ -1756,13 +1766,15 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
         {"a basin file that is not there", "", "", 1, "There is an error opening the file"},
         {"a mistake in the file, with its line", "Korvane basin 1\n" + survey + "direction = sideways\n", "", 1,
          "b.txt: line 7: direction 'sideways' is neither up nor down\n"},
+        // A table that cannot be made is told as the basin window's message strip tells it.
         {"zones without levels", "Korvane basin 1\n" + survey + other, "--table zones", 1,
-         "the basin has no levels, which --table zones needs"},
+         "korvane-extract: Add a level.\n"},
         {"pay volumes without a prism", "Korvane basin 1\n" + survey + other, "--table pay", 1,
-         "the basin has no required_depth"},
+         "korvane-extract: Give the required depth and the overdepth.\n"},
         {"a projected curve without its date", "Korvane basin 1\n" + survey + other, "--table projected-curve", 1,
-         "the basin has no projected_date"},
-        {"a series of one survey", "Korvane basin 1\n" + survey, "", 1, "a series needs two surveys or more"},
+         "korvane-extract: Type the projected date.\n"},
+        {"a series of one survey", "Korvane basin 1\n" + survey, "", 1,
+         "korvane-extract: Add another survey: a series takes two surveys or more.\n"},
         // The latest survey as the survey after dredging too: every band removed nothing.
         {"the latest survey as the survey after dredging",
          "Korvane basin 1\n" + survey + other + "[basin]\nrequired_depth = -3\noverdepth = 0.5\nafter = " + later + "\n",
@@ -1799,6 +1811,62 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
     const Outcome zones = Extract(folder, "--series " + list + " --table zones");
     EXPECT_EQ(zones.status, 2);
     EXPECT_NE(zones.err.find("--table zones needs --basin"), std::string::npos) << zones.err;
+}
+
+// What the basin window's message strip says of a basin is told on stderr:
+// the defaults chosen and each table's note beside the tables written, and
+// in a workbook each table that cannot be made, left out with its reason.
+TEST(KorvaneExtract, BasinToldAsItsWindowTellsIt)
+{
+    TestFolder folder;
+    const std::filesystem::path examples = std::filesystem::path(KORVANE_SAMPLE_REPORT).parent_path();
+    for (const char* file : {"basin.txt", "sample-report.txt", "later-survey.txt"})
+        std::filesystem::copy_file(examples / file, folder.path() / file, std::filesystem::copy_options::skip_existing);
+    const std::string example = folder.Read("basin.txt");
+    const std::string early = "--basin "
+                              + folder.Write("early.txt", example.substr(0, example.find("projected_date")) +
+                                                              "projected_date = 2020-01-01\n").string();
+    const std::string reference = "korvane-extract: Reference elevation: 0.000 m, the highest level every survey reaches.\n";
+    const struct {
+        const char* fault;
+        std::string args;
+        int status;
+        std::vector<std::string> told;  // lines stderr holds
+    } cases[] = {
+        // The reference and the target chosen were said nowhere.
+        {"the defaults beside the table", "--basin " + (folder.path() / "basin.txt").string() + " --table loss", 0,
+         {reference, "korvane-extract: Target: 50% of the first survey's capacity.\n"}},
+        // A projected date before the last survey refused every table, where the window shows all but one.
+        {"a projected date too early, another table asked for", early + " --table loss", 0, {reference}},
+        {"a projected date too early, its table asked for", early + " --table projected-curve", 1,
+         {"korvane-extract: The projected date 2020-01-01 lies before the last survey, of 2026-11-30.\n"}},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Extract(folder, c.args);
+        EXPECT_EQ(run.status, c.status) << c.fault << ": " << run.err;
+        for (const std::string& line : c.told)
+            EXPECT_NE(run.err.find(line), std::string::npos) << c.fault << ": " << run.err;
+        EXPECT_EQ(run.out.empty(), c.status != 0) << c.fault;
+        if (c.status != 0) {
+            EXPECT_EQ(run.err.find(reference), std::string::npos) << c.fault << ": no defaults without a table";
+        }
+    }
+
+#if defined(KORVANE_XLSX) && !defined(_WIN32)
+    // The example basin without its levels, projected date and pay prism: the workbook holds
+    // the tables that can be made; each other is told with its reason (they were left out unsaid).
+    const std::string bare = folder.Write("bare.txt", example.substr(0, example.find("[level]")) + "[basin]\nstep = 0.5\n")
+                                 .string();
+    const auto book = (folder.path() / "bare.xlsx").string();
+    const Outcome workbook = Extract(folder, "--basin " + bare + " --format xlsx --output " + book);
+    ASSERT_EQ(workbook.status, 0) << workbook.err;
+    for (const char* line : {"korvane-extract: Projected capacity: Type the projected date.\n",
+                             "korvane-extract: Zones: Add a level.\n",
+                             "korvane-extract: Pay volumes: Give the required depth and the overdepth.\n"})
+        EXPECT_NE(workbook.err.find(line), std::string::npos) << workbook.err;
+    const std::string sheets = SheetNamesOf(folder, book);
+    EXPECT_EQ(sheets, "Capacity by survey; Loss; Projection; Sediment distribution; ");
+#endif
 }
 
 // A dry density whose masses are too large for a number is refused, from

@@ -4,6 +4,7 @@
 // replaced by a file.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "mount_namespace.h"
 #include "input_files.h"
 #include "test_folder.h"
+#include "this_program.h"
 
 using namespace korvane;
 
@@ -133,6 +135,40 @@ TEST(SaveInPlace, AFifoStaysAFifoAndItsReaderGetsTheBytes)
             EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status(named)), throughLink);
             EXPECT_EQ(folder.Names().size(), throughLink ? 2u : 1u) << saver.fault << ": nothing else left";
         }
+}
+
+// A FIFO whose reader goes away mid-save: the window program ignores the
+// broken pipe as it starts, so the save fails with EPIPE and is told as any
+// failed save (the broken pipe ended the program, its unsaved work lost).
+// The table is larger than a pipe holds, so the save is still writing when
+// the reader goes.
+TEST(SaveInPlace, AFifoWhoseReaderGoesAwayIsAFailedSave)
+{
+    FailWritesIntoABrokenPipe();
+    const std::string table(std::size_t(4) << 20, 'x');
+    const struct {
+        const char* fault;
+        std::function<void(const std::filesystem::path&)> save;
+    } savers[] = {
+        {"bytes whole", [&](const std::filesystem::path& file) { ReplaceFileContents(file, table); }},
+        {"bytes as they are made", [&](const std::filesystem::path& file) {
+             ReplaceFileContents(file, [&](const ByteSink& sink) { return sink(table) && sink(table); });
+         }},
+    };
+    for (const auto& saver : savers) {
+        TestFolder folder;
+        const std::filesystem::path fifo = folder.path() / "table.fifo";
+        FifoReader reader(fifo, 1);
+        try {
+            saver.save(fifo);
+            ADD_FAILURE() << saver.fault << ": a FIFO without a reader took the table";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Code(), EPIPE) << saver.fault << ": " << error.what();
+        }
+        EXPECT_LT(reader.Bytes().size(), table.size()) << saver.fault;
+        EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(fifo))) << saver.fault;
+    }
+    std::signal(SIGPIPE, SIG_DFL);
 }
 
 // A device that takes no byte, as a full disk: the save fails with the

@@ -176,29 +176,18 @@ void Form_Basin::Rebuild()
     // The series is read again only when its surveys or the units changed.
     const std::pair<std::vector<SurveyEntry>, OutputUnits> of{surveys_, output_};
     if (of != seriesOf_) {
+        auto loaded = RunLongCommand(*this, tr("Reading the surveys"), longWorkTiming_,
+                                     [&](const AsideProgress& progress) {
+                                         return BasinSeries(surveys_, output_, progress);
+                                     });
+        if (!loaded || Closed())
+            return;  // cancelled: the tables stay as they were
         series_.reset();
         seriesWhy_.clear();
-        if (surveys_.empty()) {
-            seriesWhy_ = ToText(tr("Add the basin's surveys: a series takes two surveys or more."));
-        } else if (const std::string twice = SameFileTwice(surveys_); !twice.empty()) {
-            seriesWhy_ = ToText(QString::fromStdString(twice));
-        } else if (auto ordered = InDateOrder(surveys_); std::holds_alternative<std::string>(ordered)) {
-            seriesWhy_ = ToText(QString::fromStdString(std::get<std::string>(ordered)));
-        } else {
-            const auto& entries = std::get<std::vector<SurveyEntry>>(ordered);
-            auto loaded = RunLongCommand(*this, tr("Reading the surveys"), longWorkTiming_,
-                                         [&](const AsideProgress& progress) {
-                                             return LoadSeries(entries, StartingEnds{0, 0}, output_, progress);
-                                         });
-            if (!loaded || Closed())
-                return;  // cancelled: the tables stay as they were
-            if (const auto* failure = std::get_if<std::string>(&*loaded))
-                seriesWhy_ = ToText(QString::fromStdString(*failure));
-            else if (std::get<Series>(*loaded).surveys.size() < 2)
-                seriesWhy_ = ToText(tr("Add another survey: a series takes two surveys or more."));
-            else
-                series_ = std::make_shared<const Series>(std::move(std::get<Series>(*loaded)));
-        }
+        if (Text* cannot = std::get_if<Text>(&*loaded))
+            seriesWhy_ = std::move(*cannot);
+        else
+            series_ = std::make_shared<const Series>(std::move(std::get<Series>(*loaded)));
         seriesOf_ = of;
         ShowUnitLabels();
     }
