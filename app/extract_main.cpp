@@ -580,7 +580,9 @@ int RunBasin(const Options& options, const Basin& basin)
         const Text named = workbook ? DecodeFileText(name) + u": " : Text();
         if (!table->rows) {
             if (!workbook) {
-                std::fprintf(stderr, "korvane-extract: %s\n", EncodeFileText(table->why).c_str());
+                // Named by file and table: the strip's words alone say nothing of which run failed.
+                std::fprintf(stderr, "korvane-extract: %s: %s: %s\n", file.string().c_str(), name,
+                             EncodeFileText(table->why).c_str());
                 return 1;
             }
             told.push_back(named + table->why);

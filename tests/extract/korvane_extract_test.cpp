@@ -1768,13 +1768,13 @@ TEST(KorvaneExtract, BasinFileGivesTheTablesOfItsOptions)
          "b.txt: line 7: direction 'sideways' is neither up nor down\n"},
         // A table that cannot be made is told as the basin window's message strip tells it.
         {"zones without levels", "Korvane basin 1\n" + survey + other, "--table zones", 1,
-         "korvane-extract: Add a level.\n"},
+         "b.txt: Zones: Add a level.\n"},
         {"pay volumes without a prism", "Korvane basin 1\n" + survey + other, "--table pay", 1,
-         "korvane-extract: Give the required depth and the overdepth.\n"},
+         "b.txt: Pay volumes: Give the required depth and the overdepth.\n"},
         {"a projected curve without its date", "Korvane basin 1\n" + survey + other, "--table projected-curve", 1,
-         "korvane-extract: Type the projected date.\n"},
+         "b.txt: Projected capacity: Type the projected date.\n"},
         {"a series of one survey", "Korvane basin 1\n" + survey, "", 1,
-         "korvane-extract: Add another survey: a series takes two surveys or more.\n"},
+         "b.txt: Loss: Add another survey: a series takes two surveys or more.\n"},
         // The latest survey as the survey after dredging too: every band removed nothing.
         {"the latest survey as the survey after dredging",
          "Korvane basin 1\n" + survey + other + "[basin]\nrequired_depth = -3\noverdepth = 0.5\nafter = " + later + "\n",
@@ -1839,7 +1839,7 @@ TEST(KorvaneExtract, BasinToldAsItsWindowTellsIt)
         // A projected date before the last survey refused every table, where the window shows all but one.
         {"a projected date too early, another table asked for", early + " --table loss", 0, {reference}},
         {"a projected date too early, its table asked for", early + " --table projected-curve", 1,
-         {"korvane-extract: The projected date 2020-01-01 lies before the last survey, of 2026-11-30.\n"}},
+         {"early.txt: Projected capacity: The projected date 2020-01-01 lies before the last survey, of 2026-11-30.\n"}},
     };
     for (const auto& c : cases) {
         const Outcome run = Extract(folder, c.args);
@@ -1884,7 +1884,10 @@ TEST(KorvaneExtract, ADensityWhoseMassesAreNoNumbersIsRefused)
             text += "[survey]\nfile = " + file + "\ndate = " + date + "\nend1 = 22\nend2 = 36\nvolume_unit = acre-ft\n";
         return "--basin " + folder.Write("basin.txt", text + "[basin]\ndry_density = " + density + "\n").string();
     };
-    const std::string tooLarge = "korvane-extract: The dry density 1e+307kg/m3 makes the masses lost too large for a number.\n";
+    const std::string tooLarge = "The dry density 1e+307kg/m3 makes the masses lost too large for a number.\n";
+    // A basin's table that cannot be made is named by its file and table.
+    const std::string tooLargeInBasin =
+        "korvane-extract: " + (folder.path() / "basin.txt").string() + ": Loss: " + tooLarge;
     const struct {
         const char* fault;
         std::string args;
@@ -1892,8 +1895,8 @@ TEST(KorvaneExtract, ADensityWhoseMassesAreNoNumbersIsRefused)
         std::string err;
     } cases[] = {
         // The mass cells were left empty, exit 0.
-        {"--dry-density whose masses are no numbers", "--series " + list + " --dry-density 1e307kg/m3", 1, tooLarge},
-        {"a basin's dry_density whose masses are no numbers", basin("1e307kg/m3"), 1, tooLarge},
+        {"--dry-density whose masses are no numbers", "--series " + list + " --dry-density 1e307kg/m3", 1, "korvane-extract: " + tooLarge},
+        {"a basin's dry_density whose masses are no numbers", basin("1e307kg/m3"), 1, tooLargeInBasin},
         // The density times the volume passed the largest number before it was divided.
         {"masses that are numbers, from a density near the largest", "--series " + list + " --dry-density 1e306kg/m3", 0,
          ""},
