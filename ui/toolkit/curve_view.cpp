@@ -25,6 +25,8 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
       yAxis_(new QValueAxis)
 {
     QChart* curve = chart();
+    // Nothing in a chart answers a key: a Tab stop on it showed no focus and did nothing.
+    setFocusPolicy(Qt::NoFocus);
     GivePlotTheRoom(*curve);
     curve->legend()->hide();
     curve->legend()->setAlignment(Qt::AlignBottom);

@@ -16,6 +16,7 @@ TimeChart::TimeChart(QWidget* parent, const QString& yTitle)
       yAxis_(new QValueAxis)
 {
     QChart* shown = chart();
+    setFocusPolicy(Qt::NoFocus);  // as the depth chart: no key does anything in it
     GivePlotTheRoom(*shown);
     shown->legend()->setAlignment(Qt::AlignBottom);
     shown->addSeries(line_);
