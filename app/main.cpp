@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "button_keys.h"
 #include "depth_records.h"
 #include "form.h"
 #include "form_korvane.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/korvane.svg")));
     korvane::ShowTheFocusEverywhere();
+    korvane::PressFocusedButtonsOnEnter();
 
     // What is left once the window system has taken its own options.
     QStringList left = QApplication::arguments();

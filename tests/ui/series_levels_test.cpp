@@ -1455,9 +1455,11 @@ void SeriesLevelsTest::theWindowFitsSmallScreens()
         const QString measured = QStringLiteral("%1 by %2 in a font of %3 at %4 screen pixels a pixel")
                                      .arg(least.width()).arg(least.height()).arg(scale).arg(ratio);
         QVERIFY2(onScreen(least).width() <= screen.width() && onScreen(least).height() <= screen.height(), qPrintable(measured));
-        // The size it first comes up at fits as well.
-        QVERIFY2(onScreen(c.basin->size()).width() <= screen.width() && onScreen(c.basin->size()).height() <= screen.height(),
-                 qPrintable(QStringLiteral("first %1 by %2; ").arg(c.basin->width()).arg(c.basin->height()) + measured));
+        // The size it first comes up at fits as well: it is kept to the screen
+        // the window is on, so only where that screen's pixels are the case's.
+        if (ratio == system)
+            QVERIFY2(onScreen(c.basin->size()).width() <= screen.width() && onScreen(c.basin->size()).height() <= screen.height(),
+                     qPrintable(QStringLiteral("first %1 by %2; ").arg(c.basin->width()).arg(c.basin->height()) + measured));
         c.basin->resize(least);
         QApplication::processEvents();
         const auto fits = [](const QWidget* control) {

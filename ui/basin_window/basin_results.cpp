@@ -229,7 +229,7 @@ void Form_Basin::ShowTables()
             page.why->setText(tr("%1 cannot be made: %2").arg(name, Translated(table.why.c_str())));
             page.why->show();
             page.splitter->hide();
-            listed->setText(tr("%1 (not made)").arg(name));
+            listed->setText(NotMade(name));
             lines << tr("%1: %2").arg(name, Translated(table.why.c_str()));
         }
         listed->setToolTip(table.rows ? ToQString(table.note) : page.why->text());
@@ -333,6 +333,7 @@ bool Form_Basin::OpenBasinFile(const QString& file)
         return false;
     }
     basinFile_ = PathOf(file);
+    ShowCaption();
     // Facts found for a survey without any are no change of the basin: closing asks nothing.
     Basin basin = std::move(std::get<Basin>(read));
     basin.surveys = WithKeptFacts(std::move(basin.surveys), KeptSurveysFile());
@@ -375,6 +376,7 @@ bool Form_Basin::SaveBasinAs()
         return false;
     }
     basinFile_ = PathOf(choice->fileName);
+    ShowCaption();
     saved_ = basin;
     return true;
 }

@@ -122,10 +122,12 @@ GridAndButtons GridWithButtons(QBoxLayout& column, QTableWidget* grid)
 
 Form_Basin::Form_Basin(FormCollection& forms, UserDialogs& dialogs, AppFacts facts,
                        std::function<QString()> openReport, std::function<ColumnEndsChoice()> recordEnds)
-    : Form(forms, 12600, 7400), dialogs_(dialogs), facts_(std::move(facts)), openReport_(std::move(openReport)),
+    // First shown as large as a 1024 by 768 screen leaves room for, so that the
+    // charts read whole; kept to a smaller screen, down to the least size.
+    : Form(forms, 15000, 10500), dialogs_(dialogs), facts_(std::move(facts)), openReport_(std::move(openReport)),
       recordEnds_(std::move(recordEnds))
 {
-    SetCaption(ToText(tr("Basin")));
+    ShowCaption();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
     auto* inputs = new QHBoxLayout;
@@ -364,7 +366,8 @@ QWidget* Form_Basin::MakeResults()
         const auto kind = static_cast<BasinTableKind>(k);
         const QString name = QString::fromUtf8(BasinTableName(kind));
         ListTables->addItem(name);
-        widest = std::max(widest, fontMetrics().horizontalAdvance(name));
+        // Wide enough for the name marked as not made.
+        widest = std::max(widest, fontMetrics().horizontalAdvance(NotMade(name)));
         auto* page = new QWidget(PagesTables);
         page->setAccessibleName(name);
         auto* pageColumn = new QVBoxLayout(page);
@@ -411,6 +414,15 @@ QWidget* Form_Basin::MakeResults()
     new TableKeys(*this, [this](int by) { StepTable(by); });
     return results;
 }
+
+void Form_Basin::ShowCaption()
+{
+    const QString basin = tr("Basin");
+    SetCaption(ToText(basinFile_.empty() ? basin
+                                          : tr("%1 - %2").arg(basin, QString::fromStdU16String(basinFile_.filename().u16string()))));
+}
+
+QString Form_Basin::NotMade(const QString& name) { return tr("%1 (not made)").arg(name); }
 
 void Form_Basin::StepTable(int by)
 {

@@ -121,6 +121,10 @@ private:
     void Rebuild();
     void ShowTables();
     void SetMessages(const QStringList& lines);
+    // The caption names the basin file once there is one.
+    void ShowCaption();
+    // A table's name in the list where it cannot be made.
+    static QString NotMade(const QString& name);
     // Moves to the next (or previous) table of the list.
     void StepTable(int by);
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "axis_ticks.h"
 
@@ -25,6 +26,8 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
       yAxis_(new QValueAxis)
 {
     QChart* curve = chart();
+    // Nothing in a chart answers a key: a Tab stop on it showed no focus and did nothing.
+    setFocusPolicy(Qt::NoFocus);
     GivePlotTheRoom(*curve);
     curve->legend()->hide();
     curve->legend()->setAlignment(Qt::AlignBottom);
@@ -50,7 +53,7 @@ CurveView::CurveView(QWidget* parent, const QString& xTitle, const QString& yTit
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A plot made shorter or narrower holds fewer ticks; once laid out, not amid its layout.
-    connect(curve, &QChart::plotAreaChanged, this, &CurveView::SpanAxes);
+    connect(curve, &QChart::plotAreaChanged, this, &CurveView::RoundAxes);
 }
 
 namespace {
@@ -239,15 +242,28 @@ void CurveView::SpanAxes()
     const auto [bottom, top] = std::minmax_element(points.begin(), points.end(), byY);
     // A single point, or a flat curve, still gets axes of some length.
     const auto span = [](double low, double high) { return high > low ? std::pair(low, high) : std::pair(low - 1, high + 1); };
-    const auto [x0, x1] = span(xLow, xHigh);
-    const auto [y0, y1] = span(bottom->y(), top->y());
+    std::tie(spanned_.x0, spanned_.x1) = span(xLow, xHigh);
+    std::tie(spanned_.y0, spanned_.y1) = span(bottom->y(), top->y());
+    spanned_.any = true;
+    RoundAxes();
+}
+
+void CurveView::RoundAxes()
+{
+    // A range set lays the chart out again, which tells of a new plot area
+    // at once: answered there, a long curve's axes were rounded again and
+    // again until the stack ran out.
+    if (!spanned_.any || rounding_)
+        return;
+    rounding_ = true;
     const QRectF plot = chart()->plotArea();
-    SetRoundRange(*xAxis_, x0, x1, xDecimals_, plot.width(), chart()->locale());
-    SetRoundRange(*yAxis_, y0, y1, yDecimals_, plot.height(), chart()->locale());
+    SetRoundRange(*xAxis_, spanned_.x0, spanned_.x1, xDecimals_, plot.width(), chart()->locale());
+    SetRoundRange(*yAxis_, spanned_.y0, spanned_.y1, yDecimals_, plot.height(), chart()->locale());
     // The level lines span the new height.
     for (QLineSeries* line : levelLines_)
         if (line->count() == 2)
             line->replace({QPointF(line->at(0).x(), yAxis_->min()), QPointF(line->at(0).x(), yAxis_->max())});
+    rounding_ = false;
 }
 
 void CurveView::mouseMoveEvent(QMouseEvent* event)

@@ -73,7 +73,12 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The axes spanned again from the curves, then rounded for the plot.
     void SpanAxes();
+    // Round ends and as many ticks as the plot has room for, on the span
+    // found last: each time the plot is laid out anew, without reading the
+    // curves again.
+    void RoundAxes();
     void DrawLevelLines();
     void ShowLegend();
     QLineSeries* AddedSeries(const QString& name);
@@ -87,6 +92,11 @@ private:
     int xDecimals_ = 0, yDecimals_ = 0;
     QValueAxis* xAxis_;
     QValueAxis* yAxis_;
+    struct Span {
+        bool any = false;
+        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    } spanned_;
+    bool rounding_ = false;
 };
 
 }  // namespace korvane

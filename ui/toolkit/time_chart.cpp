@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <QFontMetricsF>
+#include <QScopeGuard>
 
 #include "axis_ticks.h"
 #include "curve_view.h"
@@ -16,6 +17,7 @@ TimeChart::TimeChart(QWidget* parent, const QString& yTitle)
       yAxis_(new QValueAxis)
 {
     QChart* shown = chart();
+    setFocusPolicy(Qt::NoFocus);  // as the depth chart: no key does anything in it
     GivePlotTheRoom(*shown);
     shown->legend()->setAlignment(Qt::AlignBottom);
     shown->addSeries(line_);
@@ -53,6 +55,12 @@ void TimeChart::SetPoints(const QList<QPointF>& points, const QList<QPointF>& li
 
 void TimeChart::SpanAxes()
 {
+    // A range set lays the chart out again and tells of a new plot area at
+    // once: not answered inside itself, so the rounding cannot recur without end.
+    if (spanning_)
+        return;
+    spanning_ = true;
+    const auto done = qScopeGuard([this] { spanning_ = false; });
     QList<QPointF> all = points_->points();
     all.append(line_->points());
     if (all.isEmpty())

@@ -30,6 +30,7 @@ private:
     QLineSeries* line_;
     QValueAxis* xAxis_;
     QValueAxis* yAxis_;
+    bool spanning_ = false;
 };
 
 }  // namespace korvane
