@@ -167,7 +167,11 @@ PayVolumes PayVolumesOf(const DepthRecords& records, const PayPrism& prism, Numb
         total += cut;
         // The interval's span in depth below the required depth.
         const double a = std::min(deeper(*from), deeper(*to)), b = std::max(deeper(*from), deeper(*to));
-        if (std::any_of(edges.begin(), edges.end(), [&](double edge) { return a < edge && edge < b; }))
+        // An edge within rounding of an end (a prism and depths converted to
+        // other units) lies on it: the interval is not divided there.
+        const double rounding = 1e-9 * std::max({1.0, std::abs(*from), std::abs(*to), std::abs(prism.required)});
+        if (std::any_of(edges.begin(), edges.end(),
+                        [&](double edge) { return a + rounding < edge && edge < b - rounding; }))
             ++pay.intervalsDivided;
         for (std::size_t band = 0; band < bands.size(); ++band) {
             const double lo = band == 0 ? -INFINITY : edges[band - 1];

@@ -321,7 +321,9 @@ std::vector<Text> BasinInputLines(const Basin& basin, std::optional<LengthUnit> 
     lines.push_back(u"Target: " + target);
     lines.push_back(u"Projected date: " + (basin.projectedDate ? DateText(*basin.projectedDate) : none));
     lines.push_back(u"Dry density: " + (basin.dryDensity ? Said(DryDensityText(*basin.dryDensity)) : none));
-    lines.push_back(u"Step: " + (basin.step.empty() ? none : basin.step + (lengthName ? Text(u" ") + lengthName : Text())));
+    // The step as typed, so with the unit it was typed in where it has one, as BasinStepIn reads it.
+    const char16_t* stepName = basin.stepUnit ? FactsOf(*basin.stepUnit).shown : lengthName;
+    lines.push_back(u"Step: " + (basin.step.empty() ? none : basin.step + (stepName ? Text(u" ") + stepName : Text())));
     lines.push_back(u"Units: " + (lengthName ? Text(lengthName) : Text(u"the first survey's length")) + u", "
                     + (volumeName ? Text(volumeName) : Text(u"the first survey's volume")));
     return lines;

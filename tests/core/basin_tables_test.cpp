@@ -155,6 +155,9 @@ TEST(BasinTables, EveryInputIsSaidWithItsUnit)
     given.pay->after = AfterDredging{"after.txt", {}, {}};
     given.reference = -1;
     given.target = SeriesTarget{120, false};
+    Basin stepInMetres;
+    stepInMetres.step = u"0.5";
+    stepInMetres.stepUnit = LengthUnit::Metre;
     const struct {
         const char* fault;
         Basin basin;
@@ -173,6 +176,11 @@ TEST(BasinTables, EveryInputIsSaidWithItsUnit)
           u"Survey after dredging: none given", u"Reference elevation: none given", u"Target: none given",
           u"Projected date: none given", u"Dry density: none given", u"Step: none given",
           u"Units: the first survey's length, the first survey's volume"}},
+        // A step typed in m, the tables in ft: "Step: 0.5 ft" named the wrong unit.
+        {"a step in a unit of its own", stepInMetres, LengthUnit::Foot, VolumeUnit::CubicFoot,
+         {u"Levels: none given", u"Water level: none given", u"Pay prism: none given",
+          u"Survey after dredging: none given", u"Reference elevation: none given", u"Target: none given",
+          u"Projected date: none given", u"Dry density: none given", u"Step: 0.5 m", u"Units: ft, ft³"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BasinInputLines(c.basin, c.length, c.volume), c.lines) << c.fault;

@@ -118,6 +118,37 @@ TEST(PayVolumes, TheMarkBetweenTheDepths)
     }
 }
 
+// Only an edge inside an interval divides it, and the pay table's note says
+// so: an edge on an interval's end, reached through a change of units,
+// divides nothing.
+TEST(PayVolumes, OnlyAnEdgeInsideAnIntervalDividesIt)
+{
+    // Intervals a quarter metre each, from -2.75 m down to -3.75 m.
+    const DepthRecords quarters = RecordsOf(u"-2.75> -3.0      10.0  0.0\r\n-3.0> -3.25      10.0  0.0\r\n"
+                                            u"-3.25> -3.5      10.0  0.0\r\n-3.5> -3.75      10.0  0.0\r\n");
+    const double toFeet = LengthFactor(LengthUnit::Metre, LengthUnit::Foot);
+    SurveyConversion inFeet;
+    inFeet.lengthFactor = toFeet;
+    const struct {
+        const char* fault;
+        PayPrism prism;
+        SurveyConversion conversion;
+        std::size_t divided;
+    } cases[] = {
+        {"the edges on the intervals' ends", {-3.0, std::nullopt, 0.5, DepthDirection::Up}, {}, 0},
+        // -3.5 m in ft lies a rounding below the edge -3 m - 0.5 m in ft: it was counted a straddle.
+        {"the same in ft", {-3.0 * toFeet, std::nullopt, 0.5 * toFeet, DepthDirection::Up}, inFeet, 0},
+        {"each edge inside an interval", {-3.1, std::nullopt, 0.5, DepthDirection::Up}, {}, 2},
+        {"an edge a hundredth of a foot inside", {-3.0 * toFeet + 0.01, std::nullopt, 0.5 * toFeet, DepthDirection::Up},
+         inFeet, 2},
+    };
+    for (const auto& c : cases) {
+        const PayVolumes pay = PayVolumesOf(quarters, c.prism, NumberConvention::Point, c.conversion);
+        EXPECT_EQ(pay.intervalsDivided, c.divided) << c.fault;
+        EXPECT_EQ(PaySplitNote(pay).empty(), c.divided == 0) << c.fault;
+    }
+}
+
 // Volumes whose tenths would not fit a count are added up in doubles, as
 // the volume table adds them: each case's Cut column, then the before and
 // after table's Removed column against a survey of 10 in each interval.

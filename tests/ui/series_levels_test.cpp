@@ -329,6 +329,7 @@ private slots:
     void theZonesShownFollowTheSeriesAtOnce();
     void payVolumesFollowTheDatumAndTheUnits();
     void everyTableOfTheReportStaysOnItsPages();
+    void aDateTheCalendarLacksIsToldSo();
     void chartAxesTakeTheDecimalsTheirTicksNeed();
     void theGridsAndChartsKeepTheirRoom();
     void surveysThatCannotFormASeriesAreTold();
@@ -1240,6 +1241,21 @@ void SeriesLevelsTest::everyTableOfTheReportStaysOnItsPages()
     c.ReportWords(QStringLiteral("reservoir.pdf"));
     const QString saved = PdfText(c.f.programDir.filePath(QStringLiteral("reservoir.pdf")));
     QVERIFY2(saved.startsWith(QStringLiteral("reservoir.basin Survey of")), qPrintable(saved.left(80)));
+}
+
+// A date typed in place that no calendar has: told as the survey list and
+// the basin file tell it ("Type the date as YYYY-MM-DD" was), the date kept.
+void SeriesLevelsTest::aDateTheCalendarLacksIsToldSo()
+{
+    InBasin c;
+    c.SeriesOfTwo();
+    auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
+    const QString before = surveys->item(0, 2)->text();
+    surveys->item(0, 2)->setText(QStringLiteral("2019-02-30"));
+    QApplication::processEvents();
+    QCOMPARE(c.f.dialogs.messages,
+             QStringList{QStringLiteral("Date '2019-02-30' is written YYYY-MM-DD but is no day of the calendar.")});
+    QCOMPARE(surveys->item(0, 2)->text(), before);
 }
 
 // The example basin, a text file: Open basin… lists it and Save basin…

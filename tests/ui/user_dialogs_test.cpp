@@ -10,7 +10,9 @@
 #include <QSpinBox>
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "column_ends_dialog.h"
 #include "survey_facts_dialog.h"
@@ -66,6 +68,7 @@ private slots:
     void columnEndsDialog();
     void surveyFactsDialog();
     void aShortMessageKeepsItsCaptionVisible();
+    void aSaveOffersTheFileAsNamed();
 };
 
 // "No settings file !" in a box as wide as its text cut "Korvane" under a
@@ -89,6 +92,39 @@ void UserDialogsTest::aShortMessageKeepsItsCaptionVisible()
     const QFontMetrics metrics(title);
     // The bar's icon and three buttons take about two lines' height each.
     QVERIFY2(width >= metrics.horizontalAdvance(caption) + 8 * metrics.height(), qPrintable(QString::number(width)));
+}
+
+// The real save dialog, offered a basin file named .txt: its first filter
+// put its own first suffix on the name ("basin.basin" was offered for
+// examples/basin.txt); Save takes the file as offered.
+void UserDialogsTest::aSaveOffersTheFileAsNamed()
+{
+    korvane::QtUserDialogs dialogs;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const struct {
+        const char* what;
+        QString name;
+    } cases[] = {
+        {"a name of the second suffix", QStringLiteral("basin.txt")},
+        {"a name of the first suffix", QStringLiteral("reservoir.basin")},
+        {"a new name", QStringLiteral("basin.basin")},
+    };
+    for (const auto& c : cases) {
+        const QString initial = folder.filePath(c.name);
+        QString offered;
+        QTimer::singleShot(0, [&offered] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            offered = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        const auto choice = dialogs.SaveFile({QStringLiteral("Basin (*.basin *.txt)"), QStringLiteral("All files (*)")},
+                                             initial, QStringLiteral("Save the basin"));
+        QVERIFY2(offered == c.name, qPrintable(offered));
+        QVERIFY2(choice && choice->fileName == initial, c.what);
+        QCOMPARE(choice->filter, 0);
+    }
 }
 
 void UserDialogsTest::columnEndsDialog()

@@ -43,6 +43,13 @@ namespace {
 
 enum SurveyColumn { kName, kFile, kDate, kEnds, kFacts, kSurveyColumns };
 
+// Why a typed date is none, as the survey list and the basin file say it:
+// a day the calendar lacks is told so, not as a slip of form.
+QString DateMessage(const QString& typed)
+{
+    return QStringLiteral("Date '%1'%2.").arg(typed, QString::fromStdString(DateMistake(ToText(typed))));
+}
+
 QString NativeName(const std::filesystem::path& file)
 {
     return QDir::toNativeSeparators(QString::fromStdU16String(file.u16string()));
@@ -565,7 +572,7 @@ void Form_Basin::ComAddSurvey_Click()
             return;
         typed = answer->front().text.trimmed();
         if (!(date = ParseSurveyDate(ToText(typed))))
-            dialogs_.Message(tr("Type the date as YYYY-MM-DD, such as 1974-06-01."), typed);
+            dialogs_.Message(DateMessage(typed), typed);
     }
     surveys_.push_back({path, *date, static_cast<std::int16_t>(ends->end1), static_cast<std::int16_t>(ends->end2),
                         *facts, {}});
@@ -597,7 +604,7 @@ void Form_Basin::SurveyCell_Changed(QTableWidgetItem* item)
         if (const std::optional<SurveyDate> date = ParseSurveyDate(ToText(typed))) {
             entry.date = *date;
         } else {
-            dialogs_.Message(tr("Type the date as YYYY-MM-DD, such as 1974-06-01."), typed);
+            dialogs_.Message(DateMessage(typed), typed);
             ShowSurveys();
             return;
         }

@@ -76,12 +76,17 @@ std::optional<QString> QtUserDialogs::OpenFile(const QString& filter, const QStr
 std::optional<SaveChoice> QtUserDialogs::SaveFile(const QStringList& filters, const QString& initialFile,
                                                  const QString& title)
 {
-    QString selected = filters.value(0);
-    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, initialFile,
-                                                      filters.join(QLatin1String(";;")), &selected);
-    if (file.isEmpty())
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(0));
+    // The filter chosen puts its first suffix on the name offered
+    // (basin.txt became basin.basin): the file is named once it is chosen.
+    dialog.selectFile(initialFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().value(0).isEmpty())
         return std::nullopt;
-    return SaveChoice{file, static_cast<int>(std::max<qsizetype>(filters.indexOf(selected), 0))};
+    return SaveChoice{dialog.selectedFiles().value(0),
+                      static_cast<int>(std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0))};
 }
 
 std::optional<std::vector<int>> QtUserDialogs::AskNumbers(const NumbersRequest& request)
