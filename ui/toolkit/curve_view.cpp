@@ -320,13 +320,19 @@ QPicture ChartPicture(QChartView& view, QSizeF size)
     // instead of shrinking with the whole; put back before anything repaints.
     QChart* chart = view.chart();
     const QSizeF shown = chart->size();
-    chart->resize(size);
+    // Laid out now, not when the event loop comes to it: a chart on a page
+    // never shown was drawn at the little size it had, its year axis lost.
+    const auto layOut = [chart](QSizeF at) {
+        chart->resize(at);
+        chart->layout()->activate();
+    };
+    layOut(size);
     QPicture picture;
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     view.scene()->render(&painter, QRectF(QPointF(0, 0), size), QRectF(chart->pos(), size));
     painter.end();
-    chart->resize(shown);
+    layOut(shown);
     return picture;
 }
 
