@@ -30,7 +30,8 @@ const std::vector<std::string> kBasinKeys = {
     "level_unit",          "water_level", "reference",  "target",     "projected_date",
     "dry_density",         "step",        "step_unit",   "output_length_unit",       "output_volume_unit",
     "volume_decimals",     "required_depth",      "overdepth",   "advance_maintenance",      "after",
-    "after_end1",          "after_end2"};
+    "after_end1",          "after_end2",  "water_level_unit",         "reference_unit",
+    "target_unit",         "required_depth_unit", "overdepth_unit",          "advance_maintenance_unit"};
 
 struct Value {
     std::string text;
@@ -294,6 +295,17 @@ Mistake ReadBasinChoices(const Section& section, Basin& basin)
     Mistake mistake = FirstMistake(
         [&] { return read.UnitOf<LengthUnit>("level_unit", LengthUnitNamed, LengthUnitNames, basin.levelUnit); },
         [&] { return read.Number("water_level", basin.waterLevel); },
+        [&] { return read.UnitOf<LengthUnit>("water_level_unit", LengthUnitNamed, LengthUnitNames, basin.typedUnits.waterLevel); },
+        [&] { return read.UnitOf<LengthUnit>("reference_unit", LengthUnitNamed, LengthUnitNames, basin.typedUnits.reference); },
+        [&] { return read.UnitOf<VolumeUnit>("target_unit", VolumeUnitNamed, VolumeUnitNames, basin.typedUnits.target); },
+        [&] {
+            return read.UnitOf<LengthUnit>("required_depth_unit", LengthUnitNamed, LengthUnitNames, basin.typedUnits.required);
+        },
+        [&] { return read.UnitOf<LengthUnit>("overdepth_unit", LengthUnitNamed, LengthUnitNames, basin.typedUnits.overdepth); },
+        [&] {
+            return read.UnitOf<LengthUnit>("advance_maintenance_unit", LengthUnitNamed, LengthUnitNames,
+                                           basin.typedUnits.advance);
+        },
         [&] { return read.Number("reference", basin.reference); },
         [&] {
             return read.Read(
@@ -475,6 +487,31 @@ std::variant<std::vector<NamedLevel>, std::string> BasinLevelsIn(const Basin& ba
     return LevelsShownIn(basin.levels, basin.levelUnit, shown);
 }
 
+Basin BasinIn(const Basin& basin, std::optional<LengthUnit> length, std::optional<VolumeUnit> volume)
+{
+    Basin shown = basin;
+    const TypedUnits& typed = basin.typedUnits;
+    const auto convert = [&](std::optional<double>& value, std::optional<LengthUnit> unit) {
+        if (value && unit && length)
+            *value *= LengthFactor(*unit, *length);
+    };
+    convert(shown.waterLevel, typed.waterLevel);
+    convert(shown.reference, typed.reference);
+    if (shown.pay) {
+        PayPrism& prism = shown.pay->prism;
+        std::optional<double> required = prism.required, overdepth = prism.overdepth;
+        convert(required, typed.required);
+        convert(overdepth, typed.overdepth);
+        convert(prism.advance, typed.advance);
+        prism.required = *required;
+        prism.overdepth = *overdepth;
+    }
+    if (shown.target && !shown.target->percent && typed.target && volume)
+        shown.target->value *= VolumeFactor(*typed.target, *volume);
+    shown.typedUnits = {};
+    return shown;
+}
+
 std::string BasinText(const std::filesystem::path& file, const Basin& basin)
 {
     BasinWriter out;
@@ -496,10 +533,14 @@ std::string BasinText(const std::filesystem::path& file, const Basin& basin)
     }
     out.Heading(kBasin);
     out.Put("level_unit", basin.levelUnit);
+    const TypedUnits& typed = basin.typedUnits;
     out.Put("water_level", basin.waterLevel);
+    out.Put("water_level_unit", typed.waterLevel);
     out.Put("reference", basin.reference);
+    out.Put("reference_unit", typed.reference);
     if (basin.target)
         out.Put("target", SeriesTargetText(*basin.target));
+    out.Put("target_unit", typed.target);
     if (basin.projectedDate)
         out.Put("projected_date", DateText(*basin.projectedDate));
     if (basin.dryDensity)
@@ -513,8 +554,11 @@ std::string BasinText(const std::filesystem::path& file, const Basin& basin)
     if (basin.pay) {
         const PayPrism& prism = basin.pay->prism;
         out.Put("required_depth", std::optional<double>(prism.required));
+        out.Put("required_depth_unit", typed.required);
         out.Put("overdepth", std::optional<double>(prism.overdepth));
+        out.Put("overdepth_unit", typed.overdepth);
         out.Put("advance_maintenance", prism.advance);
+        out.Put("advance_maintenance_unit", typed.advance);
         if (const std::optional<AfterDredging>& after = basin.pay->after) {
             out.Put("after", FileCellIn(file, after->file));
             out.Put("after_end1", after->end1);

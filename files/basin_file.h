@@ -55,6 +55,15 @@ struct BasinPay {
     bool operator==(const BasinPay&) const = default;
 };
 
+// The units the basin's lengths and its target are typed in, where the
+// tables show others: each value stays the quantity typed, converted for
+// the tables, and reads back as it was typed.
+struct TypedUnits {
+    std::optional<LengthUnit> waterLevel, reference, required, overdepth, advance;
+    std::optional<VolumeUnit> target;
+    bool operator==(const TypedUnits&) const = default;
+};
+
 struct Basin {
     std::vector<SurveyEntry> surveys;  // as the file lists them; each with its column ends
     std::vector<NamedLevel> levels;
@@ -68,6 +77,7 @@ struct Basin {
     Text step;  // as typed, which ParseDepthStep reads; empty for none
     std::optional<LengthUnit> stepUnit;  // the unit it is typed in; none: the unit the tables show
     OutputUnits output;
+    TypedUnits typedUnits;  // none: each value is in the unit the tables show
     bool operator==(const Basin&) const = default;
 };
 
@@ -101,6 +111,11 @@ std::variant<std::vector<NamedLevel>, std::string> BasinLevelsIn(const Basin& ba
 // multiples of the step as typed, converted from its own unit where it has
 // one and both are known. Nothing where no step is given.
 std::optional<DepthStep> BasinStepIn(const Basin& basin, std::optional<LengthUnit> shown);
+
+// The basin with its water level, reference, pay prism and target in the
+// units the tables show, converted from those they are typed in where both
+// are known (a percent target as it stands); its typed units none.
+Basin BasinIn(const Basin& basin, std::optional<LengthUnit> length, std::optional<VolumeUnit> volume);
 
 // The text of the basin as `file` holds it: each survey's file relative to
 // the basin file's folder where it lies within it, else absolute.

@@ -202,8 +202,17 @@ BasinTableMaker::BasinTableMaker() : kept_(std::make_unique<Kept>()) {}
 BasinTableMaker::~BasinTableMaker() = default;
 
 BasinTables BasinTableMaker::Make(const std::shared_ptr<const Series>& series, const Text& seriesWhy,
-                                  const Basin& basin, const std::vector<NamedLevel>& levels)
+                                  const Basin& typed, const std::vector<NamedLevel>& levels)
 {
+    // Each value typed in a unit of its own is taken in the units the tables
+    // show: the chosen ones, else the first survey's.
+    const auto first = [&](auto ofFacts) {
+        return series ? ofFacts(series->firstFacts) : typed.surveys.empty() ? decltype(ofFacts(SurveyFacts{}))()
+                                                                              : ofFacts(typed.surveys.front().facts);
+    };
+    const OutputUnits output = series ? series->output : typed.output;
+    const Basin basin = BasinIn(typed, output.length ? output.length : first([](const SurveyFacts& facts) { return facts.lengthUnit; }),
+                                output.volume ? output.volume : first([](const SurveyFacts& facts) { return facts.volumeUnit; }));
     // The tables of another series keep nothing; nor does a series held by
     // no one, whose place another may take.
     std::optional<std::pair<PayInputs, BasinTable>> pay = std::move(kept_->pay);

@@ -53,6 +53,9 @@ TEST(BasinFile, WhatIsWrittenReadsBackTheSame)
     full.step = u"0.50";
     full.stepUnit = LengthUnit::Foot;  // a step typed in other units than the tables show
     full.output = {LengthUnit::Metre, VolumeUnit::MillionCubicMetres, 3};
+    // Lengths and a target typed in other units than the tables show.
+    full.typedUnits = {LengthUnit::Foot, LengthUnit::UsSurveyFoot, LengthUnit::Foot, LengthUnit::Metre,
+                       LengthUnit::Foot, VolumeUnit::AcreFoot};
 
     Basin blanks = plain;
     blanks.surveys[0].name = u"  leading and trailing blanks ";
@@ -262,4 +265,45 @@ TEST(BasinFile, AStepIsOfItsOwnUnit)
         EXPECT_EQ(step->factor, c.factor);
     }
     EXPECT_FALSE(BasinStepIn(Basin{}, LengthUnit::Metre)) << "no step given";
+}
+
+TEST(BasinFile, TypedValuesAreOfTheirOwnUnits)
+{
+    const double feetPerMetre = LengthFactor(LengthUnit::Metre, LengthUnit::Foot);
+    const double acreFeetPerCubicMetre = VolumeFactor(VolumeUnit::CubicMetre, VolumeUnit::AcreFoot);
+    const struct {
+        const char* fault;
+        TypedUnits typed;
+        std::optional<LengthUnit> length;
+        std::optional<VolumeUnit> volume;
+        double lengthFactor, volumeFactor;
+    } cases[] = {
+        {"no units of their own: as written", {}, LengthUnit::Foot, VolumeUnit::AcreFoot, 1, 1},
+        // Written as sixteen digits in ft, -1 m read back cut off in its box.
+        {"metres and m3 over tables in ft and acre-ft",
+         {LengthUnit::Metre, LengthUnit::Metre, LengthUnit::Metre, LengthUnit::Metre, LengthUnit::Metre, VolumeUnit::CubicMetre},
+         LengthUnit::Foot, VolumeUnit::AcreFoot, feetPerMetre, acreFeetPerCubicMetre},
+        {"units where the tables have none: as typed",
+         {LengthUnit::Metre, LengthUnit::Metre, LengthUnit::Metre, LengthUnit::Metre, LengthUnit::Metre, VolumeUnit::CubicMetre},
+         std::nullopt, std::nullopt, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Basin basin;
+        basin.waterLevel = -2;
+        basin.reference = -1;
+        basin.pay = BasinPay{PayPrism{-3, 0.25, 0.5}, std::nullopt};
+        basin.target = SeriesTarget{200, false};
+        basin.typedUnits = c.typed;
+        const Basin shown = BasinIn(basin, c.length, c.volume);
+        EXPECT_EQ(shown.typedUnits, TypedUnits{});
+        EXPECT_DOUBLE_EQ(*shown.waterLevel, -2 * c.lengthFactor);
+        EXPECT_DOUBLE_EQ(*shown.reference, -1 * c.lengthFactor);
+        EXPECT_DOUBLE_EQ(shown.pay->prism.required, -3 * c.lengthFactor);
+        EXPECT_DOUBLE_EQ(*shown.pay->prism.advance, 0.25 * c.lengthFactor);
+        EXPECT_DOUBLE_EQ(shown.pay->prism.overdepth, 0.5 * c.lengthFactor);
+        EXPECT_DOUBLE_EQ(shown.target->value, 200 * c.volumeFactor);
+        basin.target = SeriesTarget{50, true};
+        EXPECT_EQ(BasinIn(basin, c.length, c.volume).target->value, 50) << "a percent is of the first survey's capacity";
+    }
 }

@@ -556,11 +556,32 @@ void SeriesLevelsTest::typedValuesStayTheSameQuantityInOtherUnits()
     const QString saved = c.f.programDir.filePath(QStringLiteral("feet.basin"));
     c.f.dialogs.saves = {korvane::SaveChoice{saved, 0}};
     c.Click("ComSaveBasin");
-    QVERIFY2(c.f.ReadFile(QStringLiteral("feet.basin")).contains("step = 0.5\nstep_unit = m\n"),
-             c.f.ReadFile(QStringLiteral("feet.basin")).constData());
+    // Every length and the target as typed, each with its unit where the tables show another.
+    const QByteArray file = c.f.ReadFile(QStringLiteral("feet.basin"));
+    for (const char* typedWithUnit : {"step = 0.5\nstep_unit = m\n", "reference = -1\nreference_unit = m\n",
+                                      "target = 200\n", "required_depth = -3\nrequired_depth_unit = m\n",
+                                      "overdepth = 0.5\noverdepth_unit = m\n", "level_unit = m\n",
+                                      "elevation = -3.5\n"})
+        QVERIFY2(file.contains(typedWithUnit), file.constData());
+    const QStringList inFeet = boxes();
+    const QStringList lossInFeet = rows("Loss"), zonesInFeet = rows("Zones");
     QVERIFY(c.basin->OpenBasinFile(saved));
     QCOMPARE(rows("Capacity by survey"), capacityInFeet);
-    QCOMPARE(c.In<korvane::TextBox>(QStringLiteral("TextStep"))->text(), QStringLiteral("1.64"));
+    // Reopened, each box shows the digits that matter, not the file's sixteen.
+    QCOMPARE(boxes(), inFeet);
+    QCOMPARE(rows("Loss"), lossInFeet);
+    QCOMPARE(rows("Zones"), zonesInFeet);
+    // korvane-extract makes the very tables the window shows of the reopened file.
+    for (const auto& [asked, shown] : {std::pair("loss", lossInFeet), std::pair("zones", zonesInFeet),
+                                       std::pair("pay", rows("Pay volumes"))}) {
+        QProcess extract;
+        extract.start(QStringLiteral(KORVANE_EXTRACT),
+                      {QStringLiteral("--basin"), saved, QStringLiteral("--table"), QLatin1String(asked)});
+        QVERIFY(extract.waitForFinished(-1));
+        QCOMPARE(extract.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(extract.readAllStandardOutput()).replace(QLatin1Char('\t'), QLatin1Char('|')),
+                 shown.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
 
     // Round through acre-ft, ftUS and Mm³ and back: each box reads as typed, the tables as before.
     units(QStringLiteral("ft"), QStringLiteral("acre-ft"));

@@ -42,21 +42,36 @@ QString ExactText(double value)
 
 }  // namespace
 
-std::optional<Basin> Form_Basin::BasinOfInputs(QString& why) const
+std::optional<Basin> Form_Basin::BasinOfInputs(QString& why, bool asTyped) const
 {
     Basin basin;
     QStringList mistakes;
     basin.surveys = surveys_;
     basin.output = output_;
     const std::optional<LengthUnit> shown = LengthShown();
-    const auto number = [&](const TextBox* box, const QString& name) -> std::optional<double> {
+    // As typed, a value keeps the unit it was typed in where the tables show another.
+    const auto unitOf = [&](const auto& typed) {
+        return asTyped && typed.unit && shown && typed.unit != shown ? typed.unit : std::nullopt;
+    };
+    const auto number = [&](const TextBox* box, const QString& name,
+                            std::optional<LengthUnit>* unit = nullptr) -> std::optional<double> {
         if (Trimmed(box).isEmpty())
             return std::nullopt;
-        const std::optional<double> value = LengthIn(TypedOf(box), shown);
+        const TypedLength& typed = TypedOf(box);
+        const std::optional<double> value = LengthIn(typed, unitOf(typed) ? typed.unit : shown);
         if (!value)
             mistakes << tr("%1: type a number.").arg(name);
+        if (unit)
+            *unit = unitOf(typed);
         return value;
     };
+    // The levels as typed are written in the first one's unit.
+    std::optional<LengthUnit> levelUnit = shown;
+    for (int r = 0; asTyped && r < TableLevels->rowCount(); ++r)
+        if (const QTableWidgetItem* elevation = TableLevels->item(r, 1); elevation && !elevation->text().trimmed().isEmpty()) {
+            levelUnit = TypedLevel(*elevation).unit ? TypedLevel(*elevation).unit : shown;
+            break;
+        }
     for (int r = 0; r < TableLevels->rowCount(); ++r) {
         const auto cell = [&](int c) {
             const QTableWidgetItem* item = TableLevels->item(r, c);
@@ -65,7 +80,7 @@ std::optional<Basin> Form_Basin::BasinOfInputs(QString& why) const
         if (cell(0).isEmpty() && cell(1).isEmpty())
             continue;  // a row added and not yet typed
         const QTableWidgetItem* elevation = TableLevels->item(r, 1);
-        const std::optional<double> level = elevation ? LengthIn(TypedLevel(*elevation), shown) : std::nullopt;
+        const std::optional<double> level = elevation ? LengthIn(TypedLevel(*elevation), levelUnit) : std::nullopt;
         if (cell(0).isEmpty() || !level) {
             mistakes << tr("Level list, row %1: give a name and an elevation, such as Flood and 4919.0.").arg(r + 1);
             continue;
@@ -73,11 +88,12 @@ std::optional<Basin> Form_Basin::BasinOfInputs(QString& why) const
         basin.levels.push_back({ToText(cell(0)), *level});
     }
     if (!basin.levels.empty())
-        basin.levelUnit = shown;
-    basin.waterLevel = number(TextWaterLevel, tr("Water level"));
-    const std::optional<double> required = number(TextRequiredDepth, tr("Required depth"));
-    const std::optional<double> overdepth = number(TextOverdepth, tr("Overdepth"));
-    const std::optional<double> advance = number(TextAdvanceMaintenance, tr("Advance maintenance"));
+        basin.levelUnit = levelUnit;
+    TypedUnits& units = basin.typedUnits;
+    basin.waterLevel = number(TextWaterLevel, tr("Water level"), &units.waterLevel);
+    const std::optional<double> required = number(TextRequiredDepth, tr("Required depth"), &units.required);
+    const std::optional<double> overdepth = number(TextOverdepth, tr("Overdepth"), &units.overdepth);
+    const std::optional<double> advance = number(TextAdvanceMaintenance, tr("Advance maintenance"), &units.advance);
     for (const auto& [value, name] :
          {std::pair(overdepth, tr("Overdepth")), std::pair(advance, tr("Advance maintenance"))})
         if (value && *value < 0)
@@ -86,8 +102,11 @@ std::optional<Basin> Form_Basin::BasinOfInputs(QString& why) const
         basin.pay = BasinPay{PayPrism{*required, advance, *overdepth, DepthDirection::Up}, after_};
     else if (required || overdepth || advance)
         mistakes << tr("Pay volumes: give the required depth and the overdepth.");
-    basin.reference = number(TextReference, tr("Reference elevation"));
-    if (!Trimmed(TextTarget).isEmpty() && !(basin.target = TargetIn(typedTarget_, VolumeShown())))
+    basin.reference = number(TextReference, tr("Reference elevation"), &units.reference);
+    const std::optional<VolumeUnit> volume = VolumeShown();
+    if (asTyped && typedTarget_.unit && volume && typedTarget_.unit != volume)
+        units.target = typedTarget_.unit;
+    if (!Trimmed(TextTarget).isEmpty() && !(basin.target = TargetIn(typedTarget_, units.target ? units.target : volume)))
         mistakes << tr("Target: type a capacity, or a percent of the first survey's such as 50%.");
     if (!Trimmed(TextProjectedDate).isEmpty()
         && !(basin.projectedDate = ParseSurveyDate(ToText(Trimmed(TextProjectedDate)))))
@@ -101,6 +120,8 @@ std::optional<Basin> Form_Basin::BasinOfInputs(QString& why) const
     basin.step = Text(TrimSpaces(step.text));
     if (step.unit && shown && step.unit != shown)
         basin.stepUnit = step.unit;
+    if (basin.target && basin.target->percent)
+        units.target.reset();
     if (!basin.step.empty() && !ParseDepthStep(basin.step))
         mistakes << tr("Step: type a depth step, such as 0.5.");
     why = mistakes.join(QLatin1Char('\n'));
@@ -118,17 +139,19 @@ void Form_Basin::ShowBasin(const Basin& basin)
     series_.reset();
     seriesOf_.reset();
     // The file's values are of the units its tables show; the step may name its own.
+    // Each value as typed, in the unit it names or the one the tables show.
     const std::optional<LengthUnit> shown = LengthShown();
-    const auto show = [&](TextBox* box, const std::optional<double>& value) {
-        typedLengths_[box] = {value ? ToText(ExactText(*value)) : Text(), shown};
+    const TypedUnits& units = basin.typedUnits;
+    const auto show = [&](TextBox* box, const std::optional<double>& value, std::optional<LengthUnit> unit) {
+        typedLengths_[box] = {value ? ToText(ExactText(*value)) : Text(), unit ? unit : shown};
         box->setText(ToQString(typedLengths_[box].text));
     };
-    show(TextWaterLevel, basin.waterLevel);
-    show(TextRequiredDepth, basin.pay ? std::optional(basin.pay->prism.required) : std::nullopt);
-    show(TextOverdepth, basin.pay ? std::optional(basin.pay->prism.overdepth) : std::nullopt);
-    show(TextAdvanceMaintenance, basin.pay ? basin.pay->prism.advance : std::nullopt);
-    show(TextReference, basin.reference);
-    typedTarget_ = {basin.target ? SeriesTargetText(*basin.target) : Text(), VolumeShown()};
+    show(TextWaterLevel, basin.waterLevel, units.waterLevel);
+    show(TextRequiredDepth, basin.pay ? std::optional(basin.pay->prism.required) : std::nullopt, units.required);
+    show(TextOverdepth, basin.pay ? std::optional(basin.pay->prism.overdepth) : std::nullopt, units.overdepth);
+    show(TextAdvanceMaintenance, basin.pay ? basin.pay->prism.advance : std::nullopt, units.advance);
+    show(TextReference, basin.reference, units.reference);
+    typedTarget_ = {basin.target ? SeriesTargetText(*basin.target) : Text(), units.target ? units.target : VolumeShown()};
     TextTarget->setText(ToQString(typedTarget_.text));
     TextProjectedDate->setText(basin.projectedDate ? ToQString(DateText(*basin.projectedDate)) : QString());
     TextDryDensity->setText(basin.dryDensity ? QString::fromStdString(DryDensityText(*basin.dryDensity)) : QString());
@@ -137,24 +160,22 @@ void Form_Basin::ShowBasin(const Basin& basin)
     LabelAfter->setText(after_ ? tr("After dredging: %1").arg(QFileInfo(QString::fromStdU16String(after_->file.u16string())).fileName())
                                : QString());
     ShowSurveys();
-    // The levels in the unit the tables show.
-    const auto levels = BasinLevelsIn(basin, shown);
-    ShowLevels(std::holds_alternative<std::vector<NamedLevel>>(levels) ? std::get<std::vector<NamedLevel>>(levels)
-                                                                       : basin.levels);
+    // The levels as written, in their unit: shown converted once the tables are read.
+    ShowLevels(basin.levels, basin.levelUnit ? basin.levelUnit : shown);
     showing_ = false;
     Rebuild();
     // A step of another unit is shown converted, with the decimals of the tables now read.
     ShowTyped();
 }
 
-void Form_Basin::ShowLevels(const std::vector<NamedLevel>& levels)
+void Form_Basin::ShowLevels(const std::vector<NamedLevel>& levels, std::optional<LengthUnit> unit)
 {
     const QSignalBlocker quiet(TableLevels);
     TableLevels->setRowCount(static_cast<int>(levels.size()));
     for (int r = 0; r < static_cast<int>(levels.size()); ++r) {
         TableLevels->setItem(r, 0, new QTableWidgetItem(ToQString(levels[r].name)));
         auto* elevation = new QTableWidgetItem(ExactText(levels[r].level));
-        SetTypedLevel(*elevation, {ToText(elevation->text()), LengthShown()});
+        SetTypedLevel(*elevation, {ToText(elevation->text()), unit});
         TableLevels->setItem(r, 1, elevation);
     }
 }
@@ -339,7 +360,7 @@ bool Form_Basin::OpenBasinFile(const QString& file)
     basin.surveys = WithKeptFacts(std::move(basin.surveys), KeptSurveysFile());
     ShowBasin(basin);
     QString why;
-    saved_ = BasinOfInputs(why);
+    saved_ = BasinOfInputs(why, true);
     if (!saved_)
         saved_ = std::move(basin);
     return true;
@@ -358,7 +379,7 @@ void Form_Basin::ComOpenBasin_Click()
 bool Form_Basin::SaveBasinAs()
 {
     QString why;
-    const std::optional<Basin> basin = BasinOfInputs(why);
+    const std::optional<Basin> basin = BasinOfInputs(why, true);
     if (!basin) {
         dialogs_.Message(tr("The basin cannot be saved."), why);
         return false;
@@ -450,7 +471,7 @@ void Form_Basin::ComOpenLevels_Click()
                                   QString::fromStdString(mistake->reason)));
         return;
     }
-    ShowLevels(std::get<std::vector<NamedLevel>>(read));
+    ShowLevels(std::get<std::vector<NamedLevel>>(read), LengthShown());
     levelList_ = PathOf(*file);
     Rebuild();
 }

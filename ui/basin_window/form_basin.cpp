@@ -461,7 +461,7 @@ void Form_Basin::Form_Unload()
     // cancelled, a basin changed is saved where the user says so.
     RunTrapped(dialogs_, Translated(kExportErrorMessage), [this] {
         QString why;
-        const std::optional<Basin> now = BasinOfInputs(why);
+        const std::optional<Basin> now = BasinOfInputs(why, true);
         const bool changed = saved_ ? now != saved_ : (now != Basin{} && !(now && now->surveys.empty() && now->levels.empty()));
         if (changed && dialogs_.AskYesNo(tr("The basin has changed. Save it?")))
             SaveBasinAs();

@@ -50,9 +50,11 @@ public:
     void SetLongWorkTiming(LongWork::Timing timing) { longWorkTiming_ = timing; }
     // Opens the basin file, told where it cannot be used; false then.
     bool OpenBasinFile(const QString& file);
-    // The basin as its inputs give it now; nothing, with why in `why`,
-    // where one cannot be read.
-    std::optional<Basin> BasinOfInputs(QString& why) const;
+    // The basin as its inputs give it now, in the units the tables show,
+    // or `asTyped` (as a basin file keeps it: each value as typed, with its
+    // unit where that is not the tables'); nothing, with why in `why`, where
+    // one cannot be read.
+    std::optional<Basin> BasinOfInputs(QString& why, bool asTyped = false) const;
     // The files the basin reads, which nothing saved replaces but `saved`
     // over itself.
     std::vector<std::filesystem::path> FilesRead(const std::filesystem::path& saved = {}) const;
@@ -96,7 +98,8 @@ private:
     void ShowSurveys();
     // Which survey, if any, is the report open in the main window, with its name and date as they stand.
     void ShowOpenReport();
-    void ShowLevels(const std::vector<NamedLevel>& levels);
+    // The levels, each elevation typed in `unit`.
+    void ShowLevels(const std::vector<NamedLevel>& levels, std::optional<LengthUnit> unit);
     // Where the facts the calculation window keeps for each report are;
     // empty where the user has no configuration folder.
     std::filesystem::path KeptSurveysFile() const;
