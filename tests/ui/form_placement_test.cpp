@@ -4,6 +4,7 @@
 // window grew past the screen's bottom.
 #include <QtTest>
 
+#include <QDir>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -64,10 +65,17 @@ void FormPlacementTest::aFormShownOrGrownStaysOnTheScreen()
 }
 
 // The screen is made 1024 by 768, the smallest the windows are made for.
+// The platform's options are parted at each ':', so its file is named
+// without a folder (a Windows path's drive, "C:", parted it and the
+// program ended unstarted), read from the temporary folder made the
+// current one while the platform starts.
 int main(int argc, char** argv)
 {
     QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screen.json"));
+    const QString started = QDir::currentPath();
+    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
+        return 1;
+    const QString config = QStringLiteral("screen.json");
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return 1;
@@ -75,6 +83,8 @@ int main(int argc, char** argv)
     file.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     QApplication application(argc, argv);
+    // The log's name is given from where the program was started.
+    QDir::setCurrent(started);
     FormPlacementTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -43,8 +43,11 @@ using Answer = std::vector<std::pair<QString, QString>>;
 
 QStringList Row(const korvane::Grid& grid, int row) { return GridRowCells(grid, row); }
 
-QString Later() { return QFileInfo(QStringLiteral(KORVANE_SAMPLE_REPORT)).dir().filePath(QStringLiteral("later-survey.txt")); }
-QString ExampleBasin() { return QFileInfo(QStringLiteral(KORVANE_SAMPLE_REPORT)).dir().filePath(QStringLiteral("basin.txt")); }
+// The example reports by whole paths: under Windows the build's "/work/…"
+// names, in a list, a file on the list's own drive, which is no other's.
+QString Sample() { return QFileInfo(QStringLiteral(KORVANE_SAMPLE_REPORT)).absoluteFilePath(); }
+QString Later() { return QFileInfo(Sample()).dir().filePath(QStringLiteral("later-survey.txt")); }
+QString ExampleBasin() { return QFileInfo(Sample()).dir().filePath(QStringLiteral("basin.txt")); }
 
 // The words of a PDF as pdftotext reads them, each run of white space one space.
 QString PdfText(const QString& pdf)
@@ -195,16 +198,31 @@ struct InBasin : CalculatedSample {
     }
 };
 
+// Offscreen under Windows: the platform's own fonts and style, not the system's.
+bool IsWindowsOffscreen()
+{
+#ifdef Q_OS_WIN
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+#else
+    return false;
+#endif
+}
+
 // The application's font half as large again while it lives, as a screen
-// of 144 dpi shows it.
+// of 144 dpi shows it; where the window system scales the pixels itself
+// (Windows at 144 dpi), only what its scale leaves of that. `ratio` is
+// the screen's pixels a pixel.
 struct At144Dpi {
     const QFont normal = QApplication::font();
+    const double ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
     At144Dpi()
     {
         QFont large = normal;
-        large.setPointSizeF(normal.pointSizeF() * 1.5);
+        large.setPointSizeF(normal.pointSizeF() * std::max(1.0, 1.5 / ratio));
         QApplication::setFont(large);
     }
+    // A size in the screen's pixels in the windows' own.
+    QSize Logical(QSize onScreen) const { return (QSizeF(onScreen) / ratio).toSize(); }
     ~At144Dpi() { QApplication::setFont(normal); }
     At144Dpi(const At144Dpi&) = delete;
     At144Dpi& operator=(const At144Dpi&) = delete;
@@ -847,9 +865,9 @@ void SeriesLevelsTest::aSurveyWithoutFactsTakesThoseKept()
     onDatum.volumeUnit = korvane::VolumeUnit::CubicMetre;
     korvane::SurveyFacts elsewhere = onDatum;
     elsewhere.datum = 50;
-    korvane::KeepSurvey(kept, path(QStringLiteral(KORVANE_SAMPLE_REPORT)), {22, 36, onDatum});
+    korvane::KeepSurvey(kept, path(Sample()), {22, 36, onDatum});
     korvane::KeepSurvey(kept, path(Later()), {22, 36, elsewhere});
-    const QByteArray sample = QByteArray(KORVANE_SAMPLE_REPORT), later = Later().toUtf8();
+    const QByteArray sample = Sample().toUtf8(), later = Later().toUtf8();
     const QString list = c.f.WriteFile(
         QStringLiteral("kept.csv"),
         "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n" + sample
@@ -888,9 +906,9 @@ void SeriesLevelsTest::aSurveyWithoutFactsTakesThoseKept()
             QVERIFY(QFile::remove(c.f.UserFolder() + QStringLiteral("/") + korvane::kKeptSurveysFileName));
     }
     // A survey added is offered the facts kept for it, and takes them.
-    korvane::KeepSurvey(kept, path(QStringLiteral(KORVANE_SAMPLE_REPORT)), {22, 36, onDatum});
+    korvane::KeepSurvey(kept, path(Sample()), {22, 36, onDatum});
     c.OpenBasin();
-    c.Add(QStringLiteral(KORVANE_SAMPLE_REPORT), QStringLiteral("2019-05-01"));
+    c.Add(Sample(), QStringLiteral("2019-05-01"));
     QCOMPARE(c.In<QTableWidget>(QStringLiteral("TableSurveys"))->item(0, 4)->text(), both);
 }
 
@@ -902,13 +920,13 @@ void SeriesLevelsTest::theSameFileTwiceNamesTheGridsRows()
     const QString list = c.f.WriteFile(
         QStringLiteral("reversed.csv"),
         "file,date,end1,end2,datum,direction,datum_name,length_unit,volume_unit,convention,name\r\n" + Later().toUtf8()
-            + ",2026-11-30,22,36,,up,,m,m3,point,\r\n" KORVANE_SAMPLE_REPORT ",2019-05-01,22,36,,up,,m,m3,point,\r\n");
+            + ",2026-11-30,22,36,,up,,m,m3,point,\r\n" + Sample().toUtf8() + ",2019-05-01,22,36,,up,,m,m3,point,\r\n");
     c.f.dialogs.opens = {list};
     c.Click("ComOpenSurveyList");
     auto* surveys = c.In<QTableWidget>(QStringLiteral("TableSurveys"));
     QCOMPARE(surveys->item(0, 2)->text(), QStringLiteral("2019-05-01"));
     // Added again, the sample is the survey of the grid's row 1, the list's row 3.
-    c.f.dialogs.opens = {QStringLiteral(KORVANE_SAMPLE_REPORT)};
+    c.f.dialogs.opens = {Sample()};
     c.Click("ComAddSurvey");
     QCOMPARE(c.f.dialogs.messages, QStringList{QStringLiteral("The survey cannot be added.")});
     QCOMPARE(c.f.dialogs.details.last(),
@@ -1485,6 +1503,13 @@ void SeriesLevelsTest::theWindowFitsSmallScreens()
         const double system = c.basin->devicePixelRatioF();
         if (system != 1.0 && (ratio != system || scale != 1.0))
             continue;
+        // Offscreen under Windows the font is whatever face the platform's
+        // font folder offers first (DejaVu Math TeX Gyre, of wide letters),
+        // a font no Windows user has: scaled by 1.5 it measures nothing
+        // real. The Windows desktop stage runs this case at 144 dpi on the
+        // window system itself, in its own dialog font.
+        if (IsWindowsOffscreen() && ratio != 1.0)
+            continue;
         c.Level(0, QStringLiteral("Dead pool"), QStringLiteral("-3.5"));
         c.Level(1, QStringLiteral("Conservation"), QStringLiteral("-1.5"));
         const auto onScreen = [ratio = ratio](QSize size) { return QSizeF(size) * ratio; };
@@ -1550,11 +1575,12 @@ void SeriesLevelsTest::theWindowFitsSmallScreens()
 void SeriesLevelsTest::everyChartKeepsItsPlotHighAt144Dpi()
 {
     const At144Dpi large;
-    const QSize screen(1280, 800 - 40);
-    const auto roomy = [](const QChartView* view, const QString& name) {
+    const QSize screen = large.Logical(QSize(1280, 800 - 40));
+    const auto roomy = [&large](const QChartView* view, const QString& name) {
         const QChart* chart = view->chart();
         const QRectF plot = chart->plotArea();
-        QVERIFY2(plot.height() >= 200, qPrintable(QStringLiteral("%1: a plot %2 px high").arg(name).arg(plot.height())));
+        QVERIFY2(plot.height() * large.ratio >= 200,
+                 qPrintable(QStringLiteral("%1: a plot %2 px high").arg(name).arg(plot.height() * large.ratio)));
         for (const QAbstractAxis* axis : chart->axes()) {
             const double title = QFontMetricsF(axis->titleFont()).horizontalAdvance(axis->titleText());
             const double room = axis->orientation() == Qt::Vertical ? plot.height() : plot.width();

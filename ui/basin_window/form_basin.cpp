@@ -17,6 +17,9 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <cmath>
+
+#include "chart_label.h"
 #include "chart_splitter.h"
 #include "column_suggestion.h"
 #include "file_bytes.h"
@@ -402,7 +405,12 @@ QWidget* Form_Basin::MakeResults()
         }
         if (chart) {
             chart->setObjectName(QStringLiteral("Chart ") + name);
-            chart->setMinimumHeight(7 * fontMetrics().height());
+            // Seven lines of the font, and no fewer than six rows of its
+            // labels as the chart lays them out: in a font of a large
+            // leading seven lines left too little for the depth numbers,
+            // each cut to "…".
+            const double row = ChartLabelSize(font(), QStringLiteral("0")).height();
+            chart->setMinimumHeight(static_cast<int>(std::ceil(std::max(7.0 * fontMetrics().height(), 6 * row))));
             GivePlotTheHeight(*chart);
         }
         shown.grid = new Grid(page);

@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_splitter.h"
 
-#include <QFontMetricsF>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
 
+#include "chart_label.h"
 #include "chart_room.h"
 
 namespace korvane {
 
 namespace {
 
-// A plot ten lines of its labels high: about 200 px at 144 dpi, a few
-// ticks' numbers up its side and the curve's shape between them.
-constexpr double kLeastPlotLines = 10;
 // Until a chart is laid out, its axes' numbers and titles are taken to
 // need about this many lines of its labels beside the plot.
 constexpr double kAxisLines = 3.5;
@@ -50,10 +47,12 @@ int ChartSplitter::ChartNeed() const
         return 0;
     const QChart* chart = chart_->chart();
     const QList<QAbstractAxis*> axes = chart->axes();
-    const double line = QFontMetricsF(axes.isEmpty() ? chart->font() : axes.front()->labelsFont()).height();
+    const QFont labels = axes.isEmpty() ? chart->font() : axes.front()->labelsFont();
+    const double line = ChartLabelSize(labels, QStringLiteral("0")).height();
     const QRectF plot = chart->plotArea();
     const double beside = plot.isEmpty() ? kAxisLines * line : chart->size().height() - plot.height();
-    return static_cast<int>(std::ceil(beside + kLeastPlotLines * line));
+    // A few ticks' numbers up its side and the curve's shape between them.
+    return static_cast<int>(std::ceil(beside + LeastPlotHeight(labels)));
 }
 
 void ChartSplitter::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A chart above its table with a handle between: the chart takes the
-// height its plot needs to read (ten lines of its axis labels) and the
+// height its plot needs to read (see LeastPlotHeight) and the
 // larger share of the rest, the table what is left but its least; once the
 // handle is dragged, the shares stay as the user left them.
 #pragma once

@@ -2,7 +2,6 @@
 #include "curve_view.h"
 
 #include <QBuffer>
-#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QLegendMarker>
 #include <QMouseEvent>
@@ -16,6 +15,7 @@
 #include <tuple>
 
 #include "axis_ticks.h"
+#include "chart_label.h"
 
 namespace korvane {
 
@@ -72,13 +72,15 @@ void SetRoundRange(QValueAxis& axis, double low, double high, int decimals, doub
         const TickRange range = RoundTickRange(low, high, ticks - 1);
         return std::pair(range, std::max(decimals, TickDecimals(range.low, range.high, range.ticks)));
     };
-    const QFontMetricsF metrics(axis.labelsFont());
-    double label = metrics.height();
+    // Each label's room as the chart lays it out: its height up the axis,
+    // across it the widest the most ticks would write, its ends being the
+    // longest numbers.
+    const QFont font = axis.labelsFont();
+    double label = ChartLabelSize(font, QStringLiteral("0")).height();
     if (axis.orientation() == Qt::Horizontal) {
-        // The widest label the most ticks would write, its ends being the longest numbers.
         const auto [range, places] = labelled(kMostTicks);
-        label = std::max(metrics.horizontalAdvance(locale.toString(range.low, 'f', places)),
-                         metrics.horizontalAdvance(locale.toString(range.high, 'f', places)));
+        label = std::max(ChartLabelSize(font, locale.toString(range.low, 'f', places)).width(),
+                         ChartLabelSize(font, locale.toString(range.high, 'f', places)).width());
     }
     const auto [range, places] = labelled(room > 0 ? TicksThatFit(room, label, kMostTicks) : kMostTicks);
     axis.setRange(range.low, range.high);

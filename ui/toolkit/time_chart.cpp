@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFontMetricsF>
 #include <QScopeGuard>
 
 #include "axis_ticks.h"
+#include "chart_label.h"
 #include "curve_view.h"
 
 namespace korvane {
@@ -71,7 +71,6 @@ void TimeChart::SpanAxes()
         std::minmax_element(all.begin(), all.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
     // As many ticks as the plot has room for, the most where it is not laid out yet.
     const QRectF plot = chart()->plotArea();
-    const QFontMetricsF metrics(xAxis_->labelsFont());
     const auto fit = [&plot](double room, double label, int most) {
         return plot.isEmpty() ? most : TicksThatFit(room, label, most);
     };
@@ -79,13 +78,13 @@ void TimeChart::SpanAxes()
     const double first = std::floor(left->x()) - 1, last = std::ceil(right->x()) + 1;
     xAxis_->setRange(first, last);
     // Ticks on whole years, a round number of them apart.
-    const int yearTicks = fit(plot.width(), metrics.horizontalAdvance(QStringLiteral("0000")), 7);
+    const int yearTicks = fit(plot.width(), ChartLabelSize(xAxis_->labelsFont(), QStringLiteral("0000")).width(), 7);
     const double years = RoundTickInterval(last - first, yearTicks - 1, 1);
     xAxis_->setTickType(QValueAxis::TicksDynamic);
     xAxis_->setTickInterval(years);
     xAxis_->setTickAnchor(std::ceil(first / years) * years);
     const TickRange capacity = RoundTickRange(std::min(0.0, bottom->y()), top->y() > 0 ? top->y() * 1.05 : 1,
-                                              fit(plot.height(), QFontMetricsF(yAxis_->labelsFont()).height(), 6) - 1);
+                                              fit(plot.height(), ChartLabelSize(yAxis_->labelsFont(), QStringLiteral("0")).height(), 6) - 1);
     yAxis_->setRange(capacity.low, capacity.high);
     yAxis_->setTickCount(capacity.ticks);
     // Values a fraction of a unit apart (capacities in acre-ft) keep the decimals their ticks need.
