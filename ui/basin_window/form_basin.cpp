@@ -409,8 +409,8 @@ QWidget* Form_Basin::MakeResults()
             // labels as the chart lays them out: in a font of a large
             // leading seven lines left too little for the depth numbers,
             // each cut to "…".
-            const double row = ChartLabelSize(font(), QStringLiteral("0")).height();
-            chart->setMinimumHeight(static_cast<int>(std::ceil(std::max(7.0 * fontMetrics().height(), 6 * row))));
+            const double labelRow = ChartLabelSize(font(), QStringLiteral("0")).height();
+            chart->setMinimumHeight(static_cast<int>(std::ceil(std::max(7.0 * fontMetrics().height(), 6 * labelRow))));
             GivePlotTheHeight(*chart);
         }
         shown.grid = new Grid(page);
