@@ -357,6 +357,7 @@ private slots:
     void everyChartKeepsItsPlotHighAt144Dpi();
     void aShortChartHoldsFewerTicks();
     void theFirstSizeKeepsToTheScreen();
+    void addOffersEndsThatCutTheSurvey();
 };
 
 void SeriesLevelsTest::twoSurveysMakeTheSeriesTables()
@@ -1697,6 +1698,32 @@ void SeriesLevelsTest::theFirstSizeKeepsToTheScreen()
     };
     for (const auto& [design, least, free, first] : cases)
         QCOMPARE(korvane::FirstSize(design, least, free), first);
+}
+
+// With no report cut in the main window, Add… offered the column ends 0
+// and 0; it offers what Suggest finds, then the last survey's ends.
+void SeriesLevelsTest::addOffersEndsThatCutTheSurvey()
+{
+    WindowFixture f;
+    f.window->ShowBasin();
+    QApplication::processEvents();
+    korvane::Form_Basin* basin = f.Basin();
+    QVERIFY(basin);
+    const korvane::ColumnEndsChoice typed{20, 36};
+    for (const QString& file : {Sample(), Later()}) {
+        f.dialogs.opens.push_back(file);
+        f.dialogs.endsAnswers.push_back(ColumnEndsAnswer{ColumnEndsAnswer::Press::Ok, typed});
+        f.dialogs.fieldsAnswers.push_back(Answer{});
+        f.dialogs.fieldsAnswers.push_back(
+            Answer{{QStringLiteral("Date (YYYY-MM-DD)"), file == Sample() ? QStringLiteral("2019-05-01") : QStringLiteral("2026-11-30")}});
+        QTest::mouseClick(basin->findChild<QPushButton*>(QStringLiteral("ComAddSurvey")), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    QCOMPARE(f.dialogs.endsRequests.size(), std::size_t(2));
+    const auto& first = f.dialogs.endsRequests.front();
+    QVERIFY(first.suggestion);
+    QCOMPARE(first.ends, *first.suggestion);
+    QCOMPARE(f.dialogs.endsRequests.back().ends, typed);
 }
 
 QTEST_MAIN(SeriesLevelsTest)

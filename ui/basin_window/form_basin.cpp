@@ -560,6 +560,14 @@ void Form_Basin::ComAddSurvey_Click()
     const std::optional<KeptSurvey> kept =
         KeptSurveysFile().empty() ? std::nullopt : KeptSurveyOf(KeptSurveysFile(), path);
     ColumnEndsChoice given = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
+    // Without a report cut in the main window, the last survey's ends, else
+    // what Suggest finds: 0 and 0 cut no report.
+    if (given == ColumnEndsChoice{}) {
+        if (!surveys_.empty() && surveys_.back().end1 && surveys_.back().end2)
+            given = {*surveys_.back().end1, *surveys_.back().end2};
+        else if (suggestion)
+            given = *suggestion;
+    }
     if (kept && kept->end1 && kept->end2)
         given = {*kept->end1, *kept->end2};
     const QString name = QFileInfo(*file).fileName();
