@@ -62,6 +62,20 @@ QScreen* ScreenNamed(const QString& name)
     return nullptr;
 }
 
+// A step typed and the later survey compared, as a user would.
+void ShowBothTables(CalculatedSample& c)
+{
+    auto* step = c.Control<korvane::TextBox>(QStringLiteral("TextStep"));
+    step->selectAll();
+    step->insert(QStringLiteral("0.5"));
+    c.f.dialogs.opens.push_back(QFileInfo(QStringLiteral(KORVANE_SAMPLE_REPORT)).dir().filePath(QStringLiteral("later-survey.txt")));
+    c.f.dialogs.endsAnswers.push_back({ColumnEndsAnswer::Press::SuggestThenOk, std::nullopt});
+    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComCompare")), Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
+    QVERIFY(c.Control<QTabWidget>(QStringLiteral("TabsCapacity"))->isVisible());
+}
+
 }  // namespace
 
 class SmallScreenTest : public QObject {
@@ -144,15 +158,7 @@ void SmallScreenTest::theCalculationWindowFitsWithItsTables()
     QVERIFY(c.calculation);
     VerifyOnScreen(*c.calculation);
     VerifyWhole(*c.calculation);
-    auto* step = c.Control<korvane::TextBox>(QStringLiteral("TextStep"));
-    step->selectAll();
-    step->insert(QStringLiteral("0.5"));
-    c.f.dialogs.opens.push_back(QFileInfo(QStringLiteral(KORVANE_SAMPLE_REPORT)).dir().filePath(QStringLiteral("later-survey.txt")));
-    c.f.dialogs.endsAnswers.push_back({ColumnEndsAnswer::Press::SuggestThenOk, std::nullopt});
-    QTest::mouseClick(c.Control<QPushButton>(QStringLiteral("ComCompare")), Qt::LeftButton);
-    QApplication::processEvents();
-    QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));
-    QVERIFY(c.Control<QTabWidget>(QStringLiteral("TabsCapacity"))->isVisible());
+    ShowBothTables(c);
     VerifyOnScreen(*c.calculation);
     VerifyWhole(*c.calculation);
 }
@@ -164,8 +170,7 @@ void SmallScreenTest::bothAreWholeAtTheirLeastSize()
 {
     CalculatedSample c;
     QVERIFY(c.calculation);
-    c.Control<korvane::TextBox>(QStringLiteral("TextStep"))->insert(QStringLiteral("1"));
-    QApplication::processEvents();
+    ShowBothTables(c);
     QScreen* tiny = ScreenNamed(QStringLiteral("tiny"));
     for (korvane::Form* window : {static_cast<korvane::Form*>(c.f.window), static_cast<korvane::Form*>(c.calculation)}) {
         window->move(tiny->geometry().topLeft());
@@ -173,6 +178,7 @@ void SmallScreenTest::bothAreWholeAtTheirLeastSize()
         QApplication::processEvents();
         QCOMPARE(window->size(), window->minimumSize());
         QVERIFY(window->height() < window->DesignSize().height());
+        QVERIFY(window->width() <= window->DesignSize().width());
         QVERIFY(window->height() > tiny->availableGeometry().height());
         VerifyWhole(*window);
     }
@@ -204,8 +210,8 @@ int main(int argc, char** argv)
         return 1;
     // A tiny one and a large one beside it are there to take the windows to.
     file.write(R"({"screens": [{"name": "low", "x": 0, "y": 0, "width": 853, "height": 507, "logicalDpi": 96},
-                               {"name": "tiny", "x": 853, "y": 0, "width": 640, "height": 400, "logicalDpi": 96},
-                               {"name": "large", "x": 1493, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96}]})");
+                               {"name": "tiny", "x": 853, "y": 0, "width": 560, "height": 400, "logicalDpi": 96},
+                               {"name": "large", "x": 1413, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96}]})");
     file.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     QApplication application(argc, argv);
