@@ -192,7 +192,11 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
     // The table keeps its place and size; the side takes the room.
     resizeRules_.Add(MSFlexGrid1, {.growY = 1});  // the volumes take the height the window has
     resizeRules_.Add(side, {.growX = 1, .growY = 1});
-    setMinimumSize(DesignSize());
+    // On a screen too low for it the volumes and the side give up height,
+    // no more than leaves the side's controls, both capacity tables and a
+    // readable curve their room; the window keeps its width.
+    resizeRules_.SetFloor(QSize(0, TwipsToPixels(1500)));
+    SetLeastSize(resizeRules_.LeastSize(DesignSize()));
 
     // A read-off or an export that fails ends in a message, never in Qt's event loop.
     const auto trapped = [this](void (Form_Calculate::*handler)(), const char16_t* message) {
@@ -231,7 +235,7 @@ Form_Calculate::Form_Calculate(FormCollection& forms, const DepthRecords& depthR
 void Form_Calculate::resizeEvent(QResizeEvent* event)
 {
     Form::resizeEvent(event);
-    resizeRules_.Apply((size() - DesignSize()).expandedTo(QSize(0, 0)));
+    resizeRules_.Apply(size() - DesignSize());
 }
 
 void Form_Calculate::SetupGrid()

@@ -223,9 +223,11 @@ void Form_Korvane::BuildControls()
 
     // A larger window gives its extra height to the report box and the
     // record grid, half each; the controls between them move down with the
-    // box, those at the right edge move right.
+    // box, those at the right edge move right. On a screen too low for it
+    // both give up height alike, down to some nine report lines and eight
+    // records, and the buttons beside the grid move up and left with it.
     setAcceptDrops(true);
-    setMinimumSize(DesignSize());
+    resizeRules_.SetFloor(QSize(TwipsToPixels(1500), TwipsToPixels(2400)));
     const auto follow = [this](QWidget* widget, ResizeRules::Shares shares) { resizeRules_.Add(widget, shares); };
     follow(ComSaveSettings, {.moveX = 1});
     follow(TextRuler, {.growX = 1});
@@ -242,6 +244,7 @@ void Form_Korvane::BuildControls()
     // The buttons added beside the window's own never clip their text.
     follow(ComSuggest, {.moveY = 0.5, .fitText = true});
     follow(ComExport, {.moveX = 1, .moveY = 0.5, .fitText = true});
+    SetLeastSize(resizeRules_.LeastSize(DesignSize()));
     // Beside settings.ini in the user's folder, under the one name it has.
     RememberPlacement(QStringLiteral("Form_Korvane"), QString::fromStdU16String(facts_.userConfigDirectory.u16string()));
 }
@@ -261,7 +264,7 @@ void Form_Korvane::changeEvent(QEvent* event)
 
 void Form_Korvane::ApplyResizeRules()
 {
-    resizeRules_.Apply((size() - DesignSize()).expandedTo(QSize(0, 0)));
+    resizeRules_.Apply(size() - DesignSize());
     SetRecordColumnWidths();
     ReplaceBars();
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "first_size.h"
 #include "long_work.h"
 #include "text_conversion.h"
 #include "twips.h"
@@ -111,14 +112,42 @@ void Form::ResizeOnScreen(const QSize& size)
     KeepOnScreen();
 }
 
+void Form::SetLeastSize(const QSize& least)
+{
+    leastSize_ = least;
+    FitLeastToScreen();
+}
+
+QMargins Form::FrameEdges() const
+{
+    const QRect frame = frameGeometry();
+    return QMargins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                    frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+}
+
+void Form::FitLeastToScreen()
+{
+    if (!leastSize_)
+        return;
+    // A form taken to another screen may be as small as that one needs,
+    // and no smaller; told so while it moves, once the move is done.
+    if (!followsScreen_ && windowHandle()) {
+        followsScreen_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &Form::FitLeastToScreen, Qt::QueuedConnection);
+    }
+    const QScreen* on = screen();
+    const QSize room = on ? on->availableGeometry().size().shrunkBy(FrameEdges()) : designSize_;
+    setMinimumSize(FirstSize(designSize_, *leastSize_, room));
+}
+
 void Form::KeepOnScreen()
 {
     const QScreen* on = screen();
     if (!on)
         return;
+    FitLeastToScreen();
     const QRect frame = frameGeometry();
-    const QMargins edges(geometry().left() - frame.left(), geometry().top() - frame.top(),
-                         frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    const QMargins edges = FrameEdges();
     const QRect kept = KeptOnScreen(frame, on->availableGeometry(), minimumSize().grownBy(edges));
     if (kept != frame)
         setGeometry(kept.marginsRemoved(edges));

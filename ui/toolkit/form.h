@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ public:
 
     // The client size the form was designed for, in pixels.
     QSize DesignSize() const { return designSize_; }
+    // Where its screen leaves less room than its design size, the form may
+    // be made smaller, down to the client size `least`; on a screen that
+    // holds its design size it is never smaller than that.
+    void SetLeastSize(const QSize& least);
     // Size and place are kept under `key` in windows.ini in `folder` when
     // the form closes and taken up again the next time it is shown; not at
     // all without a folder.
@@ -117,12 +122,18 @@ private:
     friend class FormCollection;
     void RunActivate();
     void KeepOnScreen();
+    // The widths of the frame's edges around the client area.
+    QMargins FrameEdges() const;
+    // The form's minimum size for the room its screen leaves.
+    void FitLeastToScreen();
     // The form gets the focus back from the progress window of its own
     // command: that is no new activation.
     bool BackFromOwnProgress() const;
 
     FormCollection& forms_;
     QSize designSize_;
+    std::optional<QSize> leastSize_;
+    bool followsScreen_ = false;
     QString placementKey_;
     QString placementFolder_;
     bool loaded_ = false;

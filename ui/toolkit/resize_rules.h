@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the widgets of a window follow it when it grows past its design
 // size: each moves and grows by a share of the extra width and height.
+// A window may also be made smaller, by no more than a floor it gives:
+// the same shares then shrink the widgets and move them back.
 // Widgets are taken at their design geometry when they are added.
 #pragma once
 
@@ -25,9 +27,17 @@ public:
 
     void Add(QWidget* widget, Shares shares) { rules_.push_back({widget, widget->geometry(), shares}); }
 
-    // Lays the widgets out for `extra` pixels beyond the design size.
+    // The most width and height the window may lose below its design size
+    // with every widget still whole; none unless given.
+    void SetFloor(QSize floor) { floor_ = floor.expandedTo(QSize(0, 0)); }
+    // The least size of a window designed at `design`.
+    QSize LeastSize(QSize design) const { return design - floor_; }
+
+    // Lays the widgets out for `extra` pixels beyond the design size, or
+    // below it where negative, though never past the floor.
     void Apply(QSize extra) const
     {
+        extra = extra.expandedTo(QSize(-floor_.width(), -floor_.height()));
         for (const Rule& rule : rules_) {
             if (!rule.widget)
                 continue;
@@ -54,6 +64,7 @@ private:
         Shares shares;
     };
     std::vector<Rule> rules_;
+    QSize floor_{0, 0};
 };
 
 }  // namespace korvane
