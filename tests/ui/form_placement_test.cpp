@@ -4,11 +4,10 @@
 // window grew past the screen's bottom.
 #include <QtTest>
 
-#include <QDir>
 #include <QScreen>
-#include <QTemporaryDir>
 
 #include "form.h"
+#include "offscreen_screens.h"
 
 using korvane::KeptOnScreen;
 
@@ -71,22 +70,8 @@ void FormPlacementTest::aFormShownOrGrownStaysOnTheScreen()
 // current one while the platform starts.
 int main(int argc, char** argv)
 {
-    QTemporaryDir folder;
-    const QString started = QDir::currentPath();
-    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
-        return 1;
-    const QString config = QStringLiteral("screen.json");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-    QApplication application(argc, argv);
-    // The log's name is given from where the program was started.
-    QDir::setCurrent(started);
-    FormPlacementTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunOnScreens<FormPlacementTest>(
+        R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})", argc, argv);
 }
 
 #include "form_placement_test.moc"

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTabWidget>
 
+#include "offscreen_screens.h"
 #include "resize_rules.h"
 #include "window_fixture.h"
 
@@ -203,20 +204,12 @@ void SmallScreenTest::aScreenThatHoldsThemChangesNothing()
 // either window's design size, as wide as the calculation window's.
 int main(int argc, char** argv)
 {
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
     // A tiny one and a large one beside it are there to take the windows to.
-    file.write(R"({"screens": [{"name": "low", "x": 0, "y": 0, "width": 853, "height": 507, "logicalDpi": 96},
-                               {"name": "tiny", "x": 853, "y": 0, "width": 560, "height": 400, "logicalDpi": 96},
-                               {"name": "large", "x": 1413, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-    QApplication application(argc, argv);
-    SmallScreenTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunOnScreens<SmallScreenTest>(
+        R"({"screens": [{"name": "low", "x": 0, "y": 0, "width": 853, "height": 507, "logicalDpi": 96},
+                        {"name": "tiny", "x": 853, "y": 0, "width": 560, "height": 400, "logicalDpi": 96},
+                        {"name": "large", "x": 1413, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96}]})",
+        argc, argv);
 }
 
 #include "small_screen_test.moc"
