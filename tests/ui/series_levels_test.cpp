@@ -645,6 +645,7 @@ void SeriesLevelsTest::payVolumesBeforeAndAfterDredging()
 
     // The survey after dredging: Before, After and Removed, then what was paid.
     c.f.dialogs.opens = {Later()};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
     c.Click("ComAfterDredging");
     // Nor is it added as a survey of the basin.
     c.f.dialogs.opens.push_back(Later());
@@ -659,6 +660,7 @@ void SeriesLevelsTest::payVolumesBeforeAndAfterDredging()
     QCOMPARE(removed.at(3).toDouble(), removed.at(1).toDouble() - removed.at(2).toDouble());
     // One of other depths is refused as the comparison refuses it.
     c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("far.txt"), "   -20.000 >   -19.750          16.0           0.0\r\n")};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
     c.Click("ComAfterDredging");
     QVERIFY(c.Messages().contains(korvane::Translated(korvane::kNoOverlapMessage)));
     c.Click("ComClearAfter");
@@ -1039,10 +1041,23 @@ void SeriesLevelsTest::noExportReplacesAFileTheBasinReads()
     c.f.dialogs.opens = {list, levels, after};
     c.Click("ComOpenSurveyList");
     c.Click("ComOpenLevels");
+    // The survey after dredging is cut at ends of its own, offered from the
+    // surveys' (it was cut at the dredged survey's without a word), and kept.
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{ColumnEndsAnswer::Press::Ok, korvane::ColumnEndsChoice{22, 37}}};
     c.Click("ComAfterDredging");
+    QCOMPARE(c.f.dialogs.endsRequests.size(), std::size_t(1));
+    QCOMPARE(c.f.dialogs.endsRequests.back().ends, (korvane::ColumnEndsChoice{22, 36}));
+    c.Type("TextRequiredDepth", QStringLiteral("-3"));  // a survey after dredging is kept with its pay prism
+    c.Type("TextOverdepth", QStringLiteral("0.5"));
     c.f.dialogs.saves = {korvane::SaveChoice{basin, 0}};
     c.Click("ComSaveBasin");
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.details.join('\n')));
+    {
+        QFile saved(basin);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        QVERIFY2(text.contains("after_end1 = 22") && text.contains("after_end2 = 37"), text.constData());
+    }
     QCOMPARE(c.Table("Loss").Rows(), 3);
 
     // A link of a table's name leads a save to the file it names. Windows
@@ -1229,6 +1244,7 @@ void SeriesLevelsTest::everyTableOfTheReportStaysOnItsPages()
     QFile later(Later());
     QVERIFY(later.open(QIODevice::ReadOnly));
     c.f.dialogs.opens = {c.f.WriteFile(QStringLiteral("after.txt"), later.readAll())};
+    c.f.dialogs.endsAnswers = {ColumnEndsAnswer{}};
     c.Click("ComAfterDredging");
     c.Type("TextStep", QStringLiteral("0.5"));
     QVERIFY2(c.f.dialogs.messages.isEmpty(), qPrintable(c.f.dialogs.messages.join('\n')));

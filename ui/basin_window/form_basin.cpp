@@ -539,24 +539,10 @@ void Form_Basin::ComAddSurvey_Click()
         dialogs_.Message(tr("The survey cannot be added."), QString::fromStdString(twice));
         return;
     }
-    // The column ends Suggest finds, read aside.
-    std::optional<ColumnEndsChoice> suggestion;
-    try {
-        const auto read = RunLongCommand(*this, tr("Reading %1").arg(QFileInfo(*file).fileName()), longWorkTiming_,
-                                         [&](const AsideProgress& progress) {
-                                             const Text text = ReadReportFile(path, progress);
-                                             const auto outcome = SuggestColumnEnds(ReportLines(text));
-                                             if (const auto* found = std::get_if<ColumnSuggestion>(&outcome))
-                                                 return std::optional(ColumnEndsChoice{found->end1, found->end2});
-                                             return std::optional<ColumnEndsChoice>();
-                                         });
-        if (!read || Closed())
-            return;
-        suggestion = *read;
-    } catch (const FileError& error) {
-        dialogs_.Message(Translated(kOpenErrorMessage), FileDetail(*file, QString::fromLocal8Bit(error.what())));
+    const auto suggested = SuggestedEnds(*file);
+    if (!suggested)
         return;
-    }
+    const std::optional<ColumnEndsChoice> suggestion = *suggested;
     const std::optional<KeptSurvey> kept =
         KeptSurveysFile().empty() ? std::nullopt : KeptSurveyOf(KeptSurveysFile(), path);
     ColumnEndsChoice given = recordEnds_ ? recordEnds_() : ColumnEndsChoice{};
@@ -676,6 +662,27 @@ void Form_Basin::ComRemoveLevel_Click()
     Rebuild();
 }
 
+std::optional<std::optional<ColumnEndsChoice>> Form_Basin::SuggestedEnds(const QString& file)
+{
+    const std::filesystem::path path = PathOf(file);
+    try {
+        auto read = RunLongCommand(*this, tr("Reading %1").arg(QFileInfo(file).fileName()), longWorkTiming_,
+                                   [&](const AsideProgress& progress) {
+                                       const Text text = ReadReportFile(path, progress);
+                                       const auto outcome = SuggestColumnEnds(ReportLines(text));
+                                       if (const auto* found = std::get_if<ColumnSuggestion>(&outcome))
+                                           return std::optional(ColumnEndsChoice{found->end1, found->end2});
+                                       return std::optional<ColumnEndsChoice>();
+                                   });
+        if (!read || Closed())
+            return std::nullopt;
+        return read;
+    } catch (const FileError& error) {
+        dialogs_.Message(Translated(kOpenErrorMessage), FileDetail(file, QString::fromLocal8Bit(error.what())));
+        return std::nullopt;
+    }
+}
+
 void Form_Basin::ComAfterDredging_Click()
 {
     const QString open = openReport_ ? openReport_() : QString();
@@ -687,7 +694,20 @@ void Form_Basin::ComAfterDredging_Click()
         dialogs_.Message(tr("The survey after dredging cannot be used."), QString::fromStdString(listed));
         return;
     }
-    after_ = AfterDredging{PathOf(*file), std::nullopt, std::nullopt};
+    // Its own column ends: a report of other columns was cut at the dredged survey's.
+    const auto suggestion = SuggestedEnds(*file);
+    if (!suggestion)
+        return;
+    const auto dredged = std::find_if(surveys_.rbegin(), surveys_.rend(),
+                                      [](const SurveyEntry& entry) { return entry.end1 && entry.end2; });
+    const ColumnEndsChoice given = dredged != surveys_.rend() ? ColumnEndsChoice{*dredged->end1, *dredged->end2}
+                                   : *suggestion                ? **suggestion
+                                                                : ColumnEndsChoice{};
+    const auto ends = AskColumnEnds(dialogs_, tr("Column ends of %1").arg(QFileInfo(*file).fileName()), given,
+                                    kLargestColumnEnd, *suggestion);
+    if (!ends || Closed())
+        return;
+    after_ = AfterDredging{PathOf(*file), static_cast<std::int16_t>(ends->end1), static_cast<std::int16_t>(ends->end2)};
     ComClearAfter->setEnabled(true);
     LabelAfter->setText(tr("After dredging: %1").arg(QFileInfo(*file).fileName()));
     Rebuild();

@@ -84,6 +84,9 @@ private:
     void ComAddLevel_Click();
     void ComRemoveLevel_Click();
     void ComAfterDredging_Click();
+    // The column ends Suggest finds in `file`, read aside: none where it finds
+    // none; nothing at all where the file cannot be read (told) or the reading is cancelled.
+    std::optional<std::optional<ColumnEndsChoice>> SuggestedEnds(const QString& file);
     void ComClearAfter_Click();
     void ComUnits_Click();
     void ComOpenBasin_Click();
