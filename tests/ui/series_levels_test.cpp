@@ -1534,11 +1534,15 @@ void SeriesLevelsTest::theWindowFitsSmallScreens()
         const QString measured = QStringLiteral("%1 by %2 in a font of %3 at %4 screen pixels a pixel")
                                      .arg(least.width()).arg(least.height()).arg(scale).arg(ratio);
         QVERIFY2(onScreen(least).width() <= screen.width() && onScreen(least).height() <= screen.height(), qPrintable(measured));
-        // The size it first comes up at fits as well: it is kept to the screen
-        // the window is on, so only where that screen's pixels are the case's.
-        if (ratio == system)
-            QVERIFY2(onScreen(c.basin->size()).width() <= screen.width() && onScreen(c.basin->size()).height() <= screen.height(),
-                     qPrintable(QStringLiteral("first %1 by %2; ").arg(c.basin->width()).arg(c.basin->height()) + measured));
+        // The size it first comes up at is kept to the screen the window is
+        // really on, never below its least size: larger there than the case's
+        // screen where that screen is larger.
+        const QSize available = c.basin->screen()->availableGeometry().size();
+        QVERIFY2(c.basin->width() <= std::max(least.width(), available.width())
+                     && c.basin->height() <= std::max(least.height(), available.height()),
+                 qPrintable(QStringLiteral("first %1 by %2 on %3 by %4; ")
+                                .arg(c.basin->width()).arg(c.basin->height()).arg(available.width()).arg(available.height())
+                            + measured));
         c.basin->resize(least);
         QApplication::processEvents();
         const auto fits = [](const QWidget* control) {

@@ -99,6 +99,9 @@ void UserDialogsTest::aShortMessageKeepsItsCaptionVisible()
 // examples/basin.txt); Save takes the file as offered.
 void UserDialogsTest::aSaveOffersTheFileAsNamed()
 {
+    // Windows shows a file dialog of its own, which no test can look into.
+    if (QGuiApplication::platformName() == QLatin1String("windows"))
+        QSKIP("the Windows platform's own save dialog");
     korvane::QtUserDialogs dialogs;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
