@@ -87,7 +87,10 @@ void CheckDepthsWithin(const TextRows& table, double low, double high)
 {
     for (std::size_t r = 0; r < table.Count(); ++r) {
         const double depth = ParseLeadingNumber(table.Cell(r, 0));
-        const double slack = 1e-9 * std::max({1.0, std::abs(low), std::abs(high)});
+        // A depth is written rounded to the table's decimals: a top at -0.4
+        // among whole depths writes "0".
+        const double rounding = 0.5 * std::pow(10.0, -DecimalsOf(table.Cell(r, 0)));
+        const double slack = std::max(1e-9 * std::max({1.0, std::abs(low), std::abs(high)}), rounding);
         FUZZ_CHECK(depth >= low - slack && depth <= high + slack);
     }
 }
